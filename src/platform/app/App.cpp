@@ -1,0 +1,134 @@
+#include "platform/app/App.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/data/DataError.h"
+#include "platform/data/DataRoot.h"
+#include "platform/data/JsonFile.h"
+#include "platform/files/FileSystem.h"
+#include "platform/scene/SceneManager.h"
+
+namespace grondel {
+namespace {
+
+std::vector<AppModule*>& Modules() {
+  static std::vector<AppModule*> modules;
+  return modules;
+}
+
+/// Layer names from data/layers.json: {"layers": ["Default", "Player", ...]}.
+void LoadLayerNames() {
+  const std::string path = DataPath("layers.json");
+  if (!std::filesystem::exists(path)) return;
+  const Json j = ReadJsonFile(path);
+  auto it = j.find("layers");
+  if (!j.is_object() || it == j.end() || !it->is_array() || it->size() > Layers::COUNT) {
+    throw DataError(path, "/layers", "expected an array of at most 32 layer names");
+  }
+  std::vector<std::string> names;
+  for (size_t i = 0; i < it->size(); ++i) {
+    if (!(*it)[i].is_string()) throw DataError(path, "/layers/" + std::to_string(i), "expected a layer name");
+    names.push_back((*it)[i].get<std::string>());
+  }
+  Layers::SetNames(names);
+}
+
+}  // namespace
+
+void AppModule::Register(AppModule* module) {
+  auto& modules = Modules();
+  modules.push_back(module);
+  std::stable_sort(modules.begin(), modules.end(),
+                   [](const AppModule* a, const AppModule* b) { return a->Order() < b->Order(); });
+}
+
+const std::vector<AppModule*>& AppModule::All() { return Modules(); }
+
+int App::Main(int argc, char** argv, const std::string& defaultScene) {
+  AppOptions options;
+  CLI::App cli{"Grondel: a sword-swinging runner"};
+  cli.add_flag("--headless", options.headless, "run without a window or sound device");
+  cli.add_option("--frames", options.frames, "stop after this many frames (0: run until the game quits)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", options.seed, "seed of the random source, for reproducible runs");
+  cli.add_option("--fixed-dt", options.fixedDt, "fixed frame time in seconds (headless default 1/60)")
+      ->check(CLI::Range(0.0f, 1.0f));
+  cli.add_option("--data-dir", options.dataDir, "directory for the save file instead of the platform's");
+  cli.add_option("--scene", options.scene, "scene to start with");
+  for (AppModule* m : Modules()) m->AddOptions(cli, options);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = cli.exit(e);
+    return code == 0 ? 0 : 1;
+  }
+  options.seedGiven = cli.count("--seed") > 0;
+  if (options.headless && options.fixedDt <= 0.0f) options.fixedDt = 1.0f / 60.0f;
+  if (options.scene.empty()) options.scene = defaultScene;
+
+  for (AppModule* m : Modules()) {
+    int exitCode = 0;
+    if (m->RunInsteadOfGame(options, exitCode)) return exitCode;
+  }
+
+  if (!options.dataDir.empty()) Files::SetPersistentDataPath(options.dataDir);
+  const uint64_t seed = options.seedGiven
+                            ? options.seed
+                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  Random::Seed(seed);
+
+  int result = 0;
+  {
+    Engine engine;
+    try {
+      LoadLayerNames();
+      for (AppModule* m : Modules()) m->Install(engine, options);
+      engine.Scenes().LoadNow(options.scene);
+
+      using Clock = std::chrono::steady_clock;
+      auto last = Clock::now();
+      auto nextFrame = last;
+      for (long frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+        float dt = options.fixedDt;
+        const auto now = Clock::now();
+        if (dt <= 0.0f) {
+          dt = std::chrono::duration<float>(now - last).count();
+          dt = std::clamp(dt, 0.0f, 0.1f);
+        }
+        last = now;
+        engine.Frame(dt);
+        bool goOn = true;
+        for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
+        if (!goOn || Application::IsQuitRequested()) break;
+        // Pace windowed runs at the target frame rate; headless runs go as fast as they can.
+        const int fps = Application::TargetFrameRate();
+        if (!options.headless && fps > 0) {
+          nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+          const auto after = Clock::now();
+          if (nextFrame > after) {
+            std::this_thread::sleep_until(nextFrame);
+          } else if (after - nextFrame > std::chrono::milliseconds(100)) {
+            nextFrame = after;
+          }
+        }
+      }
+    } catch (const DataError& e) {
+      Log::Error(e.what());
+      result = 2;
+    }
+  }
+  for (AppModule* m : Modules()) m->Shutdown();
+  return result;
+}
+
+}  // namespace grondel

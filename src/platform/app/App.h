@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace grondel {
+
+class Engine;
+
+/// What the command line asked for.
+struct AppOptions {
+  bool headless = false;
+  long frames = 0;           // 0: until the game quits
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  float fixedDt = 0.0f;      // 0: measured frame time (headless runs default to 1/60 s)
+  std::string dataDir;       // persistent data directory; empty: the platform's
+  std::string scene;         // first scene; empty: the game's default
+};
+
+/// A part of the engine layer that plugs into the program: its command-line options, its systems, and
+/// optionally a job that runs instead of the game (writing audio files, say).
+class AppModule {
+ public:
+  virtual ~AppModule() = default;
+  /// Lower first: input before physics before drawing before audio.
+  virtual int Order() const { return 0; }
+  virtual void AddOptions(CLI::App& /*cli*/, AppOptions& /*options*/) {}
+  /// Returns true when it handled the run on its own; `exitCode` is then the program's result.
+  virtual bool RunInsteadOfGame(const AppOptions& /*options*/, int& /*exitCode*/) { return false; }
+  /// Adds systems to the engine before the first scene loads.
+  virtual void Install(Engine& /*engine*/, const AppOptions& /*options*/) {}
+  /// After each frame (screenshots, recording); false ends the run.
+  virtual bool AfterFrame(Engine& /*engine*/, const AppOptions& /*options*/, long /*frame*/) { return true; }
+  /// Before the engine goes away.
+  virtual void Shutdown() {}
+
+  static void Register(AppModule* module);
+  static const std::vector<AppModule*>& All();
+};
+
+/// The program: parses the command line, sets up the engine and its systems, loads the first scene and
+/// runs frames until the game quits or the frame count is reached.
+class App {
+ public:
+  /// Returns the process exit code: 0, 1 for bad arguments, 2 for broken designer data.
+  static int Main(int argc, char** argv, const std::string& defaultScene);
+};
+
+}  // namespace grondel

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/data/TypeInfo.h"
+
+namespace grondel {
+
+class Entity;
+class Collider;
+struct Collision;
+
+/// A behaviour attached to an entity. Public members are designer fields (declared in Describe);
+/// private members are run-time state. The hooks below are called by the engine:
+///   OnCreate       inside the call that creates or clones the entity, in entity and component order
+///   OnActivate     when the component becomes active and enabled (after OnCreate when it starts so)
+///   OnSetup        once, before the first PhysicsStep or FrameStep
+///   PhysicsStep    before each fixed physics step of the world
+///   FrameStep      once a frame; LateFrameStep after every FrameStep and the due delayed calls
+///   OnDeactivate   when it stops being active and enabled, and before OnDestroy
+///   OnDestroy      at the end of the frame of its destruction
+/// Components of inactive entities get no steps; their delayed calls still run.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  virtual const TypeInfo& GetType() const = 0;
+
+  Entity& GetEntity() const { return *entity_; }
+  /// Shorthands for the entity's transform and lookups.
+  template <typename T>
+  T* GetComponent() const;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled, on an entity that is active in the hierarchy, and not being destroyed.
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyRequested() const { return destroyRequested_; }
+
+  // Hooks.
+  virtual void OnCreate() {}
+  virtual void OnActivate() {}
+  virtual void OnSetup() {}
+  virtual void PhysicsStep() {}
+  virtual void FrameStep() {}
+  virtual void LateFrameStep() {}
+  virtual void OnDeactivate() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  /// The entity's layer changed (colliders follow it).
+  virtual void OnLayerChanged() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+  /// Calls the operation of that name (declared in Describe) after `seconds` of scaled time.
+  void Invoke(std::string_view operation, float seconds);
+  void CancelInvoke(std::string_view operation);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view operation) const;
+  /// Calls a named operation now; false (and a logged error) when the type has none of that name.
+  bool CallOperation(std::string_view operation);
+
+ private:
+  friend class Entity;
+  friend class Engine;
+
+  Entity* entity_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;       // OnCreate has run
+  bool setupDone_ = false;     // OnSetup has run
+  bool activeNotified_ = false;  // OnActivate was sent and no OnDeactivate since
+  bool destroyRequested_ = false;
+};
+
+}  // namespace grondel
+
+/// Declares a component's type description. Put it first in the class body; define
+/// `void Type::Describe(grondel::TypeBuilder<Type>& t)` in the .cpp file and register the type there with
+/// GRONDEL_REGISTER_COMPONENT(Type).
+#define GRONDEL_COMPONENT(Type)                                                              \
+ public:                                                                                     \
+  static constexpr const char* TYPE_NAME = #Type;                                            \
+  static void Describe(::grondel::TypeBuilder<Type>& t);                                     \
+  const ::grondel::TypeInfo& GetType() const override { return ::grondel::TypeOf<Type>(); } \
+                                                                                             \
+ private:
+
+/// Declares a plain record's type description (its designer fields).
+#define GRONDEL_RECORD(Type)                          \
+ public:                                              \
+  static constexpr const char* TYPE_NAME = #Type;     \
+  static void Describe(::grondel::TypeBuilder<Type>& t);
+
+#define GRONDEL_CONCAT_INNER(a, b) a##b
+#define GRONDEL_CONCAT(a, b) GRONDEL_CONCAT_INNER(a, b)
+
+/// Makes a component type known to the scene loader by its name.
+#define GRONDEL_REGISTER_COMPONENT(Type)                                                         \
+  static const bool GRONDEL_CONCAT(grondelRegistered, __COUNTER__) [[maybe_unused]] =            \
+      ::grondel::ComponentRegistry::Register(::grondel::TypeOf<Type>())

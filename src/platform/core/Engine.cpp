@@ -1,0 +1,365 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/TypeInfo.h"
+#include "platform/scene/SceneManager.h"
+
+namespace grondel {
+namespace {
+
+Engine* current = nullptr;
+
+}  // namespace
+
+Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)), previous_(current) {
+  current = this;
+  components_.reserve(4096);
+  pendingSetup_.reserve(1024);
+  setupScratch_.reserve(1024);
+  delayed_.reserve(256);
+  destroyQueue_.reserve(256);
+  componentDestroyQueue_.reserve(64);
+}
+
+Engine::~Engine() {
+  for (Entity* root : std::vector<Entity*>(roots_)) Destroy(root);
+  FlushDestroyed();
+  scenes_.reset();
+  while (!systems_.empty()) systems_.pop_back();
+  current = previous_;
+}
+
+Engine& Engine::Get() { return *current; }
+
+bool Engine::Exists() { return current != nullptr; }
+
+Entity* Engine::NewEntity(std::string name, Entity* parent, bool live) {
+  entities_.push_back(std::unique_ptr<Entity>(new Entity(*this, std::move(name))));
+  Entity* e = entities_.back().get();
+  e->live_ = live;
+  e->parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(e);
+    e->activeInHierarchy_ = parent->activeInHierarchy_;
+  } else {
+    roots_.push_back(e);
+  }
+  return e;
+}
+
+Entity* Engine::CreateEntity(std::string name, Entity* parent) { return NewEntity(std::move(name), parent, true); }
+
+void Engine::MakeLive(Entity& root) {
+  // Collect first: creation hooks may add entities or move this one.
+  std::vector<Entity*> order;
+  std::vector<Entity*> stack{&root};
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    order.push_back(e);
+    for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (Entity* e : order) e->live_ = true;
+  for (Entity* e : order) {
+    for (size_t i = 0; i < e->components_.size(); ++i) {
+      Component& c = *e->components_[i];
+      if (c.created_) continue;
+      RegisterComponent(c);
+      c.created_ = true;
+      c.OnCreate();
+    }
+  }
+  for (Entity* e : order) {
+    for (size_t i = 0; i < e->components_.size(); ++i) NotifyActivation(*e->components_[i]);
+  }
+}
+
+void Engine::RegisterComponent(Component& component) {
+  components_.push_back(&component);
+  pendingSetup_.push_back(&component);
+}
+
+void Engine::NotifyActivation(Component& c) {
+  if (!c.created_) return;
+  const bool should = c.IsActiveAndEnabled();
+  if (should && !c.activeNotified_) {
+    c.activeNotified_ = true;
+    c.OnActivate();
+  } else if (!should && c.activeNotified_ && !c.destroyRequested_) {
+    c.activeNotified_ = false;
+    c.OnDeactivate();
+  }
+}
+
+void Engine::Destroy(Entity* entity) {
+  if (!entity || entity->destroyRequested_) return;
+  std::vector<Entity*> stack{entity};
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    e->destroyRequested_ = true;
+    for (auto& c : e->components_) {
+      if (!c->destroyRequested_) {
+        c->destroyRequested_ = true;
+        CancelAll(*c);
+      }
+    }
+    for (Entity* child : e->children_) stack.push_back(child);
+  }
+  destroyQueue_.push_back(entity);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroyRequested_) return;
+  component->destroyRequested_ = true;
+  CancelAll(*component);
+  componentDestroyQueue_.push_back(component);
+}
+
+void Engine::FlushDestroyed() {
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+  std::vector<Entity*> doomed;
+  std::vector<Component*> doomedComponents;
+  // Hooks may destroy more; keep going until nothing new is asked for.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    std::vector<Entity*> entities;
+    entities.swap(destroyQueue_);
+    std::vector<Component*> components;
+    components.swap(componentDestroyQueue_);
+    for (Component* c : components) {
+      if (c->GetEntity().destroyRequested_) continue;  // goes with its entity
+      DestroyComponentNow(*c);
+      doomedComponents.push_back(c);
+    }
+    for (Entity* e : entities) {
+      DestroyNow(*e);
+      doomed.push_back(e);
+    }
+  }
+  std::erase_if(components_, [](Component* c) { return c->destroyRequested_; });
+  std::erase_if(pendingSetup_, [](Component* c) { return c->destroyRequested_; });
+  for (Component* c : doomedComponents) {
+    auto& list = c->GetEntity().components_;
+    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  for (Entity* e : doomed) {
+    if (e->parent_ && !e->parent_->destroyRequested_) {
+      std::erase(e->parent_->children_, e);
+    } else if (!e->parent_) {
+      RemoveRoot(e);
+    }
+  }
+  std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyRequested_; });
+}
+
+void Engine::DestroyNow(Entity& entity) {
+  // Children first, so that a parent's OnDestroy still finds nothing half-gone above it. Children made
+  // after the destruction was asked for go too.
+  entity.destroyRequested_ = true;
+  for (size_t i = 0; i < entity.children_.size(); ++i) DestroyNow(*entity.children_[i]);
+  for (size_t i = 0; i < entity.components_.size(); ++i) {
+    Component& c = *entity.components_[i];
+    if (!c.destroyRequested_) {
+      c.destroyRequested_ = true;
+      CancelAll(c);
+    }
+    DestroyComponentNow(c);
+  }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+  if (c.activeNotified_) {
+    c.activeNotified_ = false;
+    c.OnDeactivate();
+  }
+  if (c.created_) c.OnDestroy();
+  c.created_ = false;
+}
+
+void Engine::RemoveRoot(Entity* entity) { std::erase(roots_, entity); }
+
+void Engine::AddRoot(Entity* entity) { roots_.push_back(entity); }
+
+void Engine::DestroySceneEntities() {
+  for (Entity* root : std::vector<Entity*>(roots_)) {
+    if (!root->keptAcrossSceneLoads_) Destroy(root);
+  }
+  FlushDestroyed();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]->destroyRequested_) components_[i]->OnApplicationPause(paused);
+  }
+}
+
+namespace {
+
+Entity* FindIn(Entity* e, std::string_view name) {
+  if (!e->IsActiveInHierarchy() || e->IsDestroyRequested()) return nullptr;
+  if (e->Name() == name) return e;
+  for (Entity* child : e->Children()) {
+    if (Entity* found = FindIn(child, name)) return found;
+  }
+  return nullptr;
+}
+
+Entity* FindTagIn(Entity* e, std::string_view tag) {
+  if (!e->IsActiveInHierarchy() || e->IsDestroyRequested()) return nullptr;
+  if (e->CompareTag(tag)) return e;
+  for (Entity* child : e->Children()) {
+    if (Entity* found = FindTagIn(child, tag)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Entity* Engine::Find(std::string_view name) const {
+  const size_t slash = name.find('/');
+  const std::string_view first = name.substr(0, slash);
+  for (Entity* root : roots_) {
+    if (Entity* e = FindIn(root, first)) {
+      if (slash == std::string_view::npos) return e;
+      return e->FindChild(name.substr(slash + 1));
+    }
+  }
+  return nullptr;
+}
+
+Entity* Engine::FindWithTag(std::string_view tag) const {
+  for (Entity* root : roots_) {
+    if (Entity* e = FindTagIn(root, tag)) return e;
+  }
+  return nullptr;
+}
+
+// --- the frame ---------------------------------------------------------------------------------------
+
+void Engine::RunSetups() {
+  // A set-up may create components; those are set up in the same pass when they are active.
+  for (int pass = 0; pass < 8 && !pendingSetup_.empty(); ++pass) {
+    setupScratch_.clear();
+    setupScratch_.swap(pendingSetup_);
+    bool progressed = false;
+    for (size_t i = 0; i < setupScratch_.size(); ++i) {
+      Component* c = setupScratch_[i];
+      if (c->destroyRequested_) continue;
+      if (c->IsActiveAndEnabled()) {
+        c->setupDone_ = true;
+        progressed = true;
+        c->OnSetup();
+      } else {
+        pendingSetup_.push_back(c);
+      }
+    }
+    if (!progressed) break;
+  }
+}
+
+void Engine::Frame(float unscaledDt) {
+  Clock& k = clock_;
+  k.unscaledDeltaTime = unscaledDt;
+  k.deltaTime = unscaledDt * k.timeScale;
+  k.unscaledTime += unscaledDt;
+  k.time += k.deltaTime;
+  ++k.frameCount;
+
+  for (auto& s : systems_) s.system->BeginFrame();
+
+  // Physics steps due in scaled time, at most MAX_PHYSICS_STEPS_PER_FRAME; the rest is dropped so that a
+  // slow frame does not snowball.
+  const double step = Time::FIXED_DELTA_TIME;
+  k.physicsAccumulator += k.deltaTime;
+  int steps = static_cast<int>(std::floor(k.physicsAccumulator / step + 1e-9));
+  if (steps > Time::MAX_PHYSICS_STEPS_PER_FRAME) {
+    steps = Time::MAX_PHYSICS_STEPS_PER_FRAME;
+    k.physicsAccumulator = std::fmod(k.physicsAccumulator, step);
+  } else {
+    k.physicsAccumulator -= steps * step;
+  }
+  if (k.physicsAccumulator < 0) k.physicsAccumulator = 0;
+  k.physicsStepsLastFrame = steps;
+  for (int i = 0; i < steps; ++i) {
+    RunSetups();
+    k.inPhysicsStep = true;
+    const size_t count = components_.size();
+    for (size_t j = 0; j < count; ++j) {
+      Component* c = components_[j];
+      if (c->setupDone_ && c->IsActiveAndEnabled()) c->PhysicsStep();
+    }
+    for (auto& s : systems_) s.system->StepPhysics(Time::FIXED_DELTA_TIME);
+    k.fixedTime += step;
+    k.inPhysicsStep = false;
+  }
+
+  RunSetups();
+  {
+    const size_t count = components_.size();
+    for (size_t j = 0; j < count; ++j) {
+      Component* c = components_[j];
+      if (c->setupDone_ && c->IsActiveAndEnabled()) c->FrameStep();
+    }
+  }
+  RunDelayedCalls();
+  {
+    const size_t count = components_.size();
+    for (size_t j = 0; j < count; ++j) {
+      Component* c = components_[j];
+      if (c->setupDone_ && c->IsActiveAndEnabled()) c->LateFrameStep();
+    }
+  }
+
+  for (auto& s : systems_) s.system->Draw();
+
+  FlushDestroyed();
+  scenes_->EndOfFrame();
+
+  for (auto& s : systems_) s.system->EndFrame();
+}
+
+// --- delayed calls -----------------------------------------------------------------------------------
+
+void Engine::Schedule(Component& target, const OperationInfo& op, float seconds) {
+  delayed_.push_back({&target, &op, clock_.time + std::max(0.0f, seconds), ++delayedSequence_});
+}
+
+void Engine::Cancel(const Component& target, std::string_view name) {
+  std::erase_if(delayed_, [&](const DelayedCall& d) { return d.target == &target && d.op->name == name; });
+}
+
+void Engine::CancelAll(const Component& target) {
+  std::erase_if(delayed_, [&](const DelayedCall& d) { return d.target == &target; });
+}
+
+bool Engine::IsScheduled(const Component& target, std::string_view name) const {
+  return std::any_of(delayed_.begin(), delayed_.end(),
+                     [&](const DelayedCall& d) { return d.target == &target && d.op->name == name; });
+}
+
+void Engine::RunDelayedCalls() {
+  // Calls scheduled while these run wait for the next frame; due calls run in order of due time.
+  const uint64_t lastSequence = delayedSequence_;
+  const double now = clock_.time;
+  for (;;) {
+    size_t best = delayed_.size();
+    for (size_t i = 0; i < delayed_.size(); ++i) {
+      const DelayedCall& d = delayed_[i];
+      if (d.sequence > lastSequence || d.due > now + 1e-9) continue;
+      if (best == delayed_.size() || d.due < delayed_[best].due ||
+          (d.due == delayed_[best].due && d.sequence < delayed_[best].sequence)) {
+        best = i;
+      }
+    }
+    if (best == delayed_.size()) break;
+    const DelayedCall call = delayed_[best];
+    delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(best));
+    call.op->call(*call.target);
+  }
+}
+
+}  // namespace grondel

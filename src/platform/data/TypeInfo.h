@@ -1,0 +1,152 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace grondel {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+class Component;
+class ReadContext;
+
+/// One designer field of a component or record: how to read it from JSON and write it back.
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
+  std::function<void(const void* object, OrderedJson& out)> write;
+};
+
+/// An operation that can be called by name: delayed calls, animation events, button bindings.
+struct OperationInfo {
+  std::string name;
+  std::function<void(Component& component)> call;
+};
+
+/// The description of a component or record type: its name, base, fields in declaration order, and
+/// named operations. Built once from the type's static Describe function.
+class TypeInfo {
+ public:
+  std::string name;
+  const TypeInfo* base = nullptr;
+  /// Fields in declaration order, the base's first.
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  /// Makes a fresh component with its constructor defaults; null for records and abstract types.
+  std::function<std::unique_ptr<Component>()> create;
+  /// For components: the address of the described object inside a component (what fields read into).
+  std::function<void*(Component*)> objectOf;
+
+  const FieldInfo* FindField(std::string_view fieldName) const {
+    for (const auto& f : fields) {
+      if (f.name == fieldName) return &f;
+    }
+    return nullptr;
+  }
+
+  const OperationInfo* FindOperation(std::string_view opName) const {
+    for (const auto& op : operations) {
+      if (op.name == opName) return &op;
+    }
+    return nullptr;
+  }
+
+  bool IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+      if (t == &other) return true;
+    }
+    return false;
+  }
+};
+
+template <typename T>
+class TypeBuilder;
+
+/// One name of an enumeration. An enumeration opts in to designer data with a function
+/// `EnumNames(E*)` found by argument-dependent lookup (a friend of the owning class, or a function of
+/// its namespace) that returns an array of these:
+///   friend constexpr auto EnumNames(State*) {
+///     return std::array{EnumName<State>{"Menu", State::Menu}, EnumName<State>{"Run", State::Run}};
+///   }
+template <typename E>
+struct EnumName {
+  const char* name;
+  E value;
+};
+
+template <typename T>
+concept Described = requires(TypeBuilder<T>& b) { T::Describe(b); };
+
+template <typename T>
+const TypeInfo& TypeOf();
+
+template <typename T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  /// Declares a designer field. The member's type decides how its JSON value is read.
+  template <typename M, typename C>
+  TypeBuilder& Field(std::string name, M C::*member);
+
+  /// Declares an operation callable by name (delayed calls, animation events).
+  template <typename C>
+  TypeBuilder& Operation(std::string name, void (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.operations.push_back({std::move(name), [method](Component& c) {
+                                  (static_cast<T&>(c).*method)();
+                                }});
+    return *this;
+  }
+
+  /// Takes over the fields and operations of a described base class.
+  template <typename B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    const TypeInfo& b = TypeOf<B>();
+    info_.base = &b;
+    for (const auto& f : b.fields) {
+      info_.fields.push_back({f.name,
+                              [read = f.read](void* o, const Json& v, ReadContext& ctx) {
+                                read(static_cast<B*>(static_cast<T*>(o)), v, ctx);
+                              },
+                              [write = f.write](const void* o, OrderedJson& out) {
+                                write(static_cast<const B*>(static_cast<const T*>(o)), out);
+                              }});
+    }
+    for (const auto& op : b.operations) info_.operations.push_back(op);
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+/// The type description of T, built on first use from T::Describe.
+template <typename T>
+const TypeInfo& TypeOf() {
+  static const TypeInfo info = [] {
+    TypeInfo t;
+    t.name = T::TYPE_NAME;
+    TypeBuilder<T> builder(t);
+    T::Describe(builder);
+    if constexpr (std::is_base_of_v<Component, T>) {
+      t.objectOf = [](Component* c) -> void* { return static_cast<T*>(c); };
+      if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+        t.create = [] { return std::unique_ptr<Component>(new T()); };
+      }
+    }
+    return t;
+  }();
+  return info;
+}
+
+}  // namespace grondel

@@ -1,0 +1,116 @@
+#include "platform/files/FileSystem.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace grondel {
+namespace {
+
+FileSystem realFileSystem;
+FileSystem* current = nullptr;
+std::string persistentPath;
+
+bool SyncDirectoryOf(const std::string& path) {
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool FileSystem::Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool FileSystem::Delete(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return !ec;
+}
+
+bool FileSystem::Rename(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+FileSystem::ReadResult FileSystem::ReadAllText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Exists(path) ? ReadResult::IoError : ReadResult::NotFound;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return ReadResult::IoError;
+  out = text.str();
+  return ReadResult::Ok;
+}
+
+bool FileSystem::WriteAllText(const std::string& path, std::string_view text, bool sync) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  bool ok = !sync || ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+bool FileSystem::WriteDurably(const std::string& path, std::string_view text) {
+  const std::string temporary = path + ".tmp";
+  if (!WriteAllText(temporary, text, true)) {
+    Delete(temporary);
+    return false;
+  }
+  if (!Rename(temporary, path)) {
+    Delete(temporary);
+    return false;
+  }
+  SyncDirectoryOf(path);
+  return true;
+}
+
+FileSystem& Files::Get() { return current ? *current : realFileSystem; }
+
+void Files::Set(FileSystem* fileSystem) { current = fileSystem; }
+
+const std::string& Files::PersistentDataPath() {
+  if (persistentPath.empty()) {
+    if (char* pref = SDL_GetPrefPath("Grondel", "Grondel")) {
+      persistentPath = pref;
+      SDL_free(pref);
+      while (!persistentPath.empty() && persistentPath.back() == '/') persistentPath.pop_back();
+    } else {
+      persistentPath = ".";
+      Log::Warning("no persistent data directory (", SDL_GetError(), "); using the current directory");
+    }
+  }
+  return persistentPath;
+}
+
+void Files::SetPersistentDataPath(std::string directory) {
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (ec) Log::Error("cannot create the data directory ", directory, ": ", ec.message());
+  persistentPath = std::move(directory);
+}
+
+}  // namespace grondel
