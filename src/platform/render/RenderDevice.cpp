@@ -259,6 +259,25 @@ void RenderDevice::Forget(const Texture& texture) {
   std::erase(uploaded_, &texture);
 }
 
+void RenderDevice::Resize(int width, int height) {
+  config_.width = std::clamp(width, 1, 16384);
+  config_.height = std::clamp(height, 1, 16384);
+  if (window_ && !config_.headless) SDL_SetWindowSize(window_, config_.width, config_.height);
+}
+
+Vec2 RenderDevice::WindowToScreen(float x, float y) const {
+  if (!window_ || config_.headless) return {x, static_cast<float>(height_) - y};
+  int pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &pw, &ph);
+  const int ww = WindowWidth(), wh = WindowHeight();
+  // Window points to output pixels (they differ on high-density displays).
+  const float px = pw > 0 ? x * static_cast<float>(ww) / pw : x;
+  const float py = ph > 0 ? y * static_cast<float>(wh) / ph : y;
+  const float scale = std::min(static_cast<float>(ww) / width_, static_cast<float>(wh) / height_);
+  const float left = (ww - width_ * scale) * 0.5f, top = (wh - height_ * scale) * 0.5f;
+  return {(px - left) / scale, static_cast<float>(height_) - (py - top) / scale};
+}
+
 void RenderDevice::SetFullscreen(bool on) {
   if (window_ && !config_.headless) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }

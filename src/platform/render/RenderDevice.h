@@ -73,6 +73,11 @@ class RenderDevice {
   SDL_Texture* Target() const { return target_; }
   /// Toggles the windowed device's full screen.
   void SetFullscreen(bool on);
+  /// Changes the size of the window (or of the headless picture) from the next frame on.
+  void Resize(int width, int height);
+  /// A point of the window (SDL's window coordinates, origin top-left) as a screen position of the
+  /// picture (pixels, origin bottom-left), through the scaling and the bars of EndFrame.
+  Vec2 WindowToScreen(float x, float y) const;
 
  private:
   RenderDevice() = default;
