@@ -225,14 +225,15 @@ TEST(UiImages, FillAmountShowsOnlyItsPartOfTheImage) {
                {Image::FillMethod::Horizontal, 1, {36, 20}, {12, 20}},
                {Image::FillMethod::Vertical, 0, {20, 12}, {20, 32}},
                {Image::FillMethod::Vertical, 1, {20, 36}, {20, 12}}};
+  UiFrame ui;
+  auto* image = ui.Element("Bar", {10, 10, 30, 30})->AddComponent<Image>();
+  image->color = {1, 1, 0, 1};
+  image->type = Image::Type::Filled;
+  image->fillAmount = 0.25f;
   for (const auto& c : cases) {
-    UiFrame ui;
-    auto* image = ui.Element("Bar", {10, 10, 30, 30})->AddComponent<Image>();
-    image->color = {1, 1, 0, 1};
-    image->type = Image::Type::Filled;
+    image->SetEnabled(true);
     image->fillMethod = c.method;
     image->fillOrigin = c.origin;
-    image->fillAmount = 0.25f;
     ui.Frames(1);
     EXPECT_TRUE(Near(ui.f.At(int(c.shown.x), int(c.shown.y)), {255, 255, 0, 255}));
     EXPECT_TRUE(Near(ui.f.At(int(c.hidden.x), int(c.hidden.y)), BLACK));

@@ -34,7 +34,7 @@ class RenderDevice {
  public:
   /// Null with `error` set when no back end could be opened (no display for a windowed device).
   static std::unique_ptr<RenderDevice> Open(const RenderDeviceConfig& config, std::string& error);
-  /// The device that is open, or null.
+  /// The device opened last that is still open, or null.
   static RenderDevice* Current();
   /// Frees the device's copy of a texture (the texture's destructor calls it).
   static void ReleaseTexture(const Texture& texture);
@@ -86,6 +86,7 @@ class RenderDevice {
   void Forget(const Texture& texture);
 
   RenderDeviceConfig config_;
+  RenderDevice* previous_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   void* surface_ = nullptr;  // the software fallback's SDL_Surface
