@@ -40,8 +40,13 @@ void UiSystem::LayOut() {
   drawInput_.clear();
   controls_.clear();
   // Canvases by sorting order; equal orders keep the order they were made in.
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // (An insertion sort: stable, in place, and the list is short and nearly always sorted already.)
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = c;
+  }
   for (Canvas* canvas : canvases_) {
     if (!canvas->IsActiveAndEnabled()) continue;
     LayOutEntity(canvas->GetEntity(), canvas->ScreenRect(), canvas->ScaleFactor(), canvas->inputEnabled);
