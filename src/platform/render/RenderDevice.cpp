@@ -151,9 +151,11 @@ void RenderDevice::BeginFrame(Color clear, int capWidth, int capHeight) {
     w = WindowWidth();
     h = WindowHeight();
   }
-  if (capWidth > 0 && capHeight > 0) {
-    w = std::min(w, capWidth);
-    h = std::min(h, capHeight);
+  if (capWidth > 0 && capHeight > 0 && (w > capWidth || h > capHeight)) {
+    // Smaller, same shape: the window shows the capped picture scaled up.
+    const double k = std::min(static_cast<double>(capWidth) / w, static_cast<double>(capHeight) / h);
+    w = std::max(1, static_cast<int>(w * k + 0.5));
+    h = std::max(1, static_cast<int>(h * k + 0.5));
   }
   ResizeTarget(w, h);
   SDL_SetRenderTarget(renderer_, target_);

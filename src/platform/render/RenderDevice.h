@@ -43,7 +43,8 @@ class RenderDevice {
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
 
-  /// Starts a frame: follows the window size, capped to the given resolution (0: no cap), and clears.
+  /// Starts a frame: follows the window size, made smaller in the same shape to fit the given resolution
+  /// cap (0: no cap), and clears.
   void BeginFrame(Color clear, int capWidth = 0, int capHeight = 0);
   /// Ends it: shows it in the window, or only hands the commands to the driver when headless.
   void EndFrame();
