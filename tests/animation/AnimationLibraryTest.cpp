@@ -23,8 +23,8 @@ TEST_F(AnimationLibraryTest, AnimationLibrary_ReadsClipsWithHeldFramesAndSortedE
   ]})");
   const AnimationClip* swing = Assets::Find<AnimationClip>("Swing");
   ASSERT_NE(swing, nullptr);
-  const Sprite* f1 = Assets::Find<Sprite>("f1");
-  EXPECT_EQ(swing->frames, (std::vector<const Sprite*>{Assets::Find<Sprite>("f0"), f1, f1, f1, nullptr}));
+  Sprite* f1 = Assets::Find<Sprite>("f1");
+  EXPECT_EQ(swing->frames, (std::vector<Sprite*>{Assets::Find<Sprite>("f0"), f1, f1, f1, nullptr}));
   EXPECT_DOUBLE_EQ(swing->Length(), 5.0 / 8.0);
   ASSERT_EQ(swing->events.size(), 3u);
   EXPECT_EQ(swing->events[0].operation, "A");

@@ -5,11 +5,16 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/data/JsonFile.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 
 namespace grondel::testing {
 
 void AddFrameSprites(int count) {
-  for (int i = 0; i < count; ++i) Assets::Add<Sprite>("f" + std::to_string(i), std::make_shared<Sprite>());
+  // One texel of one small texture per frame, so that a test can tell the frames apart by sprite.
+  std::shared_ptr<Texture> texture = Texture::Create(count, 1);
+  for (int i = 0; i < count; ++i) {
+    Assets::Add<Sprite>("f" + std::to_string(i), Sprite::Create(*texture, Rect{static_cast<float>(i), 0, 1, 1}));
+  }
 }
 
 void EventRecorder::Describe(TypeBuilder<EventRecorder>& t) {

@@ -23,7 +23,7 @@ class AnimationClip : public Asset {
   static constexpr const char* ASSET_KIND = "animation clip";
 
   /// Frames in playing order; a null frame shows no sprite. Held frames appear several times.
-  std::vector<const Sprite*> frames;
+  std::vector<Sprite*> frames;
   /// Frames per second, > 0.
   float frameRate = 12.0f;
   bool loop = false;

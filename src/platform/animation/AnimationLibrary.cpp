@@ -93,11 +93,11 @@ struct Batch {
   }
 };
 
-const Sprite* ReadFrameSprite(const Json& j, ReadContext& ctx) {
+Sprite* ReadFrameSprite(const Json& j, ReadContext& ctx) {
   if (j.is_null()) return nullptr;
   if (!j.is_string()) ctx.Fail(std::string("expected a sprite name or null, got ") + JsonKind(j));
   const std::string& name = j.get_ref<const std::string&>();
-  const Sprite* sprite = Assets::Find<Sprite>(name);
+  Sprite* sprite = Assets::Find<Sprite>(name);
   if (!sprite) ctx.Fail("no sprite named \"" + name + "\"");
   return sprite;
 }
@@ -112,7 +112,7 @@ void ReadFrames(const Json& frames, AnimationClip& clip, ReadContext& ctx) {
     }
     // {"sprite": name, "hold": n} shows the sprite for n frames.
     CheckKeys(f, {"sprite", "hold"}, ctx);
-    const Sprite* sprite = nullptr;
+    Sprite* sprite = nullptr;
     {
       const Json& s = RequireKey(f, "sprite", ctx);
       Step inner(ctx, "sprite");

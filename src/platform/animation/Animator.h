@@ -170,7 +170,7 @@ class Animator : public Component {
   bool wasDeactivated_ = false;
   const AnimationClip* shownClip_ = nullptr;
   int shownFrame_ = -1;
-  const Sprite* shownSprite_ = nullptr;
+  Sprite* shownSprite_ = nullptr;
   Ref<SpriteRenderer> renderer_;
   /// Hashes of names already reported as unknown, so that a fault repeated every frame is reported once
   /// and costs nothing afterwards.
