@@ -70,6 +70,8 @@ TEST_F(AnimationLibraryTest, AnimationLibrary_BrokenDataNamesFileAndPointerAndKe
        {"/clips/1/events/0/time", "outside the clip"}},
       {R"({"clips": [)" + ok + R"(, {"name": "X", "frames": ["f0"], "events": [{"operation": "A"}]}]})",
        {"/clips/1/events/0", "either \"time\""}},
+      {R"({"clips": [)" + ok + R"(, {"name": "X", "frames": ["f0"], "events": [{"time": 0, "operation": "OnNothing"}]}]})",
+       {"/clips/1/events/0/operation", "no component has an operation named \"OnNothing\""}},
       {R"({"clips": [)" + ok + R"(, {"name": "X", "frames": [{"sprite": "f0", "hold": 0}]}]})",
        {"/clips/1/frames/0/hold", "whole number of frames"}},
       {R"({"clips": [)" + ok + R"(, {"name": "Ok", "frames": ["f1"]}]})", {"/clips/1/name", "already exists"}},

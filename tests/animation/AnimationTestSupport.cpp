@@ -22,6 +22,9 @@ void EventRecorder::Describe(TypeBuilder<EventRecorder>& t) {
 }
 GRONDEL_REGISTER_COMPONENT(EventRecorder);
 
+void Bystander::Describe(TypeBuilder<Bystander>& t) { t.Operation("OnElsewhere", &Bystander::OnElsewhere); }
+GRONDEL_REGISTER_COMPONENT(Bystander);
+
 void EventRecorder::Record(const char* name) {
   const Animator* a = GetComponent<Animator>();
   calls.push_back({name, Time::FrameCount(), a ? a->NormalizedTime() : 0.0f});

@@ -38,6 +38,14 @@ class EventRecorder : public Component {
   void Record(const char* name);
 };
 
+/// A component that the animated entities of the tests do not carry: its operation exists in the
+/// program, just not on them.
+class Bystander : public Component {
+  GRONDEL_COMPONENT(Bystander)
+ public:
+  void OnElsewhere() {}
+};
+
 /// An engine, a fresh asset table and an entity with an Animator and an EventRecorder.
 class AnimatorFixture {
  public:

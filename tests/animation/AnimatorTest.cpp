@@ -269,7 +269,7 @@ TEST(AnimatorEvents, Animator_EventNoComponentTakesIsReportedOnce) {
   AnimatorFixture f;
   f.LoadAnimations(R"({
     "clips": [{"name": "Beat", "frameRate": 10, "loop": true, "frames": ["f0", "f1"],
-               "events": [{"frame": 1, "operation": "OnNothing"}, {"frame": 0, "operation": "A"}]}],
+               "events": [{"frame": 1, "operation": "OnElsewhere"}, {"frame": 0, "operation": "A"}]}],
     "controllers": [{"name": "Beat", "defaultState": "Beat", "states": [{"name": "Beat", "clip": "Beat"}]}]
   })");
   Log::Capture(true);
@@ -277,9 +277,11 @@ TEST(AnimatorEvents, Animator_EventNoComponentTakesIsReportedOnce) {
   f.Frames(60);
   const std::string log = Log::Captured();
   Log::Capture(false);
-  const size_t first = log.find("\"OnNothing\"");
+  // The operation exists on another kind of component, so the file loads; this entity cannot take it.
+  const size_t first = log.find("\"OnElsewhere\"");
   ASSERT_NE(first, std::string::npos) << log;
-  EXPECT_EQ(log.find("\"OnNothing\"", first + 1), std::string::npos) << log;
+  EXPECT_NE(log.find("no component of entity \"Animated\""), std::string::npos) << log;
+  EXPECT_EQ(log.find("\"OnElsewhere\"", first + 1), std::string::npos) << log;
   EXPECT_EQ(f.recorder->calls.size(), 6u) << "the other event still fires each pass";
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/data/Asset.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
@@ -127,6 +128,15 @@ void ReadFrames(const Json& frames, AnimationClip& clip, ReadContext& ctx) {
   }
 }
 
+/// An event name that no component type declares at all can never be called: it is a fault of the data
+/// (a typo, a renamed operation), caught when the file is read rather than when the clip plays.
+bool AnyComponentHasOperation(const std::string& name) {
+  for (const TypeInfo* type : ComponentRegistry::All()) {
+    if (type->FindOperation(name)) return true;
+  }
+  return false;
+}
+
 std::shared_ptr<AnimationClip> ReadClip(const Json& j, ReadContext& ctx) {
   RequireObject(j, ctx, "a clip object");
   CheckKeys(j, {"name", "frameRate", "loop", "frames", "length", "events"}, ctx);
@@ -159,6 +169,11 @@ std::shared_ptr<AnimationClip> ReadClip(const Json& j, ReadContext& ctx) {
       CheckKeys(e, {"time", "frame", "operation"}, ctx);
       AnimationEvent ev;
       ev.operation = ReadString(e, "operation", ctx);
+      if (!AnyComponentHasOperation(ev.operation)) {
+        Step inner(ctx, "operation");
+        ctx.Fail("no component has an operation named \"" + ev.operation +
+                 "\" (an event calls an operation that a component declares in its Describe)");
+      }
       const bool hasTime = e.contains("time");
       const bool hasFrame = e.contains("frame");
       if (hasTime == hasFrame) ctx.Fail("an event needs either \"time\" (seconds) or \"frame\"");

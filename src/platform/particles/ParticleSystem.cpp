@@ -6,10 +6,14 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/particles/WindZone.h"
 #include "platform/particles/WindZoneRegistry.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
 
 namespace grondel {
@@ -90,12 +94,11 @@ void ParticleSystem::ColorOverLifetimeModule::Describe(TypeBuilder<ColorOverLife
 }
 
 void ParticleSystem::RendererModule::Describe(TypeBuilder<RendererModule>& t) {
-  t.Field("enabled", &RendererModule::enabled)
-      .Field("sprite", &RendererModule::sprite)
-      .Field("sortingOrder", &RendererModule::sortingOrder);
+  t.Field("enabled", &RendererModule::enabled).Field("sprite", &RendererModule::sprite);
 }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
+  t.Base<Renderer>();
   t.Field("main", &ParticleSystem::main)
       .Field("emission", &ParticleSystem::emission)
       .Field("shape", &ParticleSystem::shape)
@@ -112,6 +115,7 @@ GRONDEL_REGISTER_COMPONENT(ParticleSystem);
 // --- life --------------------------------------------------------------------------------------------
 
 void ParticleSystem::OnCreate() {
+  Renderer::OnCreate();
   // Its own generator, seeded from the shared one, so that particles draw nothing from the game's sequence
   // after creation.
   random_ = static_cast<uint32_t>(Random::Range(1, INT_MAX));
@@ -129,7 +133,13 @@ void ParticleSystem::OnActivate() {
 void ParticleSystem::FrameStep() { Simulate(Time::DeltaTime() * main.simulationSpeed); }
 
 void ParticleSystem::EnsureBuffer() {
-  const size_t capacity = static_cast<size_t>(std::max(0, main.maxParticles));
+  if (main.maxParticles < 0 || main.maxParticles > MAX_PARTICLES) {
+    Log::ErrorOnce("particles.max." + GetEntity().Name(), "particle system of entity \"", GetEntity().Name(),
+                   "\": main.maxParticles is ", main.maxParticles, "; it must lie between 0 and ", MAX_PARTICLES,
+                   ", so it is held there");
+    main.maxParticles = std::clamp(main.maxParticles, 0, MAX_PARTICLES);
+  }
+  const size_t capacity = static_cast<size_t>(main.maxParticles);
   if (particles_.size() == capacity) return;
   particles_.resize(capacity);
   particles_.shrink_to_fit();
@@ -375,6 +385,118 @@ void ParticleSystem::Simulate(float deltaTime) {
       }
     }
   }
+}
+
+}  // namespace grondel
+
+// --- drawing -----------------------------------------------------------------------------------------
+
+namespace grondel {
+
+const Shader& ParticleSystem::DefaultShader() const {
+  return renderer.sprite ? Shader::DefaultSprite() : Shader::DefaultMesh();
+}
+
+Bounds ParticleSystem::GetBounds() const {
+  const Vec3 origin = GetEntity().Position();
+  if (count_ == 0) return {origin, {}};
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (int i = 0; i < count_; ++i) {
+    const Particle& p = particles_[i];
+    const Vec2 at = WorldPosition(p).XY();
+    const float half = std::fabs(CurrentSize(p)) * 0.7072f;  // the corner of a turned square
+    lo = {std::min(lo.x, at.x - half), std::min(lo.y, at.y - half)};
+    hi = {std::max(hi.x, at.x + half), std::max(hi.y, at.y + half)};
+  }
+  return {Vec3((lo + hi) * 0.5f, origin.z), Vec3((hi - lo) * 0.5f, 0.0f)};
+}
+
+void ParticleSystem::EnsureDrawBuffers() {
+  const size_t capacity = particles_.size();
+  if (corners_.size() == capacity * 4) return;
+  corners_.assign(capacity * 4, Vec3());
+  uvs_.assign(capacity * 4, Vec2());
+  colors_.assign(capacity * 4, Color());
+  indices_.resize(capacity * 6);
+  for (size_t i = 0; i < capacity; ++i) {
+    const int v = static_cast<int>(i * 4);
+    const int quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+    std::copy(quad, quad + 6, indices_.begin() + static_cast<std::ptrdiff_t>(i * 6));
+  }
+  // Giving the mesh every array at full length once makes it keep that much room, so that the shorter
+  // arrays of later frames reuse it.
+  mesh_.MarkDynamic();
+  mesh_.SetVertices(corners_);
+  mesh_.SetUVs(uvs_);
+  mesh_.SetColors(colors_);
+  mesh_.SetTriangles(indices_);
+}
+
+const Material* ParticleSystem::DrawMaterial() {
+  if (!renderer.sprite) return material;
+  Texture* texture = &renderer.sprite->GetTexture();
+  if (material && material->MainTexture() == texture) return material;
+  if (!spriteMaterial_ || spriteMaterialSource_ != material || spriteMaterialTexture_ != texture) {
+    spriteMaterial_ = material ? Material::Copy(*material) : Material::Create(&Shader::DefaultSprite());
+    spriteMaterial_->SetMainTexture(texture);
+    spriteMaterialSource_ = material;
+    spriteMaterialTexture_ = texture;
+  }
+  // The copy follows the main colour of the material it stands for.
+  if (material) spriteMaterial_->SetMainColor(material->GetMainColor());
+  return spriteMaterial_.get();
+}
+
+void ParticleSystem::Render(RenderContext& context) {
+  if (!renderer.enabled || count_ == 0) return;
+  EnsureDrawBuffers();
+
+  // The sprite's rectangle in texture coordinates (v grows upwards like the texels' y).
+  Vec2 uvLo{0, 0}, uvHi{1, 1};
+  if (const Sprite* sprite = renderer.sprite) {
+    const Rect r = sprite->TextureRect();
+    const float tw = static_cast<float>(std::max(1, sprite->GetTexture().Width()));
+    const float th = static_cast<float>(std::max(1, sprite->GetTexture().Height()));
+    uvLo = {r.x / tw, r.y / th};
+    uvHi = {(r.x + r.width) / tw, (r.y + r.height) / th};
+  }
+
+  const bool local = main.simulationSpace == SimulationSpace::Local;
+  const Affine toWorld = EntityToWorld();
+  const float z = GetEntity().Position().z;
+  int quads = 0;
+  for (int i = 0; i < count_; ++i) {
+    const Particle& p = particles_[i];
+    const Color colour = CurrentColor(p);
+    const float half = CurrentSize(p) * 0.5f;
+    if (colour.a <= 0.0f || half <= 0.0f) continue;
+    const Vec2 centre = local ? toWorld.Point(p.position.XY()) : p.position.XY();
+    Vec2 ex{half, 0.0f}, ey{0.0f, half};
+    if (p.rotation != 0.0f) {
+      const float a = p.rotation * math::DEG2RAD;
+      const float c = std::cos(a), s = std::sin(a);
+      ex = {half * c, half * s};
+      ey = {-half * s, half * c};
+    }
+    const size_t v = static_cast<size_t>(quads) * 4;
+    corners_[v + 0] = Vec3(centre - ex - ey, z);
+    corners_[v + 1] = Vec3(centre + ex - ey, z);
+    corners_[v + 2] = Vec3(centre + ex + ey, z);
+    corners_[v + 3] = Vec3(centre - ex + ey, z);
+    uvs_[v + 0] = uvLo;
+    uvs_[v + 1] = {uvHi.x, uvLo.y};
+    uvs_[v + 2] = uvHi;
+    uvs_[v + 3] = {uvLo.x, uvHi.y};
+    colors_[v + 0] = colors_[v + 1] = colors_[v + 2] = colors_[v + 3] = colour;
+    ++quads;
+  }
+  if (quads == 0) return;
+  const size_t vertices = static_cast<size_t>(quads) * 4;
+  mesh_.SetVertices(std::span<const Vec3>(corners_.data(), vertices));
+  mesh_.SetUVs(std::span<const Vec2>(uvs_.data(), vertices));
+  mesh_.SetColors(std::span<const Color>(colors_.data(), vertices));
+  mesh_.SetTriangles(std::span<const int>(indices_.data(), static_cast<size_t>(quads) * 6));
+  context.DrawMesh(mesh_, Transform2D{}, DrawMaterial(), Color::White(), &DefaultShader());
 }
 
 }  // namespace grondel

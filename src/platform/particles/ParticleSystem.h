@@ -4,22 +4,32 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include <memory>
+
 #include "platform/core/Math.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/particles/Particle.h"
 #include "platform/particles/ParticleRange.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
 
 namespace grondel {
 
+class Material;
 class Sprite;
 
 /// Emits, moves and draws many small sprites or quads. The settings are grouped as designer data:
-/// {"ParticleSystem": {"main": {...}, "emission": {...}, "shape": {...}, "sizeOverLifetime": {...}, ...}}.
-/// The particle buffer holds main.maxParticles and is allocated once (again only when that count changes).
-class ParticleSystem : public Component {
+/// {"ParticleSystem": {"main": {...}, "emission": {...}, "shape": {...}, "sizeOverLifetime": {...}, ...}},
+/// beside the renderer's "sortingOrder" and "material". It draws itself like any renderer: all its particles
+/// in one mesh of tinted squares, in the draw order of its sorting order and its entity's depth.
+/// The particle buffer holds main.maxParticles and is allocated once (again only when that count changes);
+/// so are the drawing buffers.
+class ParticleSystem : public Renderer {
   GRONDEL_COMPONENT(ParticleSystem)
  public:
+  /// The most particles one system may hold; a larger maximum in designer data is reported and held here.
+  static constexpr int MAX_PARTICLES = 100000;
+
   enum class SimulationSpace { Local, World };
   friend constexpr auto EnumNames(SimulationSpace*) {
     return std::array{EnumName<SimulationSpace>{"Local", SimulationSpace::Local},
@@ -123,13 +133,13 @@ class ParticleSystem : public Component {
     Color end{1.0f, 1.0f, 1.0f, 0.0f};
   };
 
+  /// How the particles look. Their order among the scene's sprites is the renderer's sortingOrder.
   struct RendererModule {
     GRONDEL_RECORD(RendererModule)
     bool enabled = true;
-    /// Drawn stretched over each particle's square; without a sprite, a plain tinted square.
-    const Sprite* sprite = nullptr;
-    /// Orders drawing with the sprites of the scene (higher on top).
-    int sortingOrder = 0;
+    /// Drawn stretched over each particle's square, tinted by the particle's colour; without a sprite,
+    /// a plain square of that colour.
+    Sprite* sprite = nullptr;
   };
 
   MainModule main;
@@ -178,6 +188,11 @@ class ParticleSystem : public Component {
   void OnActivate() override;
   void FrameStep() override;
 
+  const Shader& DefaultShader() const override;
+  /// The world box around the live particles.
+  Bounds GetBounds() const override;
+  void Render(RenderContext& context) override;
+
  private:
   /// A 2D affine map of the entity's world transform, taken once a frame.
   struct Affine {
@@ -197,7 +212,21 @@ class ParticleSystem : public Component {
   /// A value in [0, 1] fixed for the particle and the setting `salt`.
   static float ParticleValue(uint32_t seed, uint32_t salt);
 
+  /// The material the particles are drawn with: the renderer's own, or a copy of it that samples the
+  /// sprite's texture (made again only when the material or the sprite's texture changes).
+  const Material* DrawMaterial();
+  void EnsureDrawBuffers();
+
   std::vector<Particle> particles_;
+  // Drawing: four corners per particle, sized for the maximum count.
+  Mesh mesh_;
+  std::vector<Vec3> corners_;
+  std::vector<Vec2> uvs_;
+  std::vector<Color> colors_;
+  std::vector<int> indices_;
+  std::shared_ptr<Material> spriteMaterial_;
+  const Material* spriteMaterialSource_ = nullptr;
+  const Texture* spriteMaterialTexture_ = nullptr;
   int count_ = 0;
   bool playing_ = false;
   bool emitting_ = false;
