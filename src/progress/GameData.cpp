@@ -36,6 +36,16 @@ void GameData::Describe(TypeBuilder<GameData>& t) {
 }
 GRONDEL_REGISTER_COMPONENT(GameData);
 
+namespace {
+
+/// The skill type of each GameData skill field, in the order of GetSkills().
+constexpr SkillType SKILL_TYPES[GameData::SKILLS_COUNT] = {
+    SkillType::Speed, SkillType::Lives, SkillType::Fury, SkillType::Bonus,
+    SkillType::Attack1, SkillType::Attack2, SkillType::Attack3, SkillType::Attack4,
+    SkillType::Jump, SkillType::JumpAttack, SkillType::DoubleJumpAttack, SkillType::Roll};
+
+}  // namespace
+
 void GameData::OnCreate() {
   if (instance) {
     Destroy(&GetEntity());
@@ -96,10 +106,9 @@ void GameData::UpdateSkillLevels() {
 }
 
 void GameData::UpdateSkillLevels(const SaveData& saveData) {
-  for (Skill* skill : GetSkills()) {
-    const int* level = saveData.GetSkillLevel(skill->skillType);
-    skill->level = level ? *level : 0;
-  }
+  // By field, as the save record names them: speed takes speedLevel, and so on.
+  const auto skills = GetSkills();
+  for (size_t i = 0; i < skills.size(); ++i) skills[i]->level = *saveData.GetSkillLevel(SKILL_TYPES[i]);
 }
 
 bool GameData::CanAnySkillBeUpgraded() {
@@ -237,11 +246,6 @@ namespace {
 constexpr const char* SKILL_FIELDS[GameData::SKILLS_COUNT] = {
     "speed", "lives", "fury", "bonus", "attack1", "attack2", "attack3", "attack4",
     "jump", "jumpAttack", "doubleJumpAttack", "rollAttack"};
-
-constexpr SkillType SKILL_TYPES[GameData::SKILLS_COUNT] = {
-    SkillType::Speed, SkillType::Lives, SkillType::Fury, SkillType::Bonus,
-    SkillType::Attack1, SkillType::Attack2, SkillType::Attack3, SkillType::Attack4,
-    SkillType::Jump, SkillType::JumpAttack, SkillType::DoubleJumpAttack, SkillType::Roll};
 
 [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) {
   throw DataError("GameData", pointer, reason);
