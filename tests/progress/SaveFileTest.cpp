@@ -218,6 +218,19 @@ TEST_F(SaveFile, FailuresDuringASaveLeaveALoadableRecordAndAreReportedOnce) {
   }
 }
 
+TEST_F(SaveFile, ALeftoverFromAnInterruptedSaveIsIgnoredAndReplaced) {
+  // A crash after the temporary file was written but before it was renamed leaves it behind.
+  WriteText(MainFile(), R"({"coins":15})");
+  WriteText(GameState::GetSaveFileTemporaryPath(), R"({"coins":999,"jum)");
+  GameState* state = CloneGameState();
+  EXPECT_EQ(state->saveData.coins, 15);
+  state->saveData.coins = 16;
+  ASSERT_TRUE(state->Save());
+  EXPECT_EQ(ReadText(MainFile()), GameState::ToSaveText(state->saveData));
+  EXPECT_EQ(ReadText(BackupFile()), R"({"coins":15})");
+  EXPECT_FALSE(std::filesystem::exists(GameState::GetSaveFileTemporaryPath()));
+}
+
 TEST_F(SaveFile, ASaveIntoAMissingDirectoryFailsCleanly) {
   GameState* state = CloneGameState();
   std::filesystem::remove_all(dir.Path());
