@@ -26,6 +26,7 @@ SaveData KnownRecord() {
   d.attackTutorialCompleted = true;
   d.pantsCustomization = "Woad";
   d.hairCustomization = "Flame \"the Red\"";
+  d.jewelryCustomization = "Sølv";
   return d;
 }
 
@@ -36,7 +37,7 @@ const char* KNOWN_TEXT =
     R"("attack4Level":0,"jumpLevel":2,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":1,)"
     R"("jumpTutorialCompleted":false,"attackTutorialCompleted":true,"skinCustomization":"",)"
     R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
-    R"("jewelryCustomization":""})";
+    R"("jewelryCustomization":"Sølv"})";
 
 TEST_F(SaveFile, IsOneCompactLineWithEveryFieldInDeclarationOrder) {
   GameState* state = CloneGameState();
@@ -45,6 +46,12 @@ TEST_F(SaveFile, IsOneCompactLineWithEveryFieldInDeclarationOrder) {
   EXPECT_EQ(ReadText(MainFile()), KNOWN_TEXT);
   EXPECT_FALSE(std::filesystem::exists(BackupFile())) << "nothing to rotate on the first save";
   EXPECT_FALSE(std::filesystem::exists(GameState::GetSaveFileTemporaryPath()));
+
+  // A name that is not UTF-8 (only code can make one) is written with replacement characters rather
+  // than failing the save.
+  state->saveData.weaponCustomization = "Iron\xff";
+  ASSERT_TRUE(state->Save());
+  EXPECT_NE(ReadText(MainFile()).find("\"weaponCustomization\":\"Iron\xEF\xBF\xBD\""), std::string::npos);
 }
 
 TEST_F(SaveFile, PathsAreTheDataDirectoryWithTheTwoNames) {
@@ -269,7 +276,7 @@ TEST_F(SaveFile, ResetKeepsSwitchesFlagsAndColoursThroughASave) {
       R"("attack4Level":1,"jumpLevel":0,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":0,)"
       R"("jumpTutorialCompleted":true,"attackTutorialCompleted":true,"skinCustomization":"Umber",)"
       R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
-      R"("jewelryCustomization":""})";
+      R"("jewelryCustomization":"Sølv"})";
   EXPECT_EQ(ReadText(MainFile()), expected);
 }
 
