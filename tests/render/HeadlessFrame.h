@@ -23,10 +23,10 @@ class HeadlessFrame {
  public:
   /// A width × height picture; the camera sits at the centre, one world unit per pixel.
   explicit HeadlessFrame(int width = 64, int height = 48) {
-    device = Shared();
+    device.reset(Shared());
     device->Resize(width, height);
     engine = std::make_unique<Engine>();
-    engine->System<RenderSystem>().SetDevice(device);
+    engine->System<RenderSystem>().SetDevice(device.get());
     Entity* e = engine->CreateEntity("Camera");
     camera = e->AddComponent<Camera>();
     camera->orthographicSize = height * 0.5f;
@@ -68,7 +68,11 @@ class HeadlessFrame {
     return shared;
   }
 
-  RenderDevice* device = nullptr;
+  /// The shared device (closing the frame leaves it open).
+  struct KeepOpen {
+    void operator()(RenderDevice*) const {}
+  };
+  std::unique_ptr<RenderDevice, KeepOpen> device;
   std::unique_ptr<Engine> engine;
   Camera* camera = nullptr;
   std::vector<Color32> pixels;
