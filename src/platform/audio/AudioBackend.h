@@ -48,6 +48,8 @@ class AudioBackend {
   virtual void Advance(double /*seconds*/) {}
   /// Mixes `frames` stereo float frames into `out` (loopback devices only). False when not supported.
   virtual bool Render(float* /*out*/, int /*frames*/) { return false; }
+  /// Frames per second of Render's output; 0 when the back end cannot render.
+  virtual int RenderRate() const { return 0; }
 };
 
 }  // namespace grondel
