@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 #include "platform/data/FieldCodec.h"
 
 namespace grondel {
@@ -23,7 +24,7 @@ AudioSource::~AudioSource() {
 }
 
 AudioSystem& AudioSource::System() {
-  if (!system_) system_ = &Engine::Get().System<AudioSystem>();
+  if (!system_) system_ = &GetEntity().GetEngine().System<AudioSystem>();
   return *system_;
 }
 

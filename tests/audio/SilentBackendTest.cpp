@@ -1,0 +1,77 @@
+// Without a device the sources keep the states and clocks they would have with one.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "audio/AudioTestKit.h"
+
+namespace grondel::testing {
+namespace {
+
+struct Checkpoint {
+  const char* what;
+  std::function<void(AudioSource&)> act;
+  double listen;  // seconds that pass afterwards
+};
+
+/// Plays a script on a source and records (is playing, seconds into the clip) after each step.
+std::vector<std::pair<bool, double>> RunScript(AudioRig& rig, const AudioClip& clip, const std::vector<Checkpoint>& script) {
+  AudioSource& source = rig.NewSource();
+  source.clip = const_cast<AudioClip*>(&clip);
+  std::vector<std::pair<bool, double>> seen;
+  for (const Checkpoint& c : script) {
+    c.act(source);
+    rig.Listen(c.listen);
+    seen.emplace_back(source.IsPlaying(), source.Time());
+  }
+  return seen;
+}
+
+TEST(SilentBackend, KeepsTheSameStatesAndClocksAsTheDevice) {
+  const auto clip = Tone(440.0f, 0.5f);
+  const std::vector<Checkpoint> script = {
+      {"play", [](AudioSource& s) { s.Play(); }, 0.2},
+      {"pause", [](AudioSource& s) { s.Pause(); }, 0.3},
+      {"resume", [](AudioSource& s) { s.Resume(); }, 0.1},
+      {"runs out", [](AudioSource&) {}, 0.3},
+      {"play looped at pitch 2", [](AudioSource& s) { s.loop = true; s.pitch = 2.0f; s.Play(); }, 0.6},
+      {"stop", [](AudioSource& s) { s.Stop(); }, 0.1},
+      {"one-shot", [&](AudioSource& s) { s.PlayOneShot(clip.get()); }, 0.1},
+  };
+  AudioRig device(true);
+  if (!device.CanListen()) GTEST_SKIP() << "OpenAL has no loopback device here";
+  AudioRig silent(false);
+  ASSERT_TRUE(silent.System().IsSilent());
+  const auto heard = RunScript(device, *clip, script);
+  const auto kept = RunScript(silent, *clip, script);
+  for (size_t i = 0; i < script.size(); ++i) {
+    EXPECT_EQ(kept[i].first, heard[i].first) << "playing after: " << script[i].what;
+    EXPECT_NEAR(kept[i].second, heard[i].second, 0.01) << "clock after: " << script[i].what;
+  }
+  // The looped pass at pitch 2 went round: 0.6 s × 2 = 1.2 s into a 0.5 s clip is 0.2 s in.
+  EXPECT_NEAR(kept[4].second, 0.2, 0.01);
+  EXPECT_TRUE(kept[6].first);
+}
+
+TEST(SilentBackend, AnEngineWithoutAnInstalledDeviceStillPlaysSilently) {
+  Engine engine;  // no audio system installed: the first source gets a silent one
+  const auto clip = Tone(440.0f, 0.5f);
+  AudioSource* source = engine.CreateEntity("s")->AddComponent<AudioSource>();
+  source->clip = clip.get();
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  ASSERT_NE(engine.GetSystem<AudioSystem>(), nullptr);
+  EXPECT_TRUE(engine.GetSystem<AudioSystem>()->IsSilent());
+  for (int i = 0; i < 40; ++i) engine.Frame(1.0f / 60.0f);  // the frame's end advances the clock
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST(SilentBackend, MuteGivesSilenceWithTheSameVoices) {
+  const auto backend = AudioSystem::OpenBackend(true, 12);
+  EXPECT_TRUE(backend->IsSilent());
+  EXPECT_EQ(backend->VoiceCount(), 12);
+}
+
+}  // namespace
+}  // namespace grondel::testing
