@@ -146,6 +146,10 @@ bool MusicSequencer::ParseNotes(const std::string& text, std::vector<MusicNote>&
       }
       note.length = std::stoi(count);
       token = token.substr(0, colon);
+      if (!token.empty() && (token.back() == '!' || token.back() == '?')) {  // "x?:6" as well as "x:6?"
+        note.velocity = token.back() == '!' ? 1.3f : 0.5f;
+        token.pop_back();
+      }
     }
     steps += note.length;
     if (token == ".") continue;  // a rest

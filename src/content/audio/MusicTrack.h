@@ -16,7 +16,7 @@ struct MusicInstrument {
   GRONDEL_RECORD(MusicInstrument)
 
   std::string name;
-  /// Written as if playing A4 (440 Hz): each note scales every frequency of the layers by its pitch.
+  /// Written as if playing A4 (440 Hz): each note scales the pitch of the layers by its own (filters stay).
   /// Drums are not pitched and sound their layers as written for every hit.
   bool pitched = true;
   /// Each note holds for its written length, then releases; otherwise the layers' own durations apply.
