@@ -71,18 +71,18 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
 
   ClipLibrary library;
   library.entries_.resize(names.size());
+  // One job per sound and one per instrument of each track; the tracks are mixed once their parts exist.
   std::vector<std::function<void()>> jobs;
+  std::vector<std::vector<std::vector<float>>> buses(tracks.size());
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    buses[t].resize(tracks[t].instruments.size());
+    for (size_t i = 0; i < tracks[t].instruments.size(); ++i) {
+      jobs.push_back([&, t, i] { buses[t][i] = MusicSequencer::RenderInstrument(tracks[t], i, Synthesizer::SAMPLE_RATE); });
+    }
+  }
   for (size_t i = 0; i < sounds.size(); ++i) {
-    jobs.push_back([&, i] { library.entries_[i] = {sounds[i].name, Synthesizer::MakeClip(sounds[i]), false}; });
+    jobs.push_back([&, i] { library.entries_[i] = {sounds[i].name, Synthesizer::MakeClip(sounds[i]), false, sounds[i].loop}; });
   }
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    const size_t slot = sounds.size() + i;
-    jobs.push_back([&, i, slot] {
-      library.entries_[slot] = {tracks[i].name, MusicSequencer::MakeClip(tracks[i], Synthesizer::SAMPLE_RATE), true};
-    });
-  }
-  // The tracks take longest: start them first.
-  std::reverse(jobs.begin(), jobs.end());
   std::atomic<size_t> next{0};
   const int workers = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(jobs.size(), 1)));
   std::vector<std::thread> pool;
@@ -93,6 +93,10 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
   }
   for (size_t j; (j = next.fetch_add(1)) < jobs.size();) jobs[j]();
   for (std::thread& t : pool) t.join();
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    const std::vector<float> pcm = MusicSequencer::Mix(tracks[t], buses[t], Synthesizer::SAMPLE_RATE);
+    library.entries_[sounds.size() + t] = {tracks[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, pcm), true, true};
+  }
 
   for (Entry& e : library.entries_) e.clip->SetName(e.name);
   library.renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

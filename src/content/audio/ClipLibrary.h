@@ -17,6 +17,8 @@ class ClipLibrary {
     std::string name;
     std::shared_ptr<AudioClip> clip;
     bool music = false;
+    /// Made to loop: its end runs into its start (music, footsteps and the like).
+    bool loops = false;
   };
 
   /// Reads and renders everything under `folder` (default: the data root's "audio"), using up to

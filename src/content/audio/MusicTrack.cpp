@@ -80,7 +80,7 @@ void AddCircularEcho(std::vector<float>& bus, size_t delay, float feedback, floa
   const int passes = feedback > 0.0f ? static_cast<int>(std::ceil(std::log(1e-4f) / std::log(feedback))) + 1 : 1;
   for (int p = 0; p < passes; ++p) {
     for (size_t i = 0; i < n; ++i) {
-      const size_t from = (i + n - delay) % n;
+      const size_t from = i >= delay ? i - delay : i + n - delay;
       echo[i] = bus[from] + feedback * echo[from];
     }
   }
@@ -213,64 +213,76 @@ void MusicSequencer::Check(const MusicTrack& track, const std::string& file) {
   }
 }
 
-std::vector<float> MusicSequencer::Render(const MusicTrack& track, int sampleRate) {
-  const double stepSeconds = track.StepSeconds();
-  const size_t loopSamples = static_cast<size_t>(std::llround(track.LoopSeconds() * sampleRate));
-  std::vector<float> mix(loopSamples, 0.0f);
-  if (loopSamples == 0) return mix;
+size_t MusicSequencer::LoopSamples(const MusicTrack& track, int sampleRate) {
+  return static_cast<size_t>(std::llround(track.LoopSeconds() * sampleRate));
+}
 
-  // How far past its written end an instrument rings: the longest layer plus its release.
+std::vector<float> MusicSequencer::RenderInstrument(const MusicTrack& track, size_t index, int sampleRate) {
+  const double stepSeconds = track.StepSeconds();
+  const size_t loopSamples = LoopSamples(track, sampleRate);
+  if (loopSamples == 0 || index >= track.instruments.size()) return std::vector<float>(loopSamples, 0.0f);
+  const MusicInstrument& instrument = track.instruments[index];
+
+  // How far past its written end a note rings: the longest layer plus its release, after the longest note.
   double ring = 0.0;
-  for (const MusicInstrument& in : track.instruments) {
-    for (const SoundLayer& l : in.layers) ring = std::max(ring, Synthesizer::LayerEnd(l) + l.release);
-  }
+  for (const SoundLayer& l : instrument.layers) ring = std::max(ring, Synthesizer::LayerEnd(l) + l.release);
   int longestNote = 1;
   for (const MusicPattern& p : track.patterns) longestNote = std::max(longestNote, p.bars * track.StepsPerBar());
   const size_t renderSamples = loopSamples + static_cast<size_t>(std::ceil((ring + longestNote * stepSeconds) * sampleRate));
 
-  std::vector<float> bus;
+  std::vector<float> bus(renderSamples, 0.0f);
   std::vector<MusicNote> notes;
-  uint32_t seed = track.seed;
-  for (const MusicInstrument& instrument : track.instruments) {
-    bus.assign(renderSamples, 0.0f);
-    int stepAt = 0;
-    for (const std::string& patternName : track.sequence) {
-      const MusicPattern* pattern = FindPattern(track, patternName);
-      if (!pattern) continue;
-      const int patternSteps = pattern->bars * track.StepsPerBar();
-      for (const MusicPart& part : pattern->parts) {
-        if (part.instrument != instrument.name) continue;
-        int partSteps = 0;
-        std::string error;
-        if (!ParseNotes(part.notes, notes, partSteps, error) || partSteps <= 0) continue;  // Check reports it
-        for (int rep = 0; rep * partSteps < patternSteps; ++rep) {
-          for (const MusicNote& note : notes) {
-            const double startSeconds = (stepAt + rep * partSteps + note.step) * stepSeconds;
-            const int64_t offset = static_cast<int64_t>(std::llround(startSeconds * sampleRate));
-            const float gain = instrument.gain * note.velocity;
-            for (const SoundLayer& layer : instrument.layers) {
-              const float hold = instrument.sustained ? static_cast<float>(note.length * stepSeconds) + layer.release : 0.0f;
-              seed = seed * 747796405u + 2891336453u;
-              if (!instrument.pitched || note.frequencies.empty()) {
-                Synthesizer::AddLayer(layer, bus, sampleRate, offset, 1.0f, gain, hold, seed);
-              } else {
-                for (const float f : note.frequencies) {
-                  Synthesizer::AddLayer(layer, bus, sampleRate, offset, f / 440.0f, gain, hold, seed);
-                }
+  uint32_t seed = track.seed * 2654435761u + static_cast<uint32_t>(index) * 40503u;
+  int stepAt = 0;
+  for (const std::string& patternName : track.sequence) {
+    const MusicPattern* pattern = FindPattern(track, patternName);
+    if (!pattern) continue;
+    const int patternSteps = pattern->bars * track.StepsPerBar();
+    for (const MusicPart& part : pattern->parts) {
+      if (part.instrument != instrument.name) continue;
+      int partSteps = 0;
+      std::string error;
+      if (!ParseNotes(part.notes, notes, partSteps, error) || partSteps <= 0) continue;  // Check reports it
+      for (int rep = 0; rep * partSteps < patternSteps; ++rep) {
+        for (const MusicNote& note : notes) {
+          const double startSeconds = (stepAt + rep * partSteps + note.step) * stepSeconds;
+          const int64_t offset = static_cast<int64_t>(std::llround(startSeconds * sampleRate));
+          const float gain = instrument.gain * note.velocity;
+          for (const SoundLayer& layer : instrument.layers) {
+            const float hold = instrument.sustained ? static_cast<float>(note.length * stepSeconds) + layer.release : 0.0f;
+            seed = seed * 747796405u + 2891336453u;
+            if (!instrument.pitched || note.frequencies.empty()) {
+              Synthesizer::AddLayer(layer, bus, sampleRate, offset, 1.0f, gain, hold, seed);
+            } else {
+              for (const float f : note.frequencies) {
+                Synthesizer::AddLayer(layer, bus, sampleRate, offset, f / 440.0f, gain, hold, seed);
               }
             }
           }
         }
       }
-      stepAt += patternSteps;
     }
-    Synthesizer::FoldLoop(bus, loopSamples);
-    const size_t delay = static_cast<size_t>(std::llround(instrument.echoSteps * stepSeconds * sampleRate));
-    AddCircularEcho(bus, delay, instrument.echoFeedback, instrument.echoMix);
-    for (size_t i = 0; i < loopSamples; ++i) mix[i] += bus[i];
+    stepAt += patternSteps;
+  }
+  Synthesizer::FoldLoop(bus, loopSamples);
+  const size_t delay = static_cast<size_t>(std::llround(instrument.echoSteps * stepSeconds * sampleRate));
+  AddCircularEcho(bus, delay, instrument.echoFeedback, instrument.echoMix);
+  return bus;
+}
+
+std::vector<float> MusicSequencer::Mix(const MusicTrack& track, const std::vector<std::vector<float>>& buses, int sampleRate) {
+  std::vector<float> mix(LoopSamples(track, sampleRate), 0.0f);
+  for (const std::vector<float>& bus : buses) {
+    for (size_t i = 0; i < mix.size() && i < bus.size(); ++i) mix[i] += bus[i];
   }
   Synthesizer::Normalize(mix, track.level);
   return mix;
+}
+
+std::vector<float> MusicSequencer::Render(const MusicTrack& track, int sampleRate) {
+  std::vector<std::vector<float>> buses;
+  for (size_t i = 0; i < track.instruments.size(); ++i) buses.push_back(RenderInstrument(track, i, sampleRate));
+  return Mix(track, buses, sampleRate);
 }
 
 std::shared_ptr<AudioClip> MusicSequencer::MakeClip(const MusicTrack& track, int sampleRate) {

@@ -88,6 +88,12 @@ class MusicSequencer {
   static void Check(const MusicTrack& track, const std::string& file);
   /// The loop as mono PCM, normalised to the track's level.
   static std::vector<float> Render(const MusicTrack& track, int sampleRate);
+  /// One instrument's part of the loop, folded and with its echo, not normalised (instruments can be
+  /// rendered on threads of their own, then mixed).
+  static std::vector<float> RenderInstrument(const MusicTrack& track, size_t index, int sampleRate);
+  /// Sums instrument parts and normalises the sum to the track's level.
+  static std::vector<float> Mix(const MusicTrack& track, const std::vector<std::vector<float>>& buses, int sampleRate);
+  static size_t LoopSamples(const MusicTrack& track, int sampleRate);
   static std::shared_ptr<AudioClip> MakeClip(const MusicTrack& track, int sampleRate);
 };
 

@@ -130,25 +130,52 @@ struct Svf {
   }
 };
 
-float Envelope(const SoundLayer& l, float t, float duration) {
-  const float attack = std::max(l.attack, 0.001f);
-  const float release = std::clamp(l.release, 0.001f, duration);
-  float level;
-  if (t < attack) {
-    level = t / attack;
-  } else if (l.decay > 0.0f) {
-    // Exponential fall: about 1% of the way above the sustain level once `decay` has passed.
-    level = l.sustain + (1.0f - l.sustain) * std::exp(-4.6f * (t - attack) / l.decay);
-  } else {
-    level = l.sustain > 0.0f ? l.sustain : 1.0f;
+/// The envelope, sample by sample: a linear rise, an exponential fall to the sustain level (about 1% above
+/// it once `decay` has passed), and a raised-cosine fade to silence over the last `release` seconds.
+class Envelope {
+ public:
+  Envelope(const SoundLayer& l, float duration, int sampleRate) {
+    const float rate = static_cast<float>(sampleRate);
+    attackSamples_ = std::max(1.0f, std::max(l.attack, 0.001f) * rate);
+    sustain_ = l.decay > 0.0f || l.sustain > 0.0f ? l.sustain : 1.0f;
+    fall_ = l.decay > 0.0f ? std::exp(-4.6f / (l.decay * rate)) : 0.0f;
+    releaseSamples_ = std::max(1.0f, std::clamp(l.release, 0.001f, duration) * rate);
+    totalSamples_ = duration * rate;
   }
-  const float untilEnd = duration - t;
-  if (untilEnd < release) {
-    const float r = std::max(untilEnd, 0.0f) / release;  // 1 -> 0
-    level *= 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * r);
+
+  float Next() {
+    const float i = static_cast<float>(index_++);
+    float level;
+    if (i < attackSamples_) {
+      level = i / attackSamples_;
+    } else {
+      level = sustain_ + (1.0f - sustain_) * above_;
+      above_ *= fall_;
+    }
+    const float untilEnd = totalSamples_ - i;
+    if (untilEnd < releaseSamples_) {
+      const float r = std::max(untilEnd, 0.0f) / releaseSamples_;  // 1 -> 0
+      level *= 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * r);
+    }
+    return level;
   }
-  return level;
+
+ private:
+  float attackSamples_, sustain_, fall_, releaseSamples_, totalSamples_;
+  float above_ = 1.0f;  // share of the way above the sustain level still to fall
+  int64_t index_ = 0;
+};
+
+/// tanh, close enough for saturation and far cheaper.
+float SoftClip(float x) {
+  if (x > 3.0f) return 1.0f;
+  if (x < -3.0f) return -1.0f;
+  const float x2 = x * x;
+  return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
+
+// Pitch, tremolo and filter sweeps change this often (in samples): far faster than they can be heard to step.
+constexpr int CONTROL_SAMPLES = 16;
 
 }  // namespace
 
@@ -199,15 +226,23 @@ void Synthesizer::AddLayer(const SoundLayer& l, std::span<float> out, int sample
     if (l.highpass > 0.0f) highpass.Set(l.highpass, 0.707f, sampleRate);
     for (size_t f = 0; f < formants.size(); ++f) formants[f].Set(l.formants[f], 9.0f, sampleRate);
 
+    Envelope envelope(l, duration, sampleRate);
+    const float driveNorm = l.drive > 0.0f ? 1.0f / SoftClip(l.drive) : 1.0f;
+    float f = basePitch, tremolo = 1.0f;
     for (int64_t i = 0; i < samples; ++i) {
       const int64_t at = first + i;
+      const float amp = envelope.Next();
       if (at < 0) continue;
       if (at >= static_cast<int64_t>(out.size())) break;
-      const float t = static_cast<float>(i) / rate;
 
-      float f = basePitch;
-      if (slideOctaves != 0.0f) f *= std::exp2(slideOctaves * std::min(t / slideTime, 1.0f));
-      if (l.vibratoDepth > 0.0f) f *= std::exp2(l.vibratoDepth / 12.0f * std::sin(TWO_PI * l.vibratoRate * t));
+      if (i % CONTROL_SAMPLES == 0) {
+        const float t = static_cast<float>(i) / rate;
+        f = basePitch;
+        if (slideOctaves != 0.0f) f *= std::exp2(slideOctaves * std::min(t / slideTime, 1.0f));
+        if (l.vibratoDepth > 0.0f) f *= std::exp2(l.vibratoDepth / 12.0f * std::sin(TWO_PI * l.vibratoRate * t));
+        if (l.tremoloDepth > 0.0f) tremolo = 1.0f - l.tremoloDepth * (0.5f - 0.5f * std::cos(TWO_PI * l.tremoloRate * t));
+        if (sweeping) filter.Set(l.cutoff * std::exp2(sweepOctaves * t / duration), l.resonance, sampleRate);
+      }
 
       float v = osc.Next(l.wave, f, l.duty, sampleRate, noise);
       if (l.detune != 0.0f) v = 0.5f * (v + osc2.Next(l.wave, f * detuneRatio, l.duty, sampleRate, noise));
@@ -223,9 +258,6 @@ void Synthesizer::AddLayer(const SoundLayer& l, std::span<float> out, int sample
         v = sum * 1.5f;
       }
       if (l.filter != SoundLayer::Filter::None) {
-        if (sweeping && (i & 15) == 0) {
-          filter.Set(l.cutoff * std::exp2(sweepOctaves * t / duration), l.resonance, sampleRate);
-        }
         float band, high;
         const float low = filter.Process(v, band, high);
         v = l.filter == SoundLayer::Filter::LowPass ? low : l.filter == SoundLayer::Filter::HighPass ? high : band;
@@ -235,11 +267,8 @@ void Synthesizer::AddLayer(const SoundLayer& l, std::span<float> out, int sample
         highpass.Process(v, band, high);
         v = high;
       }
-      if (l.drive > 0.0f) v = std::tanh(l.drive * v) / std::tanh(l.drive);
-
-      float amp = Envelope(l, t, duration);
-      if (l.tremoloDepth > 0.0f) amp *= 1.0f - l.tremoloDepth * (0.5f - 0.5f * std::cos(TWO_PI * l.tremoloRate * t));
-      out[static_cast<size_t>(at)] += v * amp * onsetGain;
+      if (l.drive > 0.0f) v = SoftClip(l.drive * v) * driveNorm;
+      out[static_cast<size_t>(at)] += v * amp * tremolo * onsetGain;
     }
     onsetPitch *= l.pitchStep;
     onsetGain *= l.gainStep;
