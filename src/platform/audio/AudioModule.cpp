@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace grondel {
 namespace {
@@ -21,6 +22,7 @@ class AudioModule : public AppModule {
   void Install(Engine& engine, const AppOptions& options) override {
     // Headless runs are for servers and tests: they never touch a sound device.
     if (options.headless) {
+      Log::Info("audio: headless; sounds keep their clocks but nothing is heard");
       engine.AddSystem<AudioSystem>(std::make_unique<SilentBackend>(AudioSystem::DEFAULT_VOICES, "silent (headless)"));
     } else {
       engine.AddSystem<AudioSystem>(AudioSystem::OpenBackend(mute_));
