@@ -275,6 +275,7 @@ std::vector<float> MusicSequencer::Mix(const MusicTrack& track, const std::vecto
   for (const std::vector<float>& bus : buses) {
     for (size_t i = 0; i < mix.size() && i < bus.size(); ++i) mix[i] += bus[i];
   }
+  Synthesizer::RemoveDc(mix, sampleRate, true);
   Synthesizer::Normalize(mix, track.level);
   return mix;
 }

@@ -85,7 +85,8 @@ struct Oscillator {
       case SoundLayer::Wave::Triangle: v = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
       case SoundLayer::Wave::Saw: v = 2.0f * phase - 1.0f - PolyBlep(phase, dt); break;
       case SoundLayer::Wave::Square: {
-        v = phase < duty ? 1.0f : -1.0f;
+        // A pulse narrower than half the period sits off centre: take its mean out.
+        v = (phase < duty ? 1.0f : -1.0f) - (2.0f * duty - 1.0f);
         v += PolyBlep(phase, dt);
         float t = phase + 1.0f - duty;
         if (t >= 1.0f) t -= 1.0f;
@@ -284,6 +285,24 @@ void Synthesizer::FoldLoop(std::vector<float>& pcm, size_t loopLength) {
   pcm.resize(loopLength);
 }
 
+void Synthesizer::RemoveDc(std::span<float> pcm, int sampleRate, bool circular) {
+  if (pcm.empty()) return;
+  // One-pole high-pass at 20 Hz. Around a loop it runs twice and keeps the second pass, which starts from
+  // the state the loop's end leaves, so the seam stays closed.
+  const float r = 1.0f - 2.0f * std::numbers::pi_v<float> * 20.0f / static_cast<float>(sampleRate);
+  float previousIn = circular ? pcm.back() : 0.0f, previousOut = 0.0f;
+  const int passes = circular ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    const bool keep = pass == passes - 1;
+    for (float& v : pcm) {
+      const float out = v - previousIn + r * previousOut;
+      previousIn = v;
+      previousOut = out;
+      if (keep) v = out;
+    }
+  }
+}
+
 void Synthesizer::Normalize(std::span<float> pcm, float level) {
   float peak = 0.0f;
   for (const float v : pcm) peak = std::max(peak, std::fabs(v));
@@ -317,7 +336,9 @@ std::vector<float> Synthesizer::Render(const SoundRecipe& recipe, int sampleRate
   }
   if (recipe.loop) {
     FoldLoop(pcm, clipSamples);
+    RemoveDc(pcm, sampleRate, true);
   } else {
+    RemoveDc(pcm, sampleRate, false);
     FadeEnds(pcm, sampleRate, 0.004f);
   }
   Normalize(pcm, recipe.level);

@@ -32,6 +32,9 @@ class Synthesizer {
   /// Folds what lies past `loopLength` samples back onto the start (a seamless loop) and shortens the
   /// buffer to it.
   static void FoldLoop(std::vector<float>& pcm, size_t loopLength);
+  /// Takes out what lies below hearing (an off-centre wave's constant part); `circular` treats the buffer
+  /// as a loop.
+  static void RemoveDc(std::span<float> pcm, int sampleRate, bool circular);
   /// Scales so that the loudest sample is `level` (silence stays silence).
   static void Normalize(std::span<float> pcm, float level);
   /// Fades the first and last `seconds` in and out (no click when a sound starts or stops mid-wave).
