@@ -21,6 +21,7 @@ class AudioContentModule : public AppModule {
   int Order() const override { return 41; }
 
   void AddOptions(CLI::App& cli, AppOptions& /*options*/) override {
+    renderDir_.clear();  // the program may run more than once in a process (tests)
     cli.add_option("--render-audio", renderDir_, "write every sound and music track as a WAV file into DIR, then exit")
         ->type_name("DIR");
   }

@@ -104,11 +104,8 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
 }
 
 const ClipLibrary& ClipLibrary::LoadAndRegister() {
-  static const ClipLibrary library = [] {
-    ClipLibrary l = Load();
-    l.RegisterAssets();
-    return l;
-  }();
+  static const ClipLibrary library = Load();
+  library.RegisterAssets();  // again each time: a test may have cleared the assets since
   return library;
 }
 

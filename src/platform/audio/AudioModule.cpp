@@ -16,6 +16,7 @@ class AudioModule : public AppModule {
   int Order() const override { return 40; }
 
   void AddOptions(CLI::App& cli, AppOptions& /*options*/) override {
+    mute_ = false;
     cli.add_flag("--mute", mute_, "play no sound (sources keep their states and clocks)");
   }
 
