@@ -5,6 +5,11 @@
 #include <functional>
 
 #include "audio/AudioTestKit.h"
+#include "platform/core/Entity.h"
+#include "platform/data/Asset.h"
+#include "platform/data/DataError.h"
+#include "platform/scene/SceneManager.h"
+#include "support/TempData.h"
 
 namespace grondel::testing {
 namespace {
@@ -71,6 +76,48 @@ TEST(SilentBackend, MuteGivesSilenceWithTheSameVoices) {
   const auto backend = AudioSystem::OpenBackend(true, 12);
   EXPECT_TRUE(backend->IsSilent());
   EXPECT_EQ(backend->VoiceCount(), 12);
+}
+
+}  // namespace
+}  // namespace grondel::testing
+
+namespace grondel::testing {
+namespace {
+
+// Scenes name clips as assets; music sources set up this way run silent until faded in, and survive the
+// scene change when their entity is kept.
+TEST(AudioSourceData, ScenesSetUpSourcesByClipName) {
+  TempDataRoot data;
+  const auto tone = Tone(440.0f, 0.5f);
+  Assets::Add<AudioClip>("TestTune", tone);
+  data.Write("scenes/Music.json", R"({"entities": [
+      {"name": "Music", "keepAcrossSceneLoads": true,
+       "components": [{"AudioSource": {"clip": "TestTune", "loop": true, "playOnAwake": true, "volume": 0}}]}]})");
+  data.Write("scenes/Next.json", R"({"entities": []})");
+  data.Write("scenes/Broken.json", R"({"entities": [{"name": "X", "components": [{"AudioSource": {"clip": "NoSuchTune"}}]}]})");
+
+  AudioRig rig(false);
+  rig.GetEngine().Scenes().LoadNow("Music");
+  Entity* music = rig.GetEngine().Find("Music");
+  ASSERT_NE(music, nullptr);
+  AudioSource* source = music->GetComponent<AudioSource>();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->clip, tone.get());
+  EXPECT_EQ(source->volume, 0.0f);
+  for (int i = 0; i < 3; ++i) rig.GetEngine().Frame(1.0f / 60.0f);
+  EXPECT_TRUE(source->IsPlaying()) << "playing from its creation on, silently";
+
+  rig.GetEngine().Scenes().LoadNow("Next");
+  rig.GetEngine().Frame(1.0f / 60.0f);
+  EXPECT_TRUE(source->IsPlaying()) << "kept across the scene load, it plays on";
+
+  try {
+    rig.GetEngine().Scenes().LoadNow("Broken");
+    ADD_FAILURE() << "a clip that does not exist was accepted";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("no audio clip named \"NoSuchTune\""), std::string::npos) << e.what();
+  }
+  Assets::Clear();
 }
 
 }  // namespace
