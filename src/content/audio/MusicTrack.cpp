@@ -18,7 +18,8 @@ void MusicInstrument::Describe(TypeBuilder<MusicInstrument>& t) {
       .Field("layers", &MusicInstrument::layers)
       .Field("echoMix", &MusicInstrument::echoMix)
       .Field("echoSteps", &MusicInstrument::echoSteps)
-      .Field("echoFeedback", &MusicInstrument::echoFeedback);
+      .Field("echoFeedback", &MusicInstrument::echoFeedback)
+      .Field("reverbMix", &MusicInstrument::reverbMix);
 }
 
 void MusicPart::Describe(TypeBuilder<MusicPart>& t) {
@@ -85,6 +86,44 @@ void AddCircularEcho(std::vector<float>& bus, size_t delay, float feedback, floa
     }
   }
   for (size_t i = 0; i < n; ++i) bus[i] += mix * echo[i];
+}
+
+/// A small room: four damped feedback combs summed into two all-passes. Each filter runs twice round the
+/// loop and keeps its second pass, so the tail of the end rings on at the start.
+void AddCircularReverb(std::vector<float>& bus, int sampleRate, float mix) {
+  if (mix <= 0.0f || bus.empty()) return;
+  const double scale = sampleRate / 44100.0;
+  const size_t n = bus.size();
+  std::vector<float> wet(n, 0.0f);
+  for (const int tuning : {1361, 1499, 1637, 1789}) {  // 31 to 41 ms, no common factors
+    std::vector<float> line(static_cast<size_t>(tuning * scale), 0.0f);
+    size_t at = 0;
+    float damped = 0.0f;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t i = 0; i < n; ++i) {
+        const float out = line[at];
+        damped = out * 0.7f + damped * 0.3f;
+        line[at] = bus[i] + damped * 0.78f;
+        if (++at == line.size()) at = 0;
+        if (pass == 1) wet[i] += 0.25f * out;
+      }
+    }
+  }
+  for (const int tuning : {347, 113}) {
+    std::vector<float> line(static_cast<size_t>(tuning * scale), 0.0f);
+    std::vector<float> out(n);
+    size_t at = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (size_t i = 0; i < n; ++i) {
+        const float delayed = line[at];
+        out[i] = delayed - wet[i];
+        line[at] = wet[i] + delayed * 0.5f;
+        if (++at == line.size()) at = 0;
+      }
+    }
+    wet.swap(out);
+  }
+  for (size_t i = 0; i < n; ++i) bus[i] += mix * wet[i];
 }
 
 }  // namespace
@@ -267,6 +306,7 @@ std::vector<float> MusicSequencer::RenderInstrument(const MusicTrack& track, siz
   Synthesizer::FoldLoop(bus, loopSamples);
   const size_t delay = static_cast<size_t>(std::llround(instrument.echoSteps * stepSeconds * sampleRate));
   AddCircularEcho(bus, delay, instrument.echoFeedback, instrument.echoMix);
+  AddCircularReverb(bus, sampleRate, instrument.reverbMix);
   return bus;
 }
 

@@ -27,6 +27,8 @@ struct MusicInstrument {
   float echoMix = 0.0f;
   int echoSteps = 3;
   float echoFeedback = 0.35f;
+  /// A small room around the instrument, mixed at this level (0: dry).
+  float reverbMix = 0.0f;
 };
 
 /// One instrument's notes in a pattern. Tokens separated by spaces, each one step long unless it says
