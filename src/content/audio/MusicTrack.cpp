@@ -71,21 +71,22 @@ const MusicPattern* FindPattern(const MusicTrack& track, const std::string& name
   return nullptr;
 }
 
-/// The echoes of a looped bus: e[n] = x[n - d] + feedback × e[n - d], indices taken around the loop, so the
-/// echoes of the last notes ring on at the start. Passes repeat until what is left is below hearing.
+/// The echoes of a looped bus: e[n] = x[n - d] + feedback × e[n - d]. The delay line runs twice round the
+/// loop and the second pass is kept, so the echoes of the last notes ring on at the start.
 void AddCircularEcho(std::vector<float>& bus, size_t delay, float feedback, float mix) {
   const size_t n = bus.size();
   if (n == 0 || delay == 0 || delay >= n || mix <= 0.0f) return;
   feedback = std::clamp(feedback, 0.0f, 0.9f);
-  std::vector<float> echo(n, 0.0f);
-  const int passes = feedback > 0.0f ? static_cast<int>(std::ceil(std::log(1e-4f) / std::log(feedback))) + 1 : 1;
-  for (int p = 0; p < passes; ++p) {
+  std::vector<float> line(delay, 0.0f);
+  size_t at = 0;
+  for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < n; ++i) {
-      const size_t from = i >= delay ? i - delay : i + n - delay;
-      echo[i] = bus[from] + feedback * echo[from];
+      const float echo = line[at];
+      line[at] = bus[i] + feedback * echo;
+      if (++at == delay) at = 0;
+      if (pass == 1) bus[i] += mix * echo;
     }
   }
-  for (size_t i = 0; i < n; ++i) bus[i] += mix * echo[i];
 }
 
 /// A small room: four damped feedback combs summed into two all-passes. Each filter runs twice round the
@@ -95,18 +96,29 @@ void AddCircularReverb(std::vector<float>& bus, int sampleRate, float mix) {
   const double scale = sampleRate / 44100.0;
   const size_t n = bus.size();
   std::vector<float> wet(n, 0.0f);
-  for (const int tuning : {1361, 1499, 1637, 1789}) {  // 31 to 41 ms, no common factors
-    std::vector<float> line(static_cast<size_t>(tuning * scale), 0.0f);
+  // The four combs run side by side, their state in locals: the feedback chains are independent, so the
+  // processor overlaps them.
+  struct Comb {
+    std::vector<float> line;
     size_t at = 0;
     float damped = 0.0f;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (size_t i = 0; i < n; ++i) {
-        const float out = line[at];
-        damped = out * 0.7f + damped * 0.3f;
-        line[at] = bus[i] + damped * 0.78f;
-        if (++at == line.size()) at = 0;
-        if (pass == 1) wet[i] += 0.25f * out;
-      }
+    float Step(float in) {
+      const float out = line[at];
+      damped = out * 0.7f + damped * 0.3f;
+      line[at] = in + damped * 0.78f;
+      if (++at == line.size()) at = 0;
+      return out;
+    }
+  };
+  Comb c0{std::vector<float>(static_cast<size_t>(1361 * scale), 0.0f)};  // 31 to 41 ms, no common factors
+  Comb c1{std::vector<float>(static_cast<size_t>(1499 * scale), 0.0f)};
+  Comb c2{std::vector<float>(static_cast<size_t>(1637 * scale), 0.0f)};
+  Comb c3{std::vector<float>(static_cast<size_t>(1789 * scale), 0.0f)};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < n; ++i) {
+      const float in = bus[i];
+      const float sum = c0.Step(in) + c1.Step(in) + c2.Step(in) + c3.Step(in);
+      if (pass == 1) wet[i] = 0.25f * sum;
     }
   }
   for (const int tuning : {347, 113}) {
@@ -257,6 +269,7 @@ size_t MusicSequencer::LoopSamples(const MusicTrack& track, int sampleRate) {
 }
 
 std::vector<float> MusicSequencer::RenderInstrument(const MusicTrack& track, size_t index, int sampleRate) {
+  const DenormalsAsZero fast;
   const double stepSeconds = track.StepSeconds();
   const size_t loopSamples = LoopSamples(track, sampleRate);
   if (loopSamples == 0 || index >= track.instruments.size()) return std::vector<float>(loopSamples, 0.0f);

@@ -6,6 +6,11 @@
 
 #include "platform/audio/AudioClip.h"
 
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#define GRONDEL_HAS_MXCSR 1
+#endif
+
 namespace grondel {
 namespace {
 
@@ -180,6 +185,19 @@ constexpr int CONTROL_SAMPLES = 16;
 
 }  // namespace
 
+DenormalsAsZero::DenormalsAsZero() {
+#ifdef GRONDEL_HAS_MXCSR
+  saved_ = _mm_getcsr();
+  _mm_setcsr(saved_ | 0x8040);  // flush to zero, denormals are zero
+#endif
+}
+
+DenormalsAsZero::~DenormalsAsZero() {
+#ifdef GRONDEL_HAS_MXCSR
+  _mm_setcsr(saved_);
+#endif
+}
+
 void SoundLayer::Describe(TypeBuilder<SoundLayer>& t) { SoundLayerFields(t); }
 
 void SoundRecipe::Describe(TypeBuilder<SoundRecipe>& t) {
@@ -321,6 +339,7 @@ void Synthesizer::FadeEnds(std::span<float> pcm, int sampleRate, float seconds) 
 }
 
 std::vector<float> Synthesizer::Render(const SoundRecipe& recipe, int sampleRate) {
+  const DenormalsAsZero fast;
   double end = 0.0;
   for (const SoundLayer& l : recipe.layers) end = std::max(end, LayerEnd(l));
   const double length = recipe.length > 0.0f ? recipe.length : end;

@@ -11,6 +11,19 @@ namespace grondel {
 
 class AudioClip;
 
+/// While it lives, the thread treats floats too small to hear as zero: decaying filters and echoes would
+/// otherwise crawl through denormal arithmetic many times slower than normal.
+class DenormalsAsZero {
+ public:
+  DenormalsAsZero();
+  ~DenormalsAsZero();
+  DenormalsAsZero(const DenormalsAsZero&) = delete;
+  DenormalsAsZero& operator=(const DenormalsAsZero&) = delete;
+
+ private:
+  unsigned saved_ = 0;
+};
+
 /// Turns recipes into PCM: mono float samples in -1..1 at the given rate.
 class Synthesizer {
  public:
