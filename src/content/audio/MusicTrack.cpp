@@ -1,3 +1,9 @@
+// Every start of the program renders the sounds, test and sanitizer builds included: keep this file fast
+// there too.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__OPTIMIZE__)
+#pragma GCC optimize("O2")
+#endif
+
 #include "content/audio/MusicTrack.h"
 
 #include <algorithm>
