@@ -122,3 +122,58 @@ TEST(AudioSourceData, ScenesSetUpSourcesByClipName) {
 
 }  // namespace
 }  // namespace grondel::testing
+
+namespace grondel::testing {
+namespace {
+
+// With every voice busy, a new sound takes the oldest one-shot's voice, then the oldest main sound that
+// does not loop; looping sounds keep theirs, and a sound with no voice left is dropped, not crashed on.
+TEST(VoicePool, ANewSoundTakesTheOldestOneShotThenTheOldestUnloopedSound) {
+  Engine engine;
+  AudioSystem& system = engine.AddSystem<AudioSystem>(std::make_unique<SilentBackend>(3));
+  const auto clip = Tone(440.0f, 2.0f);
+  const auto make = [&](const char* name, bool loop) {
+    AudioSource* s = engine.CreateEntity(name)->AddComponent<AudioSource>();
+    s->clip = clip.get();
+    s->loop = loop;
+    return s;
+  };
+  AudioSource* music = make("music", true);
+  AudioSource* voice = make("voice", false);
+  AudioSource* misc = make("misc", false);
+  music->Play();
+  voice->Play();
+  misc->PlayOneShot(clip.get());  // all three voices busy
+  system.Advance(0.1);
+
+  misc->PlayOneShot(clip.get());
+  EXPECT_EQ(system.VoicesOf(*misc), 1) << "the older one-shot gave way to the new one";
+  EXPECT_TRUE(voice->IsPlaying());
+
+  AudioSource* ui = make("ui", false);
+  ui->PlayOneShot(clip.get());
+  EXPECT_TRUE(ui->IsPlaying());
+  EXPECT_FALSE(misc->IsPlaying()) << "then the next one-shot's";
+  ui->PlayOneShot(clip.get());
+  EXPECT_EQ(system.VoicesOf(*ui), 1) << "one-shots give way before main sounds";
+  EXPECT_TRUE(voice->IsPlaying());
+
+  ui->Stop();
+  AudioSource* fx = make("fx", false);
+  AudioSource* hero = make("hero", false);
+  fx->Play();
+  hero->Play();  // only main sounds now: the oldest that does not loop gives way
+  EXPECT_FALSE(voice->IsPlaying());
+  EXPECT_TRUE(fx->IsPlaying() && hero->IsPlaying());
+  EXPECT_TRUE(music->IsPlaying()) << "the music keeps its voice throughout";
+  EXPECT_EQ(system.BusyVoices(), 3);
+
+  AudioSource* loops[2] = {make("a", true), make("b", true)};
+  for (AudioSource* s : loops) s->Play();  // now three loops hold the voices
+  misc->PlayOneShot(clip.get());
+  EXPECT_FALSE(misc->IsPlaying()) << "no voice left: dropped";
+  EXPECT_TRUE(music->IsPlaying() && loops[0]->IsPlaying() && loops[1]->IsPlaying());
+}
+
+}  // namespace
+}  // namespace grondel::testing

@@ -109,7 +109,8 @@ int AudioSystem::TakeVoice() {
 int AudioSystem::StartVoice(AudioSource& owner, const AudioClip& clip, bool oneShot, float volumeScale) {
   const int voice = TakeVoice();
   if (voice < 0) {
-    Log::ErrorOnce("audio-voices", "audio: every voice is busy with a looping sound; \"", clip.Name(), "\" is dropped");
+    if (!warnedFull_) Log::Warning("audio: every voice is busy with a looping sound; \"", clip.Name(), "\" and later ones are dropped");
+    warnedFull_ = true;
     return -1;
   }
   Release(voice);

@@ -88,6 +88,7 @@ class AudioSystem : public EngineSystem {
   std::vector<Slot> slots_;
   uint64_t starts_ = 0;
   float masterVolume_ = 1.0f;
+  bool warnedFull_ = false;
 };
 
 }  // namespace grondel
