@@ -263,3 +263,31 @@ TEST(RenderDeviceBackends, AResolutionCapShrinksThePictureKeepingItsShape) {
 
 }  // namespace
 }  // namespace grondel
+
+namespace grondel {
+namespace {
+
+TEST(RenderDeviceBackends, ATextureIsFreedByTheDeviceThatUploadedItWhicheverIsCurrent) {
+  RenderDevice* shared = testing::HeadlessFrame::Shared();
+  RenderDeviceConfig config;
+  config.headless = true;
+  config.width = 16;
+  config.height = 16;
+  config.forceSoftware = true;  // quick to open and close
+  std::string error;
+  auto first = RenderDevice::Open(config, error);
+  auto second = RenderDevice::Open(config, error);
+  ASSERT_TRUE(first && second) << error;
+  EXPECT_EQ(RenderDevice::Current(), second.get());
+  {
+    auto texture = Texture::Create(2, 2, {255, 255, 255, 255});
+    ASSERT_TRUE(first->Upload(*texture));
+  }  // freed while the second device is current: the first must forget it, or closing it touches it
+  first.reset();  // closed out of order
+  EXPECT_EQ(RenderDevice::Current(), second.get());
+  second.reset();
+  EXPECT_EQ(RenderDevice::Current(), shared);
+}
+
+}  // namespace
+}  // namespace grondel

@@ -12,7 +12,11 @@
 namespace grondel {
 namespace {
 
-RenderDevice* current = nullptr;
+// Open devices, oldest first; the newest is the current one.
+std::vector<RenderDevice*>& OpenDevices() {
+  static std::vector<RenderDevice*> devices;
+  return devices;
+}
 
 std::string RendererName(SDL_Renderer* r) {
   SDL_RendererInfo info;
@@ -22,18 +26,24 @@ std::string RendererName(SDL_Renderer* r) {
 
 }  // namespace
 
-RenderDevice* RenderDevice::Current() { return current; }
+RenderDevice* RenderDevice::Current() { return OpenDevices().empty() ? nullptr : OpenDevices().back(); }
 
 void RenderDevice::ReleaseTexture(const Texture& texture) {
-  if (current && texture.DeviceHandle()) current->Forget(texture);
+  if (!texture.DeviceHandle()) return;
+  // The device that uploaded it frees it, whichever device is current.
+  for (RenderDevice* d : OpenDevices()) {
+    if (std::find(d->uploaded_.begin(), d->uploaded_.end(), &texture) != d->uploaded_.end()) {
+      d->Forget(texture);
+      return;
+    }
+  }
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::Open(const RenderDeviceConfig& config, std::string& error) {
   std::unique_ptr<RenderDevice> device(new RenderDevice());
   if (!device->Create(config, error)) return nullptr;
   // The newest device is the current one; the one before comes back when it closes.
-  device->previous_ = current;
-  current = device.get();
+  OpenDevices().push_back(device.get());
   return device;
 }
 
@@ -116,7 +126,7 @@ RenderDevice::~RenderDevice() {
   if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
   if (window_) SDL_DestroyWindow(window_);
   // The video subsystem stays up (see the GL driver above); SDL_Quit at exit takes it down.
-  if (current == this) current = previous_;
+  std::erase(OpenDevices(), this);
 }
 
 void RenderDevice::ResizeTarget(int width, int height) {

@@ -87,7 +87,6 @@ class RenderDevice {
   void Forget(const Texture& texture);
 
   RenderDeviceConfig config_;
-  RenderDevice* previous_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   void* surface_ = nullptr;  // the software fallback's SDL_Surface
