@@ -58,8 +58,16 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
   AppOptions options;
   CLI::App cli{"Grondel: a sword-swinging runner"};
   cli.add_flag("--headless", options.headless, "run without a window or sound device");
+  const CLI::Validator wholeNumber(
+      [](std::string& text) -> std::string {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+          return "expected a whole number of 0 or more, got " + text;
+        }
+        return {};
+      },
+      "N");
   cli.add_option("--frames", options.frames, "stop after this many frames (0: run until the game quits)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(wholeNumber);
   cli.add_option("--seed", options.seed, "seed of the random source, for reproducible runs");
   cli.add_option("--fixed-dt", options.fixedDt, "fixed frame time in seconds (headless default 1/60)")
       ->check(CLI::Range(0.0f, 1.0f));

@@ -23,6 +23,7 @@ struct FieldSource {
 struct ComponentDesc {
   const TypeInfo* type = nullptr;
   std::vector<FieldSource> sources;  // applied in order: the template's, then the overrides
+  bool fromTemplate = false;         // overrides of a template instance merge into these
 };
 
 /// A checked entity of a scene or template file, ready to be instantiated any number of times.

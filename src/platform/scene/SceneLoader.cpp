@@ -43,6 +43,7 @@ EntityDesc ParseEntity(const Json& j, ParseState& st, int scope, ReadContext& ct
     ReadContext::Step step(ctx, "template");
     const Template& t = TemplateForInstance(RequireString(*it, ctx, "a template name"), ctx);
     d = t.Root();
+    for (auto& c : d.components) c.fromTemplate = true;
     Renumber(d, st.scopeCount);
     st.scopeCount += t.Tree().scopeCount;
   }
@@ -101,7 +102,7 @@ EntityDesc ParseEntity(const Json& j, ParseState& st, int scope, ReadContext& ct
         FieldSource source{st.document, &fields, st.file, ctx.Pointer(), scope, false};
         ComponentDesc* target = nullptr;
         for (auto& existing : d.components) {
-          if (existing.type == type) {
+          if (existing.fromTemplate && existing.type == type) {
             target = &existing;
             break;
           }

@@ -1,6 +1,9 @@
 #include "platform/scene/SceneManager.h"
 
+#include <filesystem>
+
 #include "platform/core/Engine.h"
+#include "platform/data/DataError.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
@@ -49,6 +52,7 @@ const std::string& SceneManager::ActiveSceneName() { return Engine::Get().Scenes
 
 void SceneManager::LoadNow(std::string_view name) {
   const std::string path = ScenePath(name);
+  if (!std::filesystem::exists(path)) throw DataError(path, "", "no scene named \"" + std::string(name) + "\"");
   EntityTree tree = SceneLoader::LoadSceneFile(path);
   Activate(std::string(name), tree);
 }
