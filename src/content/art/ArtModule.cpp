@@ -1,10 +1,12 @@
-// Plugs the art pipeline into the program: `--art-sheet FILE` writes the contact sheet instead of
-// running the game.
+// Plugs the art pipeline into the program: at start-up every recipe is turned into sprites and clips
+// (before the animation files are read, which use them); `--art-sheet FILE` writes the contact sheet
+// instead of running the game.
 
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 
+#include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ContactSheet.h"
 #include "content/art/RecipeFile.h"
@@ -19,6 +21,9 @@ namespace {
 class ArtModule : public AppModule {
  public:
   ArtModule() { AppModule::Register(this); }
+
+  /// After input, before drawing and well before the animation files (300).
+  int Order() const override { return 50; }
 
   void AddOptions(CLI::App& cli, AppOptions& /*options*/) override {
     cli.add_option("--art-sheet", sheetPath_, "write a PNG contact sheet of every sprite and animation, then quit");
@@ -43,6 +48,14 @@ class ArtModule : public AppModule {
       exitCode = 2;
     }
     return true;
+  }
+
+  void Install(Engine& /*engine*/, const AppOptions& /*options*/) override {
+    const auto start = std::chrono::steady_clock::now();
+    const ArtSet set = ArtLibrary::Generate();
+    ArtAssets::Register(set);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("art: ", set.sprites.size(), " sprites and ", set.clips.size(), " clips made in ", ms, " ms");
   }
 
  private:

@@ -159,7 +159,7 @@ void HeroArt::Generate(ArtSet& set) {
     expanded.push_back(Expand(recipe, poses, clipsFile, where));
     std::vector<IndexedImage> frames;
     for (const Pose& pose : expanded.back().poses) frames.push_back(raster.Draw(pose));
-    AddClip(set, "Hero/" + recipe.name, recipe.name, frames, expanded.back(), recipe, origin, SpriteKind::Indexed, true);
+    AddClip(set, "Hero/" + recipe.name, "Hero/" + recipe.name, frames, expanded.back(), recipe, origin, SpriteKind::Indexed, true);
   }
 
   const int sword = rig.FindBone("sword");
@@ -219,7 +219,7 @@ void HeroArt::Generate(ArtSet& set) {
       }
       const std::string prefix = "HeroFx" + std::to_string(slot) + "/" + trail.name;
       AddClip(set, prefix, prefix, frames, ex, clips.clips[c], origin, SpriteKind::Plain, false);
-      set.clips.back().overlayOf = trail.clip;
+      set.clips.back().overlayOf = "Hero/" + trail.clip;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "content/art/Pose.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/data/DataError.h"
@@ -11,6 +12,8 @@ void PoseRecipe::Describe(TypeBuilder<PoseRecipe>& t) {
       .Field("base", &PoseRecipe::base)
       .Field("offset", &PoseRecipe::offset)
       .Field("angles", &PoseRecipe::angles)
+      .Field("world", &PoseRecipe::world)
+      .Field("plant", &PoseRecipe::plant)
       .Field("depths", &PoseRecipe::depths)
       .Field("show", &PoseRecipe::show)
       .Field("hide", &PoseRecipe::hide);
@@ -29,7 +32,12 @@ Pose Pose::Rest(const Rig& rig) {
 Pose Pose::Lerp(const Pose& a, const Pose& b, float t) {
   Pose out = a;
   for (size_t i = 0; i < out.angles.size() && i < b.angles.size(); ++i) {
-    out.angles[i] = math::LerpUnclamped(a.angles[i], b.angles[i], t);
+    // The short way round: poses are keyed often enough that no swing between two keys exceeds half a
+    // turn (a full spin is keyed at every quarter).
+    float delta = std::fmod(b.angles[i] - a.angles[i], 360.0f);
+    if (delta > 180.0f) delta -= 360.0f;
+    if (delta < -180.0f) delta += 360.0f;
+    out.angles[i] = a.angles[i] + delta * t;
   }
   out.offset = a.offset + (b.offset - a.offset) * t;
   return out;
@@ -54,6 +62,31 @@ PoseBook PoseBook::FromRecipes(const Rig& rig, const std::vector<PoseRecipe>& re
       const int b = rig.FindBone(bone);
       if (b < 0) throw DataError(file, where + "/angles/" + bone, "no bone \"" + bone + "\"");
       pose.angles[static_cast<size_t>(b)] = angle;
+    }
+    if (!r.world.values.empty()) {
+      std::vector<float> worldAngles(pose.angles.size(), 0.0f);
+      std::vector<const float*> wanted(pose.angles.size(), nullptr);
+      for (const auto& [bone, angle] : r.world.values) {
+        const int b = rig.FindBone(bone);
+        if (b < 0) throw DataError(file, where + "/world/" + bone, "no bone \"" + bone + "\"");
+        wanted[static_cast<size_t>(b)] = &angle;
+      }
+      for (const int i : rig.Order()) {
+        const int parent = rig.ParentOf(i);
+        const float parentAngle = parent < 0 ? 0.0f : worldAngles[static_cast<size_t>(parent)];
+        if (wanted[static_cast<size_t>(i)]) pose.angles[static_cast<size_t>(i)] = *wanted[static_cast<size_t>(i)] - parentAngle;
+        worldAngles[static_cast<size_t>(i)] = parentAngle + pose.angles[static_cast<size_t>(i)];
+      }
+    }
+    if (r.plant) {
+      if (rig.Feet().empty()) throw DataError(file, where + "/plant", "the rig names no feet to plant");
+      const std::vector<BoneFrame> bones = PoseBones(rig, pose);
+      float lowest = 1e9f;
+      for (const int foot : rig.Feet()) {
+        lowest = std::min({lowest, bones[static_cast<size_t>(foot)].origin.y, bones[static_cast<size_t>(foot)].end.y});
+      }
+      // The pose's own offset then lifts it off the ground (a flight phase of the run).
+      pose.offset.y += rig.Recipe().footHeight - lowest + r.offset.y;
     }
     for (const auto& [part, depth] : r.depths.values) {
       const int p = rig.FindPart(part);

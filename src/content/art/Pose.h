@@ -23,6 +23,11 @@ struct PoseRecipe {
   /// Moves the root bone, in pixels; added to the base pose's shift.
   Vec2 offset;
   NamedValues angles;
+  /// Bone angles as directions in frame space (0 forward, 90 up), whatever the parents do: the easy way
+  /// to aim a sword or plant a leg. Applied after `angles`.
+  NamedValues world;
+  /// Moves the figure up or down so that its lowest foot rests on the ground.
+  bool plant = false;
   /// Part name to drawing order.
   NamedValues depths;
   std::vector<std::string> show;
@@ -38,8 +43,8 @@ struct Pose {
 
   /// The rest pose of the rig.
   static Pose Rest(const Rig& rig);
-  /// Blends bone angles and the shift linearly (angles as written, so a swing of more than half a turn
-  /// goes the long way when the keys say so); drawing order and visibility come from `a`.
+  /// Blends bone angles (the short way round) and the shift linearly; drawing order and visibility come
+  /// from `a`.
   static Pose Lerp(const Pose& a, const Pose& b, float t);
   bool operator==(const Pose&) const = default;
 };

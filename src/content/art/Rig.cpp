@@ -35,7 +35,9 @@ void RigRecipe::Describe(TypeBuilder<RigRecipe>& t) {
       .Field("palette", &RigRecipe::palette)
       .Field("outline", &RigRecipe::outline)
       .Field("bones", &RigRecipe::bones)
-      .Field("parts", &RigRecipe::parts);
+      .Field("parts", &RigRecipe::parts)
+      .Field("feet", &RigRecipe::feet)
+      .Field("footHeight", &RigRecipe::footHeight);
 }
 
 Rig Rig::Load(const std::string& relativePath) {
@@ -90,6 +92,11 @@ Rig Rig::FromRecipe(const RigRecipe& recipe, const std::string& file) {
     const bool flat = p.shape == PartShape::Line || p.shape == PartShape::Dot || !p.entry.empty();
     if (flat && p.entry.empty()) throw DataError(file, where + "/entry", "lines and dots are drawn in one palette entry");
     if (!flat && p.ramp.empty()) throw DataError(file, where + "/ramp", "a shaded shape needs a ramp");
+  }
+  for (size_t i = 0; i < recipe.feet.size(); ++i) {
+    const int bone = rig.FindBone(recipe.feet[i]);
+    if (bone < 0) throw DataError(file, "/feet/" + std::to_string(i), "no bone \"" + recipe.feet[i] + "\"");
+    rig.feet_.push_back(bone);
   }
   return rig;
 }

@@ -69,6 +69,9 @@ struct RigRecipe {
   std::string outline = "outline";
   std::vector<BoneRecipe> bones;
   std::vector<PartRecipe> parts;
+  /// Bones whose lowest end a planted pose puts at `footHeight` above the ground.
+  std::vector<std::string> feet;
+  float footHeight = 1.0f;
 };
 
 /// A bone's frame in frame space.
@@ -98,12 +101,14 @@ class Rig {
   /// Bone indices with every parent before its children.
   const std::vector<int>& Order() const { return order_; }
   int PartBone(int part) const { return partBones_[static_cast<size_t>(part)]; }
+  const std::vector<int>& Feet() const { return feet_; }
 
  private:
   RigRecipe recipe_;
   std::vector<int> parents_;
   std::vector<int> order_;
   std::vector<int> partBones_;
+  std::vector<int> feet_;
 };
 
 }  // namespace grondel::art
