@@ -59,7 +59,8 @@ void DemoSceneSwitcher::Describe(TypeBuilder<DemoSceneSwitcher>& t) {
 GRONDEL_REGISTER_COMPONENT(DemoSceneSwitcher);
 
 void DemoSceneSwitcher::OnSetup() {
-  if (!nextScene.empty()) Invoke("Switch", seconds);
+  // Without a positive time it waits for a call of Switch (a button).
+  if (!nextScene.empty() && seconds > 0.0f) Invoke("Switch", seconds);
 }
 
 void DemoSceneSwitcher::Switch() { SceneManager::LoadScene(nextScene); }

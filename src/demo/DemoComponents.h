@@ -53,7 +53,7 @@ class DemoSpawner : public Component {
   int spawned_ = 0;
 };
 
-/// Loads another scene after some seconds.
+/// Loads another scene after some seconds (or only when Switch is called, when `seconds` is 0).
 class DemoSceneSwitcher : public Component {
   GRONDEL_COMPONENT(DemoSceneSwitcher)
  public:

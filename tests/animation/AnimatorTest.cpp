@@ -196,7 +196,7 @@ TEST_F(AnimatorTest, Animator_PlaysAtTheSpeedOfStateParameterAnimatorAndTimeScal
     float expected;  // normalized time of Run (0.4 s a pass) after 0.1 s
   };
   for (const Case& c : {Case{1, 1, 1, 0.25f}, Case{2, 1, 1, 0.5f}, Case{2, 0.5f, 1, 0.25f}, Case{1, 1, 0.5f, 0.125f},
-                        Case{0, 1, 1, 0.0f}, Case{-1, 1, 1, 0.0f}}) {
+                        Case{1, 1, 0, 0.0f}, Case{0, 1, 1, 0.0f}, Case{-1, 1, 1, 0.0f}}) {
     Time::SetTimeScale(c.timeScale);
     animator->speed = c.animatorSpeed;
     animator->SetFloat("speed", c.parameter);

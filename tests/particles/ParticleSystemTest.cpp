@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataError.h"
 #include "platform/data/JsonFile.h"
@@ -293,6 +294,30 @@ TEST(ParticleSystemData, ParticleSystem_ReadsItsSettingsFromDesignerData) {
   } catch (const DataError& e) {
     EXPECT_EQ(e.Pointer(), "/entities/0/components/0/ParticleSystem/main/startLifetime");
     EXPECT_NE(e.Reason().find("a number or a range"), std::string::npos) << e.what();
+  }
+}
+
+TEST(ParticleSystemData, ParticleSystem_HoldsAnImpossibleMaximumCountAtItsBound) {
+  struct Case {
+    int maxParticles;
+    int heldAt;
+  };
+  for (const Case& c : {Case{-5, 0}, Case{2000000000, ParticleSystem::MAX_PARTICLES}}) {
+    Log::ResetOnceKeys();
+    Log::Capture(true);
+    Engine engine;
+    const Json scene = ParseJson(R"({"entities": [{"name": "Sparks", "components": [{"ParticleSystem": {
+      "main": {"maxParticles": )" + std::to_string(c.maxParticles) + R"(, "startLifetime": 5},
+      "emission": {"rateOverTime": 0}}}]}]})", "sparks.json");
+    engine.Scenes().Activate("Sparks", SceneLoader::LoadScene(scene, "sparks.json"));
+    auto* ps = engine.Find("Sparks")->GetComponent<ParticleSystem>();
+    ps->Emit(10);
+    engine.Frame(DT);
+    const std::string log = Log::Captured();
+    Log::Capture(false);
+    EXPECT_EQ(ps->main.maxParticles, c.heldAt);
+    EXPECT_EQ(ps->ParticleCount(), std::min(10, c.heldAt));
+    EXPECT_NE(log.find("main.maxParticles is " + std::to_string(c.maxParticles)), std::string::npos) << log;
   }
 }
 

@@ -61,6 +61,8 @@ void Animator::SetController(const AnimatorController* newController) {
 }
 
 void Animator::Bind() {
+  // Events still firing for the old state stop, also when the new controller has no state to enter.
+  ++generation_;
   bound_ = controller;
   values_.assign(bound_ ? bound_->parameters.size() : 0, ParameterValue{});
   ResetParameters();

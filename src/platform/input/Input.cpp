@@ -23,7 +23,7 @@ InputSystem* Current() { return Engine::Exists() ? Engine::Get().GetSystem<Input
 
 }  // namespace
 
-InputSystem::InputSystem() = default;
+InputSystem::InputSystem() { queued_.reserve(32); }
 
 void InputSystem::SetScript(InputScript script) {
   script_ = std::move(script);
@@ -60,6 +60,8 @@ void InputSystem::BeginFrame() {
   anyDown_ = false;
 
   if (live_) PollWindow();
+  for (const InputEvent& e : queued_) Apply(e);
+  queued_.clear();
   while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= Frame()) {
     Apply(script_.events[nextScripted_].event);
     ++nextScripted_;

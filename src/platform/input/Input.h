@@ -44,6 +44,8 @@ class InputSystem : public EngineSystem {
   void BeginFrame() override;
   /// Applies one event now (as if it had arrived in this frame).
   void Apply(const InputEvent& event);
+  /// Applies an event at the start of the next frame, after the window's (an autoplayer, tests).
+  void Queue(const InputEvent& event) { queued_.push_back(event); }
   /// The frame being read: 0 in the first frame.
   long Frame() const { return frame_ - 1; }
 
@@ -70,6 +72,7 @@ class InputSystem : public EngineSystem {
   InputScript script_;
   size_t nextScripted_ = 0;
   std::vector<ScriptedInputEvent>* record_ = nullptr;
+  std::vector<InputEvent> queued_;
 
   std::array<Touch, MAX_TOUCHES> touches_{};
   size_t touchCount_ = 0;

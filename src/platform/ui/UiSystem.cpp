@@ -1,0 +1,178 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Ui.h"
+
+namespace grondel {
+
+UiSystem::UiSystem() {
+  // Input is read before the controls see it, and drawing outlives the overlay: both systems must come
+  // before this one in the engine (systems run in the order they were added and go in reverse).
+  Engine& engine = Engine::Get();
+  engine.System<InputSystem>();
+  engine.System<RenderSystem>().AddOverlay(*this);
+  canvases_.reserve(16);
+  drawList_.reserve(256);
+  drawScales_.reserve(256);
+  drawInput_.reserve(256);
+  controls_.reserve(128);
+}
+
+UiSystem::~UiSystem() {
+  if (Engine::Exists()) {
+    if (RenderSystem* r = Engine::Get().GetSystem<RenderSystem>()) r->RemoveOverlay(*this);
+  }
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) { canvases_.push_back(&canvas); }
+
+void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+void UiSystem::LayOut() {
+  drawList_.clear();
+  drawScales_.clear();
+  drawInput_.clear();
+  controls_.clear();
+  // Canvases by sorting order; equal orders keep the order they were made in.
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* canvas : canvases_) {
+    if (!canvas->IsActiveAndEnabled()) continue;
+    LayOutEntity(canvas->GetEntity(), canvas->ScreenRect(), canvas->ScaleFactor(), canvas->inputEnabled);
+  }
+}
+
+void UiSystem::LayOutEntity(Entity& entity, const Rect& parent, float scale, bool canvasInput) {
+  Rect r = parent;
+  for (const auto& c : entity.Components()) {
+    if (auto* slider = dynamic_cast<Slider*>(c.get())) slider->UpdateVisuals();
+  }
+  UiRect* ui = entity.GetComponent<UiRect>();
+  if (ui && !entity.GetComponent<Canvas>()) {
+    // Canvas units to pixels: the anchors are fractions, the offsets and sizes are scaled.
+    const Vec2 aMin = ui->anchorMin, aMax = ui->anchorMax;
+    const Rect p = parent;
+    const Vec2 lo{p.x + p.width * aMin.x, p.y + p.height * aMin.y};
+    const Vec2 hi{p.x + p.width * aMax.x, p.y + p.height * aMax.y};
+    const Vec2 size{hi.x - lo.x + ui->sizeDelta.x * scale, hi.y - lo.y + ui->sizeDelta.y * scale};
+    const Vec2 at{lo.x + (hi.x - lo.x) * ui->pivot.x + ui->anchoredPosition.x * scale,
+                  lo.y + (hi.y - lo.y) * ui->pivot.y + ui->anchoredPosition.y * scale};
+    const Vec3 s = entity.LocalScale();
+    const Vec2 sized{size.x * s.x, size.y * s.y};
+    r = {at.x - sized.x * ui->pivot.x, at.y - sized.y * ui->pivot.y, sized.x, sized.y};
+    ui->screenRect_ = r;
+  } else if (ui) {
+    ui->screenRect_ = r;
+  }
+  for (const auto& c : entity.Components()) {
+    if (!c->IsEnabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+      g->rect_ = r;
+      drawList_.push_back(g);
+      drawScales_.push_back(scale);
+      drawInput_.push_back(canvasInput);
+    } else if (auto* s = dynamic_cast<Selectable*>(c.get())) {
+      s->rect_ = r;
+      s->canvasInput_ = canvasInput;
+      controls_.push_back(s);
+    }
+  }
+  for (Entity* child : entity.Children()) {
+    if (child->IsActiveSelf()) LayOutEntity(*child, r, scale, canvasInput);
+  }
+}
+
+Graphic* UiSystem::TopGraphic(Vec2 screen) {
+  for (size_t i = drawList_.size(); i-- > 0;) {
+    Graphic* g = drawList_[i];
+    if (!drawInput_[i] || !g->raycastTarget) continue;
+    if (g->rect_.Contains(screen)) return g;
+  }
+  return nullptr;
+}
+
+Selectable* UiSystem::HitTest(Vec2 screen) {
+  Graphic* g = TopGraphic(screen);
+  if (!g) return nullptr;
+  for (Entity* e = &g->GetEntity(); e; e = e->Parent()) {
+    for (const auto& c : e->Components()) {
+      auto* s = dynamic_cast<Selectable*>(c.get());
+      if (s && s->IsEnabled()) return s->interactable && s->canvasInput_ ? s : nullptr;
+    }
+    if (e->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+void UiSystem::BeginFrame() {
+  LayOut();
+  const std::span<const Touch> touches = Input::Touches();
+  // Presses whose touch is gone (or whose control is) end without a click.
+  for (Press& p : presses_) {
+    if (p.touchId < 0) continue;
+    const bool present = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.touchId; });
+    Selectable* s = p.control.Get();
+    if (!present || !s) {
+      if (s) {
+        s->pressedBy_ = -1;
+        s->pointerInside_ = false;
+        s->ApplyLook();
+      }
+      p = {};
+    }
+  }
+  for (const Touch& t : touches) {
+    Press* press = nullptr;
+    for (Press& p : presses_) {
+      if (p.touchId == t.fingerId) press = &p;
+    }
+    if (t.phase == TouchPhase::Began) {
+      if (press) continue;
+      Selectable* s = HitTest(t.position);
+      if (!s || s->pressedBy_ >= 0) continue;
+      for (Press& p : presses_) {
+        if (p.touchId >= 0) continue;
+        p.touchId = t.fingerId;
+        p.control = s;
+        s->pressedBy_ = t.fingerId;
+        s->pointerInside_ = true;
+        s->ApplyLook();
+        s->OnPress(t.position);
+        break;
+      }
+      continue;
+    }
+    if (!press) continue;
+    Selectable* s = press->control.Get();
+    if (!s) continue;
+    s->pointerInside_ = s->rect_.Contains(t.position);
+    if (t.phase == TouchPhase::Moved) s->OnDrag(t.position);
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      const bool inside = t.phase == TouchPhase::Ended && s->pointerInside_ && s->canvasInput_ &&
+                          s->IsActiveAndEnabled();
+      s->pressedBy_ = -1;
+      s->pointerInside_ = false;
+      s->ApplyLook();
+      *press = {};
+      s->OnRelease(t.position, inside);
+    }
+  }
+}
+
+void UiSystem::DrawOverlay(RenderContext& context) {
+  // Laid out again: the frame's steps may have moved, shown or hidden elements since the input.
+  LayOut();
+  for (Selectable* s : controls_) s->ApplyLook();
+  for (size_t i = 0; i < drawList_.size(); ++i) {
+    Graphic* g = drawList_[i];
+    if (g->IsActiveAndEnabled()) g->Draw(context, drawScales_[i]);
+  }
+}
+
+}  // namespace grondel
