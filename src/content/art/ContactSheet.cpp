@@ -117,6 +117,10 @@ struct Row {
   const Palette* palette = nullptr;
   const ClipArt* clip = nullptr;
   std::vector<const ClipArt*> overlays;
+  /// Sprites of no clip, shown side by side instead of a clip's frames.
+  std::vector<std::string> sprites;
+
+  std::vector<std::string> Frames() const { return clip ? DistinctFrames(*clip) : sprites; }
 };
 
 struct Block {
@@ -177,7 +181,7 @@ RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
     b.frames = DistinctFrames(clip).size();
     for (const Row& r : b.rows) {
       for (const ClipArt* c : {r.clip}) {
-        for (const std::string& f : c->frames) {
+        for (const std::string& f : c ? c->frames : r.sprites) {
           if (const SpriteArt* s = set.FindSprite(f)) b.cell.Include(*s);
         }
       }
@@ -187,6 +191,30 @@ RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
         }
       }
     }
+    blocks.push_back(std::move(b));
+  }
+  // Sprites that no clip shows (the bubbles), grouped by the name before their last '/'.
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+  for (const SpriteArt& s : set.sprites) {
+    bool used = false;
+    for (const ClipArt& clip : set.clips) {
+      used = used || std::find(clip.frames.begin(), clip.frames.end(), s.name) != clip.frames.end();
+    }
+    if (used) continue;
+    const std::string group = s.name.substr(0, s.name.rfind('/'));
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == group; });
+    if (it == groups.end()) it = groups.insert(groups.end(), {group, {}});
+    it->second.push_back(s.name);
+  }
+  for (const auto& [group, names] : groups) {
+    Block b;
+    b.title = group;
+    Row row;
+    row.palette = &set.master;
+    row.sprites = names;
+    for (const std::string& n : names) b.cell.Include(*set.FindSprite(n));
+    b.frames = names.size();
+    b.rows.push_back(std::move(row));
     blocks.push_back(std::move(b));
   }
 
@@ -219,7 +247,7 @@ RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
     for (const Row& r : b.rows) {
       canvas.FillRect(MARGIN, y, width - 2 * MARGIN, b.cell.Height() + GAP - 1, BAND);
       canvas.Text(MARGIN + 2, y + b.cell.Height() / 2 - 2, r.label);
-      const std::vector<std::string> frames = DistinctFrames(*r.clip);
+      const std::vector<std::string> frames = r.Frames();
       int x = MARGIN + LABEL_WIDTH;
       for (size_t f = 0; f < frames.size(); ++f) {
         const int px = x + b.cell.left, py = y + b.cell.up;
