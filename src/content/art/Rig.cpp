@@ -37,7 +37,8 @@ void RigRecipe::Describe(TypeBuilder<RigRecipe>& t) {
       .Field("bones", &RigRecipe::bones)
       .Field("parts", &RigRecipe::parts)
       .Field("feet", &RigRecipe::feet)
-      .Field("footHeight", &RigRecipe::footHeight);
+      .Field("footHeight", &RigRecipe::footHeight)
+      .Field("light", &RigRecipe::light);
 }
 
 Rig Rig::Load(const std::string& relativePath) {

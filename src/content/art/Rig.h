@@ -72,6 +72,9 @@ struct RigRecipe {
   /// Bones whose lowest end a planted pose puts at `footHeight` above the ground.
   std::vector<std::string> feet;
   float footHeight = 1.0f;
+  /// Direction towards the light (x forward, y up, z towards the viewer): a figure is lit from above on
+  /// the side it faces, so its face and chest catch the light.
+  Vec3 light{0.5f, 0.62f, 0.6f};
 };
 
 /// A bone's frame in frame space.

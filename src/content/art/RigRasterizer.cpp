@@ -9,8 +9,8 @@
 
 namespace grondel::art {
 
-RigRasterizer::RigRasterizer(const Rig& rig, const Palette& palette, const std::string& file, Light light)
-    : rig_(rig), light_(light), origin_(rig.Recipe().origin) {
+RigRasterizer::RigRasterizer(const Rig& rig, const Palette& palette, const std::string& file)
+    : rig_(rig), light_{rig.Recipe().light.x, rig.Recipe().light.y, rig.Recipe().light.z}, origin_(rig.Recipe().origin) {
   const RigRecipe& r = rig.Recipe();
   const int outline = palette.Find(r.outline);
   if (outline < 0) throw DataError(file, "/outline", "no palette entry \"" + r.outline + "\"");

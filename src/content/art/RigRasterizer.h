@@ -16,8 +16,8 @@ namespace grondel::art {
 /// whole silhouette.
 class RigRasterizer {
  public:
-  /// Resolves the parts' ramps and entries; DataError (naming `file`) for a name the palette lacks.
-  RigRasterizer(const Rig& rig, const Palette& palette, const std::string& file, Light light = {});
+  /// Resolves the parts' ramps and entries and takes the rig's light; DataError (naming `file`) for a name the palette lacks.
+  RigRasterizer(const Rig& rig, const Palette& palette, const std::string& file);
 
   IndexedImage Draw(const Pose& pose) const;
   /// A bone-frame point of a pose in picture coordinates (x right, y down, continuous).
