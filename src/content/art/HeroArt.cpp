@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/art/ArtLibrary.h"
 #include "content/art/Painter.h"
 #include "content/art/RecipeFile.h"
 #include "platform/data/DataError.h"
@@ -187,7 +188,9 @@ void HeroArt::Generate(ArtSet& set) {
   }
   const Ramp& slash = set.master.GetRamp("slash");
   const Ramp& flare = set.master.GetRamp("flare");
-  if (slash.IsEmpty() || flare.IsEmpty()) throw DataError("", "", "the master palette needs the ramps \"slash\" and \"flare\"");
+  if (slash.IsEmpty() || flare.IsEmpty()) {
+    throw DataError(DataPath(ArtLibrary::MASTER_PALETTE_FILE), "/ramps", "the weapon trails need the ramps \"slash\" and \"flare\"");
+  }
 
   for (size_t t = 0; t < clips.trails.size(); ++t) {
     const TrailRecipe& trail = clips.trails[t];

@@ -56,6 +56,10 @@ void HeroShowcase::OnCreate() {
 
 void HeroShowcase::OnSetup() {
   animator_ = GetComponent<Animator>();
+  for (const std::string& state : states) {
+    stateHashes_.push_back(Animator::StringToHash(state));
+    fxHashes_.push_back(Animator::StringToHash(state + "Fx"));
+  }
   if (!states.empty()) Show(0);
 }
 
@@ -69,9 +73,9 @@ void HeroShowcase::Show(int index) {
   animator_->SetBool("Ground", !airborne);
   animator_->SetBool("Idle", true);
   animator_->SetFloat("vSpeed", state == "Fall" ? -10.0f : airborne ? 10.0f : 0.0f);
-  animator_->Play(state);
-  playedHash_ = Animator::StringToHash(state);
-  const int fxHash = Animator::StringToHash(state + "Fx");
+  playedHash_ = stateHashes_[static_cast<size_t>(index)];
+  animator_->Play(playedHash_);
+  const int fxHash = fxHashes_[static_cast<size_t>(index)];
   for (Animator* fx : {weaponFx.Get(), weaponFx2.Get()}) {
     if (fx && fx->HasState(0, fxHash)) fx->Play(fxHash);
   }

@@ -55,6 +55,9 @@ class HeroShowcase : public Component {
   void Show(int index);
 
   Animator* animator_ = nullptr;
+  /// Name hashes of `states` and of their effect states, made once.
+  std::vector<int> stateHashes_;
+  std::vector<int> fxHashes_;
   std::shared_ptr<Texture> palette_;
   int current_ = -1;
   int playedHash_ = 0;

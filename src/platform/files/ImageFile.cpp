@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/core/Log.h"
 
 namespace grondel {
@@ -19,9 +22,20 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     Log::Error("cannot write ", path, ": ", SDL_GetError());
     return false;
   }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  // Written beside the target and renamed over it, so a failed write never leaves half a picture.
+  const std::string temporary = path + ".part";
+  bool ok = IMG_SavePNG(surface, temporary.c_str()) == 0;
   if (!ok) Log::Error("cannot write ", path, ": ", IMG_GetError());
   SDL_FreeSurface(surface);
+  std::error_code ec;
+  if (ok) {
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+      Log::Error("cannot write ", path, ": ", ec.message());
+      ok = false;
+    }
+  }
+  if (!ok) std::filesystem::remove(temporary, ec);
   return ok;
 }
 

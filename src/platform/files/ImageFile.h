@@ -6,8 +6,8 @@
 
 namespace grondel {
 
-/// Writes an RGBA picture (rows top first, 4 bytes a pixel) as a PNG file. False with a logged error
-/// when the file cannot be written.
+/// Writes an RGBA picture (rows top first, 4 bytes a pixel) as a PNG file, replacing it whole or not at
+/// all. False with a logged error when the file cannot be written.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace grondel
