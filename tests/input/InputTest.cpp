@@ -82,6 +82,17 @@ TEST(ScriptedInput, ATapWithinOneFrameIsSeenBeginningThenEnding) {
   EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+TEST(ScriptedInput, ALiftAndAPressWithinOneFrameEndTheTouchThenBeginItAgain) {
+  ScriptedRun run("0 touch down 0 10 10\n2 touch up 0 10 10\n2 touch down 0 50 50\n");
+  const char* frames[] = {"0:began", "0:stationary", "0:ended", "0:began", "0:stationary"};
+  for (size_t f = 0; f < std::size(frames); ++f) {
+    run.Frame();
+    SCOPED_TRACE("frame " + std::to_string(f));
+    EXPECT_EQ(Phases(), frames[f]);
+  }
+  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{50, 50}));
+}
+
 TEST(ScriptedInput, KeysArePressedHeldAndReleasedInTheirFrames) {
   ScriptedRun run(R"(
     0 key down C

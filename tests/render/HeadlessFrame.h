@@ -1,7 +1,9 @@
 #pragma once
 
 // A small headless picture for pixel probes: an engine with a render system on an offscreen device and a
-// camera whose view maps one world unit to one pixel.
+// camera whose view maps one world unit to one pixel. The device is opened once per test program and
+// kept to its end: opening and closing the driver for every case is slow, and the driver's threads that
+// a close leaves winding down would race the leak check at exit.
 
 #include <gtest/gtest.h>
 
@@ -21,13 +23,8 @@ class HeadlessFrame {
  public:
   /// A width × height picture; the camera sits at the centre, one world unit per pixel.
   explicit HeadlessFrame(int width = 64, int height = 48) {
-    RenderDeviceConfig config;
-    config.headless = true;
-    config.width = width;
-    config.height = height;
-    std::string error;
-    device = RenderDevice::Open(config, error);
-    EXPECT_TRUE(device) << error;
+    device.reset(Shared());
+    device->Resize(width, height);
     engine = std::make_unique<Engine>();
     engine->System<RenderSystem>().SetDevice(device.get());
     Entity* e = engine->CreateEntity("Camera");
@@ -39,7 +36,6 @@ class HeadlessFrame {
 
   ~HeadlessFrame() {
     engine.reset();
-    device.reset();
     Shader::ResetGlobals();
   }
 
@@ -60,7 +56,23 @@ class HeadlessFrame {
     return At(static_cast<int>(x + device->Width() * 0.5f), static_cast<int>(y + device->Height() * 0.5f));
   }
 
-  std::unique_ptr<RenderDevice> device;
+  static RenderDevice* Shared() {
+    static RenderDevice* shared = [] {
+      RenderDeviceConfig config;
+      config.headless = true;
+      std::string error;
+      RenderDevice* d = RenderDevice::Open(config, error).release();
+      if (!d) ADD_FAILURE() << error;
+      return d;
+    }();
+    return shared;
+  }
+
+  /// The shared device (closing the frame leaves it open).
+  struct KeepOpen {
+    void operator()(RenderDevice*) const {}
+  };
+  std::unique_ptr<RenderDevice, KeepOpen> device;
   std::unique_ptr<Engine> engine;
   Camera* camera = nullptr;
   std::vector<Color32> pixels;

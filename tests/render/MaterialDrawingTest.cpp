@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "platform/core/Time.h"
 #include "platform/render/ColorPass.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -237,6 +239,26 @@ TEST(RenderDeviceBackends, TheSoftwareFallbackDrawsTheSamePicture) {
   ASSERT_TRUE(device->ReadPixels(pixels));
   EXPECT_TRUE(Near(pixels[8 * 32 + 16], WHITE));
   EXPECT_TRUE(Near(pixels[1 * 32 + 1], BLACK));
+}
+
+}  // namespace
+}  // namespace grondel
+
+namespace grondel {
+namespace {
+
+TEST(RenderDeviceBackends, AResolutionCapShrinksThePictureKeepingItsShape) {
+  testing::HeadlessFrame f(64, 48);
+  f.camera->backgroundColor = {1, 0, 0, 1};
+  Application::SetResolutionCap(32, 16);
+  f.Draw();
+  EXPECT_EQ(f.device->Width(), 21);
+  EXPECT_EQ(f.device->Height(), 16);
+  EXPECT_EQ(Screen::Width(), 21);
+  EXPECT_TRUE(testing::Near(f.At(20, 15), {255, 0, 0, 255}));
+  Application::SetResolutionCap(0, 0);
+  f.Draw();
+  EXPECT_EQ(f.device->Width(), 64);
 }
 
 }  // namespace

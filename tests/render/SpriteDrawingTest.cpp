@@ -181,3 +181,56 @@ TEST(SpriteDrawing, BoundsFollowPivotScaleAndPixelsPerUnit) {
 
 }  // namespace
 }  // namespace grondel
+
+#include "platform/render/SpriteAtlas.h"
+
+namespace grondel {
+namespace {
+
+TEST(SpriteAtlases, PackedPicturesKeepTheirTexelsAndDrawFromOneTexture) {
+  auto red = Texture::Create(5, 3, {255, 0, 0, 255});
+  auto sheet = Texture::Create(8, 8, {0, 0, 255, 255});
+  sheet->FillRect(2, 2, 4, 6, {0, 255, 0, 255});  // the green part is the picture wanted
+  auto tall = Texture::Create(2, 9, {255, 255, 255, 255});
+  tall->SetPixel32(1, 8, {0, 0, 0, 255});
+  const AtlasImage images[] = {{"red", red.get(), {}, {0.5f, 0.5f}, 1.0f},
+                               {"green", sheet.get(), Rect(2, 2, 4, 6), {0, 0}, 2.0f},
+                               {"tall", tall.get(), {}, {0.5f, 0}, 1.0f}};
+  auto atlas = SpriteAtlas::Pack(images, 16);
+  ASSERT_TRUE(atlas);
+  ASSERT_EQ(atlas->Sprites().size(), 3u);
+  for (const AtlasImage& im : images) {
+    SCOPED_TRACE(im.name);
+    Sprite* s = atlas->Find(im.name);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(&s->GetTexture(), &atlas->GetTexture());
+    EXPECT_EQ(s->Pivot(), im.pivot);
+    EXPECT_EQ(s->PixelsPerUnit(), im.pixelsPerUnit);
+    const Rect src = im.rect.width > 0 ? im.rect : Rect(0, 0, float(im.source->Width()), float(im.source->Height()));
+    const Rect r = s->TextureRect();
+    ASSERT_EQ(r.Size(), src.Size());
+    for (int y = 0; y < int(r.height); ++y) {
+      for (int x = 0; x < int(r.width); ++x) {
+        ASSERT_EQ(atlas->GetTexture().GetPixel32(int(r.x) + x, int(r.y) + y), im.source->GetPixel32(int(src.x) + x, int(src.y) + y));
+      }
+    }
+    // A transparent texel keeps each picture apart from its neighbours.
+    EXPECT_EQ(atlas->GetTexture().GetPixel32(int(r.x) - 1, int(r.y)).a, 0);
+    EXPECT_EQ(atlas->GetTexture().GetPixel32(int(r.x + r.width), int(r.y)).a, 0);
+  }
+  EXPECT_EQ(atlas->Find("none"), nullptr);
+
+  HeadlessFrame f;
+  AddSprite(f, atlas->Find("red"), {0, 0, 0}, {2, 2, 1});
+  f.Draw();
+  EXPECT_TRUE(Near(f.AtWorld(0.5f, 0.5f), RED));
+  EXPECT_TRUE(Near(f.AtWorld(5.5f, 0.5f), BLACK));
+
+  // Too many pictures for the size, or a picture without a texture: no atlas, nothing made.
+  EXPECT_EQ(SpriteAtlas::Pack(images, 8), nullptr);
+  const AtlasImage broken[] = {{"nothing", nullptr, {}, {}, 1.0f}};
+  EXPECT_EQ(SpriteAtlas::Pack(broken), nullptr);
+}
+
+}  // namespace
+}  // namespace grondel

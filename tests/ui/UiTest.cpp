@@ -225,14 +225,15 @@ TEST(UiImages, FillAmountShowsOnlyItsPartOfTheImage) {
                {Image::FillMethod::Horizontal, 1, {36, 20}, {12, 20}},
                {Image::FillMethod::Vertical, 0, {20, 12}, {20, 32}},
                {Image::FillMethod::Vertical, 1, {20, 36}, {20, 12}}};
+  UiFrame ui;
+  auto* image = ui.Element("Bar", {10, 10, 30, 30})->AddComponent<Image>();
+  image->color = {1, 1, 0, 1};
+  image->type = Image::Type::Filled;
+  image->fillAmount = 0.25f;
   for (const auto& c : cases) {
-    UiFrame ui;
-    auto* image = ui.Element("Bar", {10, 10, 30, 30})->AddComponent<Image>();
-    image->color = {1, 1, 0, 1};
-    image->type = Image::Type::Filled;
+    image->SetEnabled(true);
     image->fillMethod = c.method;
     image->fillOrigin = c.origin;
-    image->fillAmount = 0.25f;
     ui.Frames(1);
     EXPECT_TRUE(Near(ui.f.At(int(c.shown.x), int(c.shown.y)), {255, 255, 0, 255}));
     EXPECT_TRUE(Near(ui.f.At(int(c.hidden.x), int(c.hidden.y)), BLACK));
@@ -240,6 +241,39 @@ TEST(UiImages, FillAmountShowsOnlyItsPartOfTheImage) {
     ui.Frames(1);
     EXPECT_TRUE(Near(ui.f.At(int(c.shown.x), int(c.shown.y)), BLACK));
   }
+}
+
+}  // namespace
+}  // namespace grondel
+
+namespace grondel {
+namespace {
+
+TEST(UiLayout, LocalPositionsMoveElementsAndWorldCanvasesFollowTheCamera) {
+  testing::HeadlessFrame f(320, 180);  // one world unit per pixel, camera at the origin
+  Entity* canvasEntity = f.engine->CreateEntity("World Canvas");
+  canvasEntity->SetLocalPosition({50, 20, 0});
+  auto* canvas = canvasEntity->AddComponent<Canvas>();
+  canvas->worldSpace = true;
+  canvas->referenceResolution = {40, 20};
+  Entity* back = f.engine->CreateEntity("Back", canvasEntity);
+  back->AddComponent<Image>()->color = {0, 0, 1, 1};  // no rectangle: fills the canvas
+  Entity* popUp = f.engine->CreateEntity("Pop-up", canvasEntity);
+  auto* rect = popUp->AddComponent<UiRect>();
+  rect->sizeDelta = {4, 4};
+  popUp->AddComponent<Image>()->color = {1, 1, 0, 1};
+  popUp->SetLocalPosition({-10, 5, 0});  // from the centre of the canvas: world (40, 25)
+
+  f.Draw();
+  EXPECT_TRUE(testing::Near(f.At(192, 102), {0, 0, 255, 255}));
+  EXPECT_TRUE(testing::Near(f.At(188, 102), {0, 0, 0, 255}));
+  EXPECT_TRUE(testing::Near(f.At(200, 115), {255, 255, 0, 255}));
+  EXPECT_EQ(rect->ScreenRect(), Rect(198, 113, 4, 4));
+
+  f.camera->GetEntity().SetLocalPosition({10, 0, -10});
+  f.Draw();
+  EXPECT_TRUE(testing::Near(f.At(190, 115), {255, 255, 0, 255}));
+  EXPECT_TRUE(testing::Near(f.At(200, 115), {0, 0, 255, 255}));
 }
 
 }  // namespace

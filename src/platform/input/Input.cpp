@@ -59,9 +59,14 @@ void InputSystem::BeginFrame() {
   up_.fill(false);
   anyDown_ = false;
 
+  // Events held over from the last frame come first, then the window's, then the script's.
+  const size_t queued = queued_.size();
+  for (size_t i = 0; i < queued; ++i) {
+    const InputEvent e = queued_[i];  // Apply may queue more
+    Apply(e);
+  }
+  queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(queued));
   if (live_) PollWindow();
-  for (const InputEvent& e : queued_) Apply(e);
-  queued_.clear();
   while (nextScripted_ < script_.events.size() && script_.events[nextScripted_].frame <= Frame()) {
     Apply(script_.events[nextScripted_].event);
     ++nextScripted_;
@@ -82,6 +87,13 @@ void InputSystem::SetPaused(bool paused) {
 }
 
 void InputSystem::Apply(const InputEvent& e) {
+  if (e.kind == InputEvent::Kind::TouchDown) {
+    // Lifted and put down again within one frame: this frame sees the end, the next one the new touch.
+    if (const Touch* t = FindTouch(e.touchId); t && t->phase == TouchPhase::Ended) {
+      queued_.push_back(e);
+      return;
+    }
+  }
   if (record_) record_->push_back({Frame(), e});
   switch (e.kind) {
     case InputEvent::Kind::KeyDown: {

@@ -25,8 +25,8 @@ struct Touch {
   Vec2 deltaPosition;
 };
 
-/// Reads the input of each frame: the window's events (when live), then the scripted events due in this
-/// frame. Touches keep their phase for one frame: a touch that began and ended within one frame shows as
+/// Reads the input of each frame: events queued from code or held over from the last frame, the window's
+/// events (when live), then the scripted events due in this frame. Touches keep their phase for one frame: a touch that began and ended within one frame shows as
 /// Began in that frame and as Ended in the next, so no tap is lost. Keys pressed and released within one
 /// frame still count as pressed in that frame.
 class InputSystem : public EngineSystem {
@@ -44,7 +44,7 @@ class InputSystem : public EngineSystem {
   void BeginFrame() override;
   /// Applies one event now (as if it had arrived in this frame).
   void Apply(const InputEvent& event);
-  /// Applies an event at the start of the next frame, after the window's (an autoplayer, tests).
+  /// Applies an event at the start of the next frame (an autoplayer, tests).
   void Queue(const InputEvent& event) { queued_.push_back(event); }
   /// The frame being read: 0 in the first frame.
   long Frame() const { return frame_ - 1; }

@@ -31,7 +31,8 @@ void RenderDevice::ReleaseTexture(const Texture& texture) {
 std::unique_ptr<RenderDevice> RenderDevice::Open(const RenderDeviceConfig& config, std::string& error) {
   std::unique_ptr<RenderDevice> device(new RenderDevice());
   if (!device->Create(config, error)) return nullptr;
-  if (current) Log::Warning("render: a second device replaces the first as the current one");
+  // The newest device is the current one; the one before comes back when it closes.
+  device->previous_ = current;
   current = device.get();
   return device;
 }
@@ -115,7 +116,7 @@ RenderDevice::~RenderDevice() {
   if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
   if (window_) SDL_DestroyWindow(window_);
   // The video subsystem stays up (see the GL driver above); SDL_Quit at exit takes it down.
-  if (current == this) current = nullptr;
+  if (current == this) current = previous_;
 }
 
 void RenderDevice::ResizeTarget(int width, int height) {
@@ -150,9 +151,11 @@ void RenderDevice::BeginFrame(Color clear, int capWidth, int capHeight) {
     w = WindowWidth();
     h = WindowHeight();
   }
-  if (capWidth > 0 && capHeight > 0) {
-    w = std::min(w, capWidth);
-    h = std::min(h, capHeight);
+  if (capWidth > 0 && capHeight > 0 && (w > capWidth || h > capHeight)) {
+    // Smaller, same shape: the window shows the capped picture scaled up.
+    const double k = std::min(static_cast<double>(capWidth) / w, static_cast<double>(capHeight) / h);
+    w = std::max(1, static_cast<int>(w * k + 0.5));
+    h = std::max(1, static_cast<int>(h * k + 0.5));
   }
   ResizeTarget(w, h);
   SDL_SetRenderTarget(renderer_, target_);
@@ -262,7 +265,11 @@ void RenderDevice::Forget(const Texture& texture) {
 void RenderDevice::Resize(int width, int height) {
   config_.width = std::clamp(width, 1, 16384);
   config_.height = std::clamp(height, 1, 16384);
-  if (window_ && !config_.headless) SDL_SetWindowSize(window_, config_.width, config_.height);
+  if (window_ && !config_.headless) {
+    SDL_SetWindowSize(window_, config_.width, config_.height);
+  } else {
+    ResizeTarget(config_.width, config_.height);  // the screen size is known at once
+  }
 }
 
 Vec2 RenderDevice::WindowToScreen(float x, float y) const {

@@ -34,7 +34,7 @@ class RenderDevice {
  public:
   /// Null with `error` set when no back end could be opened (no display for a windowed device).
   static std::unique_ptr<RenderDevice> Open(const RenderDeviceConfig& config, std::string& error);
-  /// The device that is open, or null.
+  /// The device opened last that is still open, or null.
   static RenderDevice* Current();
   /// Frees the device's copy of a texture (the texture's destructor calls it).
   static void ReleaseTexture(const Texture& texture);
@@ -43,7 +43,8 @@ class RenderDevice {
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
 
-  /// Starts a frame: follows the window size, capped to the given resolution (0: no cap), and clears.
+  /// Starts a frame: follows the window size, made smaller in the same shape to fit the given resolution
+  /// cap (0: no cap), and clears.
   void BeginFrame(Color clear, int capWidth = 0, int capHeight = 0);
   /// Ends it: shows it in the window, or only hands the commands to the driver when headless.
   void EndFrame();
@@ -86,6 +87,7 @@ class RenderDevice {
   void Forget(const Texture& texture);
 
   RenderDeviceConfig config_;
+  RenderDevice* previous_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   void* surface_ = nullptr;  // the software fallback's SDL_Surface

@@ -1,5 +1,6 @@
 #include "platform/ui/Font.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -14,8 +15,16 @@
 namespace grondel {
 namespace {
 
+std::string BaseDir() {
+  char* base = SDL_GetBasePath();
+  std::string dir = base ? base : "";
+  SDL_free(base);
+  return dir;
+}
+
 std::string Find(const char* file) {
   const std::string candidates[] = {
+      BaseDir() + "fonts/" + file,
       DataPath(std::string("fonts/") + file),
       std::string("/usr/share/fonts/truetype/dejavu/") + file,
       std::string("/usr/share/fonts/dejavu/") + file,
@@ -51,7 +60,8 @@ bool Initialise(FontTable& t) {
   t.paths[0] = Find("DejaVuSans.ttf");
   t.paths[1] = Find("DejaVuSans-Bold.ttf");
   if (t.paths[0].empty()) {
-    Log::Error("ui: no font found (DejaVuSans.ttf in data/fonts or /usr/share/fonts/truetype/dejavu; "
+    Log::Error("ui: no font found (DejaVuSans.ttf beside the program in fonts/, in data/fonts or in "
+               "/usr/share/fonts/truetype/dejavu; "
                "install fonts-dejavu-core); texts will not be drawn");
     t.failed = true;
     return false;

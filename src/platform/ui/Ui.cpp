@@ -8,6 +8,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Screen.h"
@@ -21,7 +22,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
   t.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder)
-      .Field("inputEnabled", &Canvas::inputEnabled);
+      .Field("inputEnabled", &Canvas::inputEnabled)
+      .Field("worldSpace", &Canvas::worldSpace);
 }
 GRONDEL_REGISTER_COMPONENT(Canvas);
 
@@ -32,6 +34,10 @@ void Canvas::OnDestroy() {
 }
 
 float Canvas::ScaleFactor() const {
+  if (worldSpace) {
+    const Camera* camera = Camera::Main();
+    return camera ? camera->PixelsPerUnit() * GetEntity().LossyScale().x : 1.0f;
+  }
   const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
@@ -40,6 +46,14 @@ float Canvas::ScaleFactor() const {
 }
 
 Rect Canvas::ScreenRect() const {
+  if (worldSpace) {
+    const Camera* camera = Camera::Main();
+    if (!camera) return {};
+    const Vec3 centre = camera->WorldToScreenPoint(GetEntity().Position());
+    const float k = ScaleFactor();
+    const float w = referenceResolution.x * k, h = referenceResolution.y * k;
+    return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  }
   return {0.0f, 0.0f, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 

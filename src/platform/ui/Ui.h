@@ -32,21 +32,27 @@ class Canvas : public Component {
   int sortingOrder = 0;
   /// Off: no control of the canvas reacts to touches any more (they pass to canvases below).
   bool inputEnabled = true;
+  /// In the world instead of on the screen: the canvas is a rectangle of `referenceResolution` world
+  /// units (times the entity's scale) centred on its entity, seen through the main camera, one canvas
+  /// unit per world unit (pop-ups over things of the world). It is still drawn over the world.
+  bool worldSpace = false;
 
   void OnCreate() override;
   void OnDestroy() override;
 
-  /// Screen pixels per canvas unit for the current screen size.
+  /// Screen pixels per canvas unit for the current screen size (and camera, in the world).
   float ScaleFactor() const;
-  /// The canvas's own rectangle in screen pixels (the whole screen).
+  /// The canvas's own rectangle in screen pixels (the whole screen, or where it is in the world).
   Rect ScreenRect() const;
 };
 
 /// Where an element sits in its parent's rectangle: the anchors are fractions of the parent (equal
 /// anchors pin a point, different ones stretch), `anchoredPosition` moves the pivot from the anchors'
 /// reference point, `sizeDelta` is the size beyond the anchors' span, and the pivot is the fraction of the
-/// element that sits at that point. All in canvas units. The entity's local scale scales the element (and
-/// its children) around the pivot. An entity of the canvas without a UiRect fills its parent.
+/// element that sits at that point. All in canvas units. The entity's local position moves the element
+/// further (code that moves an element, a pop-up or a shaking splash, moves its entity), and its local
+/// scale scales the element (and its children) around the pivot. An entity of the canvas without a
+/// UiRect fills its parent, moved by its local position.
 class UiRect : public Component {
   GRONDEL_COMPONENT(UiRect)
  public:

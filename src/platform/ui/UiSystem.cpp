@@ -40,8 +40,13 @@ void UiSystem::LayOut() {
   drawInput_.clear();
   controls_.clear();
   // Canvases by sorting order; equal orders keep the order they were made in.
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // (An insertion sort: stable, in place, and the list is short and nearly always sorted already.)
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = c;
+  }
   for (Canvas* canvas : canvases_) {
     if (!canvas->IsActiveAndEnabled()) continue;
     LayOutEntity(canvas->GetEntity(), canvas->ScreenRect(), canvas->ScaleFactor(), canvas->inputEnabled);
@@ -54,15 +59,21 @@ void UiSystem::LayOutEntity(Entity& entity, const Rect& parent, float scale, boo
     if (auto* slider = dynamic_cast<Slider*>(c.get())) slider->UpdateVisuals();
   }
   UiRect* ui = entity.GetComponent<UiRect>();
-  if (ui && !entity.GetComponent<Canvas>()) {
+  const bool isCanvas = entity.GetComponent<Canvas>() != nullptr;
+  const Vec3 moved = isCanvas ? Vec3{} : entity.LocalPosition();
+  if (!ui && !isCanvas) {
+    r.x += moved.x * scale;
+    r.y += moved.y * scale;
+  }
+  if (ui && !isCanvas) {
     // Canvas units to pixels: the anchors are fractions, the offsets and sizes are scaled.
     const Vec2 aMin = ui->anchorMin, aMax = ui->anchorMax;
     const Rect p = parent;
     const Vec2 lo{p.x + p.width * aMin.x, p.y + p.height * aMin.y};
     const Vec2 hi{p.x + p.width * aMax.x, p.y + p.height * aMax.y};
     const Vec2 size{hi.x - lo.x + ui->sizeDelta.x * scale, hi.y - lo.y + ui->sizeDelta.y * scale};
-    const Vec2 at{lo.x + (hi.x - lo.x) * ui->pivot.x + ui->anchoredPosition.x * scale,
-                  lo.y + (hi.y - lo.y) * ui->pivot.y + ui->anchoredPosition.y * scale};
+    const Vec2 at{lo.x + (hi.x - lo.x) * ui->pivot.x + (ui->anchoredPosition.x + moved.x) * scale,
+                  lo.y + (hi.y - lo.y) * ui->pivot.y + (ui->anchoredPosition.y + moved.y) * scale};
     const Vec3 s = entity.LocalScale();
     const Vec2 sized{size.x * s.x, size.y * s.y};
     r = {at.x - sized.x * ui->pivot.x, at.y - sized.y * ui->pivot.y, sized.x, sized.y};
@@ -84,7 +95,8 @@ void UiSystem::LayOutEntity(Entity& entity, const Rect& parent, float scale, boo
     }
   }
   for (Entity* child : entity.Children()) {
-    if (child->IsActiveSelf()) LayOutEntity(*child, r, scale, canvasInput);
+    // A canvas inside another is laid out on its own.
+    if (child->IsActiveSelf() && !child->GetComponent<Canvas>()) LayOutEntity(*child, r, scale, canvasInput);
   }
 }
 
