@@ -107,6 +107,21 @@ IndexedImage DrawTrail(const std::vector<BladeSample>& samples, const Ramp& ramp
   IndexedImage image(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
   Painter painter(image);
   auto toPicture = [&](Vec2 p) { return Vec2{origin.x + p.x, origin.y - p.y}; };
+  // The blade's own past positions as strokes: a thrust, which moves the blade along itself, leaves a
+  // streak where a swing leaves a band (drawn first: the bands of a swing cover it).
+  for (const BladeSample& s : samples) {
+    if (s.age > length) continue;
+    const float fade = s.age / std::max(length, 0.01f);
+    const int shade = std::min(ramp.Count() - 1, 1 + static_cast<int>(fade * static_cast<float>(ramp.Count() - 1)));
+    const Vec2 a = toPicture(flare ? s.tip : s.inner), b = toPicture(flare ? s.flare : s.tip);
+    for (const float side : {-0.5f, 0.5f}) {
+      const Vec2 d = b - a;
+      const float len = std::max(d.Magnitude(), 0.01f);
+      const Vec2 n{-d.y / len * side, d.x / len * side};
+      painter.Line(static_cast<int>(std::floor(a.x + n.x)), static_cast<int>(std::floor(a.y + n.y)), static_cast<int>(std::floor(b.x + n.x)),
+                   static_cast<int>(std::floor(b.y + n.y)), ramp.At(shade));
+    }
+  }
   for (size_t i = 1; i < samples.size(); ++i) {
     const BladeSample& a = samples[i - 1];
     const BladeSample& b = samples[i];
@@ -125,21 +140,6 @@ IndexedImage DrawTrail(const std::vector<BladeSample>& samples, const Ramp& ramp
     const Vec2 quad[4] = {toPicture(ai), toPicture(ao), toPicture(bo), toPicture(bi)};
     const int shade = std::min(ramp.Count() - 1, static_cast<int>(fade * static_cast<float>(ramp.Count())));
     painter.FillPolygon(quad, ramp.At(shade));
-  }
-  // The blade's own past positions as strokes: a thrust, which moves the blade along itself, leaves a
-  // streak where a swing leaves a band.
-  for (const BladeSample& s : samples) {
-    if (s.age > length) continue;
-    const float fade = s.age / std::max(length, 0.01f);
-    const int shade = std::min(ramp.Count() - 1, 1 + static_cast<int>(fade * static_cast<float>(ramp.Count() - 1)));
-    const Vec2 a = toPicture(flare ? s.tip : s.inner), b = toPicture(flare ? s.flare : s.tip);
-    for (const float side : {-0.5f, 0.5f}) {
-      const Vec2 d = b - a;
-      const float len = std::max(d.Magnitude(), 0.01f);
-      const Vec2 n{-d.y / len * side, d.x / len * side};
-      painter.Line(static_cast<int>(std::floor(a.x + n.x)), static_cast<int>(std::floor(a.y + n.y)), static_cast<int>(std::floor(b.x + n.x)),
-                   static_cast<int>(std::floor(b.y + n.y)), ramp.At(shade));
-    }
   }
   // The leading edge of the newest band is the brightest line.
   for (size_t i = 1; i < samples.size(); ++i) {
