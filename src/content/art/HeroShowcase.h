@@ -40,7 +40,6 @@ class HeroShowcase : public Component {
   void OnHitAnimationFinished() { ++hitsFinished_; }
   void OnRollAnimationFinished() { ++rollsFinished_; }
   void OnIdle2AnimationFinished() { ++idle2Finished_; }
-  void MoveToBasePositionX() {}
 
   int Screams() const { return screams_; }
   int HitsFinished() const { return hitsFinished_; }
