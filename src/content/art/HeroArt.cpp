@@ -107,13 +107,21 @@ IndexedImage DrawTrail(const std::vector<BladeSample>& samples, const Ramp& ramp
   IndexedImage image(static_cast<int>(canvas.x), static_cast<int>(canvas.y));
   Painter painter(image);
   auto toPicture = [&](Vec2 p) { return Vec2{origin.x + p.x, origin.y - p.y}; };
+  // The trail thins towards its old end: the inner edge of a sample slides out towards the tip with age.
+  auto edge = [&](const BladeSample& s) {
+    const float k = math::Clamp01(s.age / std::max(length, 0.01f));
+    const Vec2 from = flare ? s.tip : s.inner;
+    const Vec2 to = flare ? s.flare : s.tip;
+    return std::pair{from + (to - from) * (0.75f * k), to};
+  };
   // The blade's own past positions as strokes: a thrust, which moves the blade along itself, leaves a
   // streak where a swing leaves a band (drawn first: the bands of a swing cover it).
   for (const BladeSample& s : samples) {
     if (s.age > length) continue;
     const float fade = s.age / std::max(length, 0.01f);
     const int shade = std::min(ramp.Count() - 1, 1 + static_cast<int>(fade * static_cast<float>(ramp.Count() - 1)));
-    const Vec2 a = toPicture(flare ? s.tip : s.inner), b = toPicture(flare ? s.flare : s.tip);
+    const auto [from, to] = edge(s);
+    const Vec2 a = toPicture(from), b = toPicture(to);
     for (const float side : {-0.5f, 0.5f}) {
       const Vec2 d = b - a;
       const float len = std::max(d.Magnitude(), 0.01f);
@@ -128,13 +136,6 @@ IndexedImage DrawTrail(const std::vector<BladeSample>& samples, const Ramp& ramp
     const float age = 0.5f * (a.age + b.age);
     if (age > length) continue;
     const float fade = age / std::max(length, 0.01f);
-    // The band thins towards its old end: its inner edge slides out towards the tip.
-    auto edge = [&](const BladeSample& s) {
-      const float k = math::Clamp01(s.age / std::max(length, 0.01f));
-      const Vec2 from = flare ? s.tip : s.inner;
-      const Vec2 to = flare ? s.flare : s.tip;
-      return std::pair{from + (to - from) * (0.75f * k), to};
-    };
     const auto [ai, ao] = edge(a);
     const auto [bi, bo] = edge(b);
     const Vec2 quad[4] = {toPicture(ai), toPicture(ao), toPicture(bo), toPicture(bi)};
