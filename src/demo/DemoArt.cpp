@@ -1,10 +1,11 @@
 // The demo scenes' pictures, drawn in code at start-up and registered by name for the scene files:
 // a palette-indexed warrior with his palette, a slime, a coin, a cloud, a lamp, a tile atlas with two
-// tiles, and the materials that draw them (sky gradient, palette sprite, tinted sprite, hill meshes).
+// tiles, frames for sliced buttons and panels, and the materials that draw them (sky gradient, palette sprite, tinted sprite, hill meshes).
 
 #include "demo/DemoArt.h"
 
 #include <array>
+#include <utility>
 #include <string_view>
 
 #include "platform/core/Engine.h"
@@ -166,6 +167,30 @@ std::shared_ptr<Texture> Tiles() {
   return t;
 }
 
+/// A 12 × 12 grey frame for sliced buttons and panels: dark outline, light upper bevel, shaded lower
+/// bevel, plain middle (the image's colour tints it).
+std::shared_ptr<Texture> Frame(bool panel) {
+  auto t = Texture::Create(12, 12, panel ? Color32{255, 255, 255, 190} : Color32{235, 235, 235, 255});
+  const Color32 outline = panel ? Color32{20, 16, 30, 230} : Color32{40, 30, 30, 255};
+  const Color32 light{255, 255, 255, 255}, shade = panel ? Color32{170, 170, 190, 200} : Color32{170, 160, 150, 255};
+  for (int i = 0; i < 12; ++i) {
+    t->SetPixel32(i, 0, outline);
+    t->SetPixel32(i, 11, outline);
+    t->SetPixel32(0, i, outline);
+    t->SetPixel32(11, i, outline);
+  }
+  for (int i = 1; i < 11; ++i) {
+    t->SetPixel32(i, 10, light);
+    t->SetPixel32(1, i, light);
+    t->SetPixel32(i, 1, shade);
+    t->SetPixel32(10, i, shade);
+  }
+  // Rounded corners.
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{11, 0}, std::pair{0, 11}, std::pair{11, 11}}) t->SetPixel32(x, y, {});
+  t->Apply();
+  return t;
+}
+
 template <typename T>
 void Add(const char* name, std::shared_ptr<T> asset) {
   Assets::Add<T>(name, std::move(asset));
@@ -194,6 +219,13 @@ void RegisterDemoArt() {
   auto tiles = Tiles();
   Add("DemoGrass", Sprite::Create(*tiles, Rect(0, 0, 16, 16), {0.5f, 1.0f}));
   Add("DemoEarth", Sprite::Create(*tiles, Rect(16, 0, 16, 16), {0.5f, 1.0f}));
+
+  for (const bool panel : {false, true}) {
+    auto frame = Frame(panel);
+    auto sprite = Sprite::Create(*frame);
+    sprite->SetBorder({3, 3, 3, 3});
+    Add(panel ? "DemoPanelFrame" : "DemoButtonFrame", sprite);
+  }
 
   auto sky = Material::Create("Gradient/Vertical");
   sky->SetColor("_TopColor", {0.16f, 0.22f, 0.52f, 1});

@@ -278,3 +278,31 @@ TEST(UiLayout, LocalPositionsMoveElementsAndWorldCanvasesFollowTheCamera) {
 
 }  // namespace
 }  // namespace grondel
+
+namespace grondel {
+namespace {
+
+TEST(UiImages, ASlicedImageStretchesItsMiddleButNotItsFrame) {
+  UiFrame ui;
+  // A 6 × 6 frame: a red border of 2 texels around a green middle.
+  auto frame = Texture::Create(6, 6, {255, 0, 0, 255});
+  frame->FillRect(2, 2, 2, 2, {0, 255, 0, 255});
+  frame->Apply();
+  auto sprite = Sprite::Create(*frame);
+  sprite->SetBorder({2, 2, 2, 2});
+  auto* image = ui.Element("Panel", {10, 10, 100, 40})->AddComponent<Image>();
+  image->SetSprite(sprite);
+  image->type = Image::Type::Sliced;
+  image->sliceScale = 3;  // the border is 6 pixels wide on the screen
+  ui.Frames(1);
+  const struct {
+    int x, y;
+    Color32 c;
+  } probes[] = {{11, 11, {255, 0, 0, 255}}, {15, 25, {255, 0, 0, 255}}, {17, 25, {0, 255, 0, 255}},
+                {60, 47, {255, 0, 0, 255}}, {60, 42, {0, 255, 0, 255}}, {103, 30, {0, 255, 0, 255}},
+                {105, 30, {255, 0, 0, 255}}, {112, 30, {0, 0, 0, 255}}};
+  for (const auto& p : probes) EXPECT_TRUE(Near(ui.f.At(p.x, p.y), p.c)) << p.x << ", " << p.y;
+}
+
+}  // namespace
+}  // namespace grondel

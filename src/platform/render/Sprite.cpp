@@ -18,6 +18,15 @@ std::shared_ptr<Sprite> Sprite::Create(Texture& texture, Vec2 pivot, float pixel
                 pixelsPerUnit);
 }
 
+void Sprite::SetBorder(Border b) {
+  const float w = rect_.width, h = rect_.height;
+  b.left = std::clamp(b.left, 0.0f, w);
+  b.right = std::clamp(b.right, 0.0f, w - b.left);
+  b.bottom = std::clamp(b.bottom, 0.0f, h);
+  b.top = std::clamp(b.top, 0.0f, h - b.bottom);
+  border_ = b;
+}
+
 Bounds Sprite::LocalBounds() const {
   const Vec2 size = Size();
   const Vec2 center{(0.5f - pivot_.x) * size.x, (0.5f - pivot_.y) * size.y};

@@ -36,6 +36,19 @@ class Sprite : public Asset {
   /// Local box around the pivot, in world units at scale 1.
   Bounds LocalBounds() const;
 
+  /// Texels along each edge that a sliced image keeps unstretched (its corners and edges); all 0 by
+  /// default. Clamped to the rectangle.
+  struct Border {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    constexpr bool operator==(const Border&) const = default;
+  };
+  void SetBorder(Border border);
+  const Border& GetBorder() const { return border_; }
+  bool HasBorder() const { return border_.left > 0 || border_.bottom > 0 || border_.right > 0 || border_.top > 0; }
+
  private:
   Sprite() = default;
 
@@ -43,6 +56,7 @@ class Sprite : public Asset {
   Rect rect_;
   Vec2 pivot_{0.5f, 0.5f};
   float pixelsPerUnit_ = 1.0f;
+  Border border_;
 };
 
 }  // namespace grondel

@@ -91,11 +91,47 @@ void Image::Describe(TypeBuilder<Image>& t) {
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("sliceScale", &Image::sliceScale);
 }
 GRONDEL_REGISTER_COMPONENT(Image);
 
-void Image::Draw(RenderContext& context, float /*scale*/) {
+void Image::Draw(RenderContext& context, float scale) {
+  const float screenH = static_cast<float>(context.Device().Height());
+  auto quad = [&](Rect r, Rect uv) {
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    const Vec2 corners[4] = {{r.x, screenH - r.y}, {r.x + r.width, screenH - r.y}, {r.x + r.width, screenH - r.y - r.height},
+                             {r.x, screenH - r.y - r.height}};
+    context.DrawScreenQuad(sprite ? &sprite->GetTexture() : nullptr, uv, corners, DrawColor(), material);
+  };
+  if (type == Type::Sliced && sprite && sprite->HasBorder()) {
+    // Nine pieces: the border keeps sliceScale canvas units per texel (shrunk together when the
+    // rectangle is smaller than the frame), the rest stretches.
+    const Rect t = sprite->TextureRect();
+    const Sprite::Border& b = sprite->GetBorder();
+    const float k = sliceScale * scale;
+    float l = b.left * k, rr = b.right * k, bo = b.bottom * k, to = b.top * k;
+    if (l + rr > rect_.width && l + rr > 0) {
+      const float f = rect_.width / (l + rr);
+      l *= f;
+      rr *= f;
+    }
+    if (bo + to > rect_.height && bo + to > 0) {
+      const float f = rect_.height / (bo + to);
+      bo *= f;
+      to *= f;
+    }
+    const float xs[4] = {rect_.x, rect_.x + l, rect_.x + rect_.width - rr, rect_.x + rect_.width};
+    const float ys[4] = {rect_.y, rect_.y + bo, rect_.y + rect_.height - to, rect_.y + rect_.height};
+    const float us[4] = {t.x, t.x + b.left, t.x + t.width - b.right, t.x + t.width};
+    const float vs[4] = {t.y, t.y + b.bottom, t.y + t.height - b.top, t.y + t.height};
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < 3; ++i) {
+        quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+      }
+    }
+    return;
+  }
   Rect r = rect_;
   Rect uv = sprite ? sprite->TextureRect() : Rect(0, 0, 1, 1);
   if (preserveAspect && sprite && uv.width > 0 && uv.height > 0 && r.width > 0 && r.height > 0) {
@@ -124,9 +160,7 @@ void Image::Draw(RenderContext& context, float /*scale*/) {
       uv.height -= cutUv;
     }
   }
-  const float h = static_cast<float>(context.Device().Height());
-  const Vec2 corners[4] = {{r.x, h - r.y}, {r.x + r.width, h - r.y}, {r.x + r.width, h - r.y - r.height}, {r.x, h - r.y - r.height}};
-  context.DrawScreenQuad(sprite ? &sprite->GetTexture() : nullptr, uv, corners, DrawColor(), material);
+  quad(r, uv);
 }
 
 // ---- Selectable, Button, Slider ----

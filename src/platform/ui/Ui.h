@@ -102,14 +102,16 @@ class Graphic : public Component {
 };
 
 /// A sprite (or a flat colour without one) filling its rectangle. A filled image shows only the part
-/// `fillAmount` of it, horizontally from the left (or right) or vertically from the bottom (or top).
+/// `fillAmount` of it, horizontally from the left (or right) or vertically from the bottom (or top). A
+/// sliced image stretches a framed sprite (see Sprite::SetBorder) without stretching its frame.
 class Image : public Graphic {
   GRONDEL_COMPONENT(Image)
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical };
   friend constexpr auto EnumNames(Type*) {
-    return std::array{EnumName<Type>{"Simple", Type::Simple}, EnumName<Type>{"Filled", Type::Filled}};
+    return std::array{EnumName<Type>{"Simple", Type::Simple}, EnumName<Type>{"Filled", Type::Filled},
+                      EnumName<Type>{"Sliced", Type::Sliced}};
   }
   friend constexpr auto EnumNames(FillMethod*) {
     return std::array{EnumName<FillMethod>{"Horizontal", FillMethod::Horizontal},
@@ -124,6 +126,9 @@ class Image : public Graphic {
   float fillAmount = 1.0f;
   /// Keeps the sprite's shape inside the rectangle, centred.
   bool preserveAspect = false;
+  /// Sliced: canvas units per texel of the sprite's border (the corners keep this size, the edges stretch
+  /// along, the middle both ways). Pixel-art frames use whole numbers.
+  float sliceScale = 1.0f;
 
   void SetSprite(Sprite* s) {
     sprite = s;
