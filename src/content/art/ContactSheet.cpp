@@ -130,7 +130,7 @@ struct Block {
   size_t frames = 0;
 };
 
-std::string Describe(const ClipArt& clip) {
+std::string Caption(const ClipArt& clip) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, "  %g FPS  %zu FRAMES  %.2fS%s", static_cast<double>(clip.fps), clip.frames.size(),
                 clip.Length(), clip.loop ? "  LOOP" : "");
@@ -168,7 +168,7 @@ RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
       if (first) break;
     }
     Block b;
-    b.title = Describe(clip);
+    b.title = Caption(clip);
     const bool indexed = first && first->kind == SpriteKind::Indexed;
     if (indexed) {
       for (const auto& [name, palette] : looks) b.rows.push_back({name, &palette, &clip, {}});
