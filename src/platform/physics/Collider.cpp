@@ -29,6 +29,10 @@ void Collider::SetOffset(Vec2 value) {
 void Collider::SetTrigger(bool value) {
   if (isTrigger == value) return;
   isTrigger = value;
+  ApplyChanges();
+}
+
+void Collider::ApplyChanges() {
   if (world_ && worldIndex_ >= 0) {
     world_->SyncColliderTransform(*this, true);
     world_->Deliver();

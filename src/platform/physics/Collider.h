@@ -51,6 +51,9 @@ class Collider : public Component {
   ~Collider() override;
 
   void SetOffset(Vec2 value);
+  /// Applies designer fields written directly (shape, trigger flag, friction) now instead of at the next
+  /// step.
+  void ApplyChanges();
   void SetTrigger(bool value);
   bool IsTrigger() const { return isTrigger; }
 

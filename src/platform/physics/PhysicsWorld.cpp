@@ -415,7 +415,12 @@ bool PhysicsWorld::UpdateShapeInPlace(Collider& c) {
 }
 
 void PhysicsWorld::Refilter(Collider& c) {
-  if (c.fixture_) c.fixture_->Refilter();
+  if (!c.fixture_) return;
+  c.fixture_->Refilter();
+  // Setting the same pose makes Box2D look for the pairs that the new filter allows at its next step
+  // (otherwise it would only find them one step later).
+  b2Body* body = c.fixture_->GetBody();
+  body->SetTransform(body->GetPosition(), body->GetAngle());
 }
 
 // --- bodies ------------------------------------------------------------------------------------------
