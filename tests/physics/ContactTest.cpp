@@ -53,32 +53,32 @@ TEST_F(ContactTest, TriggerEntersOnceStaysEachStepAndExitsHoweverTheOverlapEnds)
     SetUpZoneAndMover();
     const Ref<Entity> moverRef(mover);
     Step();
-    EXPECT_EQ(zoneLog->Take(), Log{});
+    EXPECT_EQ(zoneLog->Take(), Lines{});
 
     mover->SetPosition(Vec2(0, 0));  // a transform set by game code moves the body
     Step();
-    EXPECT_EQ(zoneLog->Take(), Log{"enter Mover"});
-    EXPECT_EQ(moverLog->Take(), Log{"enter Zone"});
+    EXPECT_EQ(zoneLog->Take(), Lines{"enter Mover"});
+    EXPECT_EQ(moverLog->Take(), Lines{"enter Zone"});
     for (int i = 0; i < 3; ++i) {
       Step();
-      EXPECT_EQ(zoneLog->Take(), Log{"stay Mover"});
-      EXPECT_EQ(moverLog->Take(), Log{"stay Zone"});
+      EXPECT_EQ(zoneLog->Take(), Lines{"stay Mover"});
+      EXPECT_EQ(moverLog->Take(), Lines{"stay Zone"});
     }
 
     c.end(*this);
     if (c.needsStep) {
-      EXPECT_EQ(zoneLog->log, Log{}) << "nothing before the step";
+      EXPECT_EQ(zoneLog->log, Lines{}) << "nothing before the step";
       Step();
     }
-    EXPECT_EQ(zoneLog->Take(), Log{"exit Mover"});
-    if (c.moverSeesExit) EXPECT_EQ(moverLog->Take(), Log{"exit Zone"});
+    EXPECT_EQ(zoneLog->Take(), Lines{"exit Mover"});
+    if (c.moverSeesExit) EXPECT_EQ(moverLog->Take(), Lines{"exit Zone"});
     Step(2);
-    EXPECT_EQ(zoneLog->Take(), Log{}) << "no stay after the exit";
+    EXPECT_EQ(zoneLog->Take(), Lines{}) << "no stay after the exit";
 
     if (c.restore) {
       c.restore(*this);
       Step();
-      EXPECT_EQ(zoneLog->Take(), Log{"enter Mover"});
+      EXPECT_EQ(zoneLog->Take(), Lines{"enter Mover"});
     }
     engine.Destroy(zone);
     if (moverRef) engine.Destroy(moverRef.Get());
@@ -113,12 +113,12 @@ TEST_F(ContactTest, TriggersSeeTriggersAndKinematicBodiesSeeStaticTriggers) {
     Rigidbody* rb = AddBody(moving, c.moverType);
     AddBox(moving, {2, 2}, c.moverTrigger);
     rb->SetVelocity({100, 0});  // 2 units a step: overlapping at x = -2, 0 and 2
-    Log seen;
+    Lines seen;
     for (int i = 0; i < 9; ++i) {
       Step();
       for (auto& s : log->Take()) seen.push_back(s);
     }
-    const Log expected = c.expectContact ? Log{"enter Mover", "stay Mover", "stay Mover", "exit Mover"} : Log{};
+    const Lines expected = c.expectContact ? Lines{"enter Mover", "stay Mover", "stay Mover", "exit Mover"} : Lines{};
     EXPECT_EQ(seen, expected);
     engine.Destroy(zoneEntity);
     engine.Destroy(moving);
@@ -137,8 +137,8 @@ TEST_F(ContactTest, CollisionEnterReachesBothSidesOnceWithNormalsAwayFromTheOthe
   ContactRecorder* crateLog = Record(crate);
   Step(60);
 
-  EXPECT_EQ(crateLog->log, Log{"hit Ground"});
-  EXPECT_EQ(groundLog->log, Log{"hit Crate"});
+  EXPECT_EQ(crateLog->log, Lines{"hit Ground"});
+  EXPECT_EQ(groundLog->log, Lines{"hit Crate"});
   ASSERT_EQ(crateLog->collisions.size(), 1u);
   const Collision& c = crateLog->collisions[0];
   EXPECT_NEAR(c.normal.y, 1.0f, 1e-4f);
@@ -164,19 +164,19 @@ TEST_F(ContactTest, LayersFilterContactsAndALayerChangeReachesTheColliders) {
   AddBody(moving);
   AddCircle(moving, 1);
   Step(2);
-  EXPECT_EQ(log->Take(), Log{}) << "Player and Enemy do not meet";
+  EXPECT_EQ(log->Take(), Lines{}) << "Player and Enemy do not meet";
 
   moving->SetLayer(0);
   Step();
-  EXPECT_EQ(log->Take(), Log{"enter Mover"});
+  EXPECT_EQ(log->Take(), Lines{"enter Mover"});
   moving->SetLayer(player);
   Step();
-  EXPECT_EQ(log->Take(), Log{"exit Mover"});
+  EXPECT_EQ(log->Take(), Lines{"exit Mover"});
 
   // A change of the matrix itself applies to colliders already in the world.
   CollisionMatrix::Set(player, enemy, true);
   Step();
-  EXPECT_EQ(log->Take(), Log{"enter Mover"});
+  EXPECT_EQ(log->Take(), Lines{"enter Mover"});
 }
 
 TEST_F(ContactTest, ChildTriggerOfACompoundBodyReportsToItsOwnEntity) {
@@ -196,7 +196,7 @@ TEST_F(ContactTest, ChildTriggerOfACompoundBodyReportsToItsOwnEntity) {
 
   EXPECT_FALSE(weaponLog->log.empty());
   EXPECT_EQ(weaponLog->log.front(), "enter Target");
-  EXPECT_EQ(heroLog->log, Log{}) << "the body's own entity hears nothing of its child's trigger";
+  EXPECT_EQ(heroLog->log, Lines{}) << "the body's own entity hears nothing of its child's trigger";
   EXPECT_NEAR(weapon->Position().y - hero->Position().y, 0.0f, 1e-3f) << "the child moves with the body";
 }
 
@@ -227,11 +227,11 @@ TEST_F(ContactTest, HooksMayStopSimulatingCreateAndDestroyBodies) {
   };
   Step(30);
 
-  Log withoutStays;
+  Lines withoutStays;
   for (const auto& s : pieceLog->log) {
     if (s.rfind("stay", 0) != 0) withoutStays.push_back(s);
   }
-  EXPECT_EQ(withoutStays, (Log{"enter Cleaner", "hit Ground", "exit Cleaner"}));
+  EXPECT_EQ(withoutStays, (Lines{"enter Cleaner", "hit Ground", "exit Cleaner"}));
   EXPECT_EQ(cleanerLog->log.back(), "exit Piece") << "leaving simulation counts as leaving the volume";
   EXPECT_FALSE(piece->GetComponent<BoxCollider>()->IsInWorld());
   ASSERT_NE(spawned, nullptr);

@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CircleCollider.h"
@@ -20,6 +21,8 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace grondel::testing {
+
+using Lines = std::vector<std::string>;
 
 /// Writes down the contact hooks its entity receives, as "enter Other", "stay Other", "exit Other",
 /// "hit Other"; optional actions run inside the hooks.
@@ -42,14 +45,12 @@ class ContactRecorder : public Component {
     collisions.push_back(c);
     if (onHit) onHit(c);
   }
-  std::vector<std::string> Take() {
+  Lines Take() {
     std::vector<std::string> out;
     out.swap(log);
     return out;
   }
 };
-
-using Log = std::vector<std::string>;
 
 class PhysicsTest : public ::testing::Test {
  public:

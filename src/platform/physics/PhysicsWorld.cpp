@@ -728,6 +728,10 @@ void PhysicsWorld::StepPhysics(float dt) {
     if (moved) {
       rb.moving_ = false;
       rb.body_->SetLinearVelocity(ToB2(rb.velocityBeforeMove_));
+      // A kinematic move longer than Box2D's limit per step still ends where it was asked to.
+      if (rb.body_->GetType() == b2_kinematicBody && (rb.Position() - rb.moveTarget_).SqrMagnitude() > 1e-8f) {
+        rb.body_->SetTransform(ToB2(rb.moveTarget_), rb.body_->GetAngle());
+      }
     }
     if (rb.body_->GetType() != b2_staticBody && (rb.body_->IsAwake() || moved)) {
       WritePose(rb, rb.Position(), rb.Rotation());

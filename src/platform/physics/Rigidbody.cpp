@@ -48,6 +48,7 @@ float Rigidbody::AngularVelocity() const { return body_ ? body_->GetAngularVeloc
 
 void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
   if (!body_) return;
+  if (freezeRotation) degreesPerSecond = 0.0f;  // Box2D would still turn a body of fixed rotation
   body_->SetAngularVelocity(degreesPerSecond * math::DEG2RAD);
   if (degreesPerSecond != 0.0f) body_->SetAwake(true);
 }
