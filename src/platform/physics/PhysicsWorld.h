@@ -34,7 +34,7 @@ class PhysicsWorld : public EngineSystem {
   /// Box2D is tuned for bodies of 0.1 to 10 m moving less than 2 m per step (its maximum translation).
   /// The game's bodies of 5 to 40 units become 0.5 to 4 m, its top speeds of several hundred units per
   /// second stay below the 1,000 units per second (100 m/s) that 2 m per 0.02 s step allows, and Box2D's
-  /// contact slop of 5 mm is half a unit: less than a pixel.
+  /// contact slop (5 mm) and polygon skin (1 cm) are 0.05 and 0.1 units: less than a pixel.
   static constexpr float METRES_PER_UNIT = 0.1f;
   /// How far an "unlimited" cast reaches, in world units.
   static constexpr float MAX_QUERY_DISTANCE = 10000.0f;
