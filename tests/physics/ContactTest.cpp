@@ -71,7 +71,9 @@ TEST_F(ContactTest, TriggerEntersOnceStaysEachStepAndExitsHoweverTheOverlapEnds)
       Step();
     }
     EXPECT_EQ(zoneLog->Take(), Lines{"exit Mover"});
-    if (c.moverSeesExit) EXPECT_EQ(moverLog->Take(), Lines{"exit Zone"});
+    if (c.moverSeesExit) {
+      EXPECT_EQ(moverLog->Take(), Lines{"exit Zone"});
+    }
     Step(2);
     EXPECT_EQ(zoneLog->Take(), Lines{}) << "no stay after the exit";
 
