@@ -160,6 +160,9 @@ TEST_F(PhysicsTest, CollidersJoinTheNearestBodyAndFollowRuntimeChanges) {
   parent->SetLocalScale({2, 2, 1});  // the body's scale reaches its colliders' shapes
   EXPECT_NEAR(c->GetBounds().Center().x, 6.0f, 1e-4f);
   EXPECT_EQ(world.OverlapCircle({6, 7.5f}, 0.1f, LayerMask::All(), found), 1);
+  parent->SetLocalScale({-2, 2, 1});  // a flip mirrors the colliders with it
+  EXPECT_EQ(world.OverlapCircle({-6, 7.5f}, 0.1f, LayerMask::All(), found), 1);
+  EXPECT_EQ(world.OverlapCircle({6, 7.5f}, 0.1f, LayerMask::All(), found), 0);
 
   engine.Destroy(rb);
   Step();

@@ -1,5 +1,7 @@
 #include "physics/PhysicsFixture.h"
 
+#include <algorithm>
+
 namespace grondel::testing {
 namespace {
 
@@ -200,6 +202,34 @@ TEST_F(ContactTest, ChildTriggerOfACompoundBodyReportsToItsOwnEntity) {
   EXPECT_EQ(weaponLog->log.front(), "enter Target");
   EXPECT_EQ(heroLog->log, Lines{}) << "the body's own entity hears nothing of its child's trigger";
   EXPECT_NEAR(weapon->Position().y - hero->Position().y, 0.0f, 1e-3f) << "the child moves with the body";
+}
+
+TEST_F(ContactTest, ATriggerResizedAtRunTimeKeepsItsOverlapsAndFindsNewOnes) {
+  // The hero's weapon circle grows every frame during a fury: what it already covers stays inside.
+  Entity* hero = Make("Hero", {0, 0});
+  AddBody(hero);
+  AddBox(hero, {2, 4});
+  Entity* weapon = Make("Weapon", {0, 0}, hero);
+  CircleCollider* ring = AddCircle(weapon, 3, true);
+  ContactRecorder* ringLog = Record(weapon);
+  Entity* near = Make("Near", {4, 0});
+  AddBox(near, {2, 2});
+  Entity* far = Make("Far", {9, 0});
+  AddBox(far, {2, 2});
+  Step();
+  EXPECT_EQ(ringLog->Take(), Lines{"enter Near"});
+
+  ring->SetRadius(5.0f);
+  Step();
+  EXPECT_EQ(ringLog->Take(), Lines{"stay Near"});
+  ring->radius = 8.5f;  // written directly, as game code may
+  Step();
+  EXPECT_EQ(ringLog->Take(), (Lines{"enter Far", "stay Near"}));
+  ring->SetRadius(1.0f);
+  Step();
+  Lines ends = ringLog->Take();
+  std::sort(ends.begin(), ends.end());
+  EXPECT_EQ(ends, (Lines{"exit Far", "exit Near"}));
 }
 
 TEST_F(ContactTest, HooksMayStopSimulatingCreateAndDestroyBodies) {
