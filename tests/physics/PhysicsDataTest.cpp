@@ -3,7 +3,10 @@
 #include "platform/core/Engine.h"
 #include "platform/data/DataError.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CollisionMatrix.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
+#include "platform/core/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
 #include "support/TempData.h"
@@ -50,6 +53,46 @@ TEST(PhysicsData, ABadBodyTypeNamesTheFieldAndLoadsNothing) {
     EXPECT_EQ(e.Pointer(), "/entities/0/components/0/Rigidbody/bodyType");
   }
   EXPECT_EQ(engine.EntityCount(), 0u);
+}
+
+TEST(PhysicsData, SettingsComeFromTheLayerAndPhysicsFiles) {
+  Layers::SetNames({"Default", "Player", "Ground", "Debris"});
+  TempDataRoot data;
+  data.Write("layers.json", R"({"layers": ["Default", "Player", "Ground", "Debris"],
+                               "collisions": {"Debris": ["Ground"]}})");
+  data.Write("physics.json", R"({"gravity": [0, -200], "velocityIterations": 6, "queriesHitTriggers": false})");
+  Engine engine;
+  PhysicsWorld& world = engine.System<PhysicsWorld>();
+  world.LoadSettings();
+  EXPECT_NEAR(world.Gravity().y, -200.0f, 1e-3f);
+  EXPECT_EQ(world.velocityIterations, 6);
+  EXPECT_FALSE(world.queriesHitTriggers);
+  EXPECT_FALSE(CollisionMatrix::Collides(3, 1));
+  EXPECT_TRUE(CollisionMatrix::Collides(3, 2));
+
+  struct Case {
+    const char* text;
+    const char* pointer;
+  };
+  for (const Case c : {Case{R"({"velocityIterations": 9, "gravity": [0]})", "/gravity"}, Case{R"({"gravity": "down"})", "/gravity"},
+                       Case{R"({"positionIterations": 0})", "/positionIterations"},
+                       Case{R"({"queriesHitTriggers": 1})", "/queriesHitTriggers"}, Case{R"({"gravty": [0, -1]})", "/gravty"}}) {
+    SCOPED_TRACE(c.text);
+    data.Write("physics.json", c.text);
+    try {
+      world.LoadSettings();
+      ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.Pointer(), c.pointer);
+      EXPECT_NE(e.File().find("physics.json"), std::string::npos);
+    }
+    EXPECT_EQ(world.velocityIterations, 6) << "nothing of a broken file is applied";
+  }
+  data.Write("physics.json", "{\"gravity\": [0, ");
+  EXPECT_THROW(world.LoadSettings(), DataError) << "not JSON at all";
+  EXPECT_NEAR(world.Gravity().y, -200.0f, 1e-3f) << "a broken file changes nothing";
+  CollisionMatrix::Reset();
+  Layers::SetNames({"Default", "TransparentFX", "IgnoreRaycast", "Water", "UI", "Player", "Enemy", "Ground", "Debris"});
 }
 
 }  // namespace

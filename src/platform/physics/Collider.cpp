@@ -77,7 +77,6 @@ int Collider::Cast(Vec2 direction, LayerMask mask, std::span<RaycastHit> results
   PhysicsWorld& world = world_ ? *world_ : GetEntity().GetEngine().System<PhysicsWorld>();
   const Shape shape = WorldShape();
   if (!shape.circle && shape.count < 3) return 0;
-  world.SyncTransforms();
   return world.ShapeCast(shape, direction, distance, mask, results, body_ ? body_->body_ : ownBody_);
 }
 

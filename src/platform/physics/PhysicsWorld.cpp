@@ -581,10 +581,8 @@ void PhysicsWorld::Teleport(b2Body& body, Vec2 position, float degrees) {
   if (p == body.GetPosition() && a == body.GetAngle()) return;
   body.SetTransform(p, a);
   if (!body.IsEnabled()) return;
-  if (body.GetType() == b2_dynamicBody) {
-    body.SetAwake(true);
-    return;
-  }
+  if (body.GetType() != b2_staticBody) body.SetAwake(true);
+  if (body.GetType() == b2_dynamicBody) return;
   // Box2D leaves sleeping bodies alone when a static or kinematic body is put somewhere new: wake the
   // ones it touched and the ones it lands on.
   for (b2ContactEdge* ce = body.GetContactList(); ce; ce = ce->next) ce->other->SetAwake(true);
@@ -1015,7 +1013,6 @@ int PhysicsWorld::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 direction, f
   const Vec2 h = size * 0.5f;
   const Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
   for (int i = 0; i < 4; ++i) box.points[i] = center + Rotate(corners[i], angle * math::DEG2RAD);
-  SyncTransforms();
   return ShapeCast(box, direction, distance, mask, results);
 }
 
@@ -1024,6 +1021,7 @@ int PhysicsWorld::ShapeCast(const Collider::Shape& shape, Vec2 direction, float 
   const Vec2 dir = direction.Normalized();
   if (results.empty() || dir.SqrMagnitude() == 0.0f || !(distance >= 0.0f)) return 0;
   if (!shape.circle && shape.count < 1) return 0;
+  SyncTransforms();
   if (scratchKeys_.size() < results.size()) scratchKeys_.resize(results.size());
   const float length = std::min(distance, MAX_QUERY_DISTANCE);
 

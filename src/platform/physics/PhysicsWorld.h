@@ -54,6 +54,11 @@ class PhysicsWorld : public EngineSystem {
   /// Whether queries report triggers.
   bool queriesHitTriggers = true;
 
+  /// Reads the designer settings: the collision matrix from the "collisions" of data/layers.json, and
+  /// gravity, solver iterations and queriesHitTriggers from data/physics.json. Both are optional; a fault
+  /// throws DataError with the file and JSON pointer.
+  void LoadSettings();
+
   // Queries. Each writes into the caller's buffer, never allocates, and returns how many it wrote (at
   // most the buffer's size, keeping the nearest). Directions need not be normalised; angles are degrees.
 
