@@ -196,3 +196,23 @@ TEST_F(PhysicsTest, UnusableShapesStayOutOfTheWorldWithOneErrorAndNeverCrash) {
 
 }  // namespace
 }  // namespace grondel::testing
+
+namespace grondel::testing {
+namespace {
+
+TEST_F(PhysicsTest, APoseThatIsNotANumberIsRefusedWithOneError) {
+  grondel::Log::Capture(true);
+  Entity* e = Make("Lost", {1, 2});
+  Rigidbody* rb = AddBody(e);
+  AddBox(e, {2, 2});
+  e->SetPosition(Vec2(std::nanf(""), 0));
+  Step(3);
+  EXPECT_NE(grondel::Log::Captured().find("not a number"), std::string::npos);
+  grondel::Log::Capture(false);
+  EXPECT_TRUE(std::isfinite(rb->Position().x));
+  Collider* found[2];
+  EXPECT_EQ(world.OverlapCircle({1, 2}, 0.5f, LayerMask::All(), found), 1) << "the world still answers";
+}
+
+}  // namespace
+}  // namespace grondel::testing

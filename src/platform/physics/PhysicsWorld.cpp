@@ -579,6 +579,11 @@ void PhysicsWorld::Teleport(b2Body& body, Vec2 position, float degrees) {
   const b2Vec2 p = ToB2(position);
   const float a = degrees * math::DEG2RAD;
   if (p == body.GetPosition() && a == body.GetAngle()) return;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(a)) {
+    Log::ErrorOnce("physics-nan-pose", "physics: an entity with a body or collider was put at a position or rotation "
+                   "that is not a number; its body stays where it was");
+    return;
+  }
   body.SetTransform(p, a);
   if (!body.IsEnabled()) return;
   if (body.GetType() != b2_staticBody) body.SetAwake(true);
