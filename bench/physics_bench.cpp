@@ -102,6 +102,10 @@ void BM_PhysicsStepOfABusyRun(benchmark::State& state) {
   }
   state.counters["allocs/step"] = static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
   state.counters["bodies"] = run.world.BodyCount();
+  state.counters["contacts"] = run.world.Box2D().GetContactCount();
+  int awake = 0;
+  for (b2Body* b = run.world.Box2D().GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() == b2_dynamicBody;
+  state.counters["awake"] = awake;
 }
 BENCHMARK(BM_PhysicsStepOfABusyRun)->Unit(benchmark::kMicrosecond);
 
@@ -192,6 +196,10 @@ void BM_BareBox2DStepOfTheSameLoad(benchmark::State& state) {
     move();
     world.Step(STEP, 8, 3);
   }
+  state.counters["contacts"] = world.GetContactCount();
+  int awake = 0;
+  for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() == b2_dynamicBody;
+  state.counters["awake"] = awake;
 }
 BENCHMARK(BM_BareBox2DStepOfTheSameLoad)->Unit(benchmark::kMicrosecond);
 

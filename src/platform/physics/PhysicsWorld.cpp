@@ -859,7 +859,13 @@ void PhysicsWorld::Deliver() {
   if (delivering_ || stepping_) return;
   delivering_ = true;
   // Hooks may cause more contacts to end (a collider disabled in a hook); those join this pass.
+  constexpr size_t MAX_EVENTS_PER_PASS = 100000;
   for (size_t i = 0; i < events_.size(); ++i) {
+    if (i == MAX_EVENTS_PER_PASS) {
+      Log::ErrorOnce("physics-contact-storm", "physics: contact hooks keep causing new contacts (",
+                     MAX_EVENTS_PER_PASS, " in one pass); the rest of this pass is dropped");
+      break;
+    }
     const Event e = events_[i];
     if (e.kind != EventKind::TriggerExit && (e.a->IsDestroyRequested() || e.b->IsDestroyRequested())) continue;
     Dispatch(e, *e.a, *e.b, true);
