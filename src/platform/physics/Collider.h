@@ -24,8 +24,9 @@ class Rigidbody;
 /// follows its entity's transform. It is in the physics world while it is active and enabled and its body
 /// is simulated.
 ///
-/// Designer fields may also be written at run time; the world picks the change up before its next step
-/// and queries, and the setters apply it at once.
+/// Designer fields may also be written at run time: the world picks up a new size or offset before the
+/// next query or step, and a new trigger flag or friction before the next step; the setters (and
+/// ApplyChanges) apply them at once.
 class Collider : public Component {
   GRONDEL_COMPONENT(Collider)
  public:
