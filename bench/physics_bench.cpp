@@ -50,7 +50,8 @@ struct RunWorld {
   int debris = 0;
 
   RunWorld() {
-    Layers::SetNames({"Default", "TransparentFX", "IgnoreRaycast", "Water", "UI", "Player", "Enemy", "Ground", "Debris"});
+    Layers::SetNames(
+        {"Default", "TransparentFX", "IgnoreRaycast", "Water", "UI", "Player", "Enemy", "Ground", "Debris"});
     CollisionMatrix::Reset();
     ground = Layers::IndexOf("Ground");
     debris = Layers::IndexOf("Debris");
@@ -104,7 +105,8 @@ void BM_PhysicsStepOfABusyRun(benchmark::State& state) {
   state.counters["bodies"] = run.world.BodyCount();
   state.counters["contacts"] = run.world.Box2D().GetContactCount();
   int awake = 0;
-  for (b2Body* b = run.world.Box2D().GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() == b2_dynamicBody;
+  for (b2Body* b = run.world.Box2D().GetBodyList(); b; b = b->GetNext())
+    awake += b->IsAwake() && b->GetType() == b2_dynamicBody;
   state.counters["awake"] = awake;
 }
 BENCHMARK(BM_PhysicsStepOfABusyRun)->Unit(benchmark::kMicrosecond);
@@ -131,15 +133,24 @@ void BM_Query(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   for (auto _ : state) {
     switch (kind) {
-      case 0: found += run.world.OverlapCircle({-60.0f, -45.0f}, 2.0f, groundMask, overlaps); break;
-      case 1: found += run.world.OverlapCircle({-40.0f, -40.0f}, 20.0f, LayerMask::All(), overlaps); break;
-      case 2: found += run.world.OverlapCircle({-40.0f, -40.0f}, 20.0f, LayerMask::Of(run.debris), overlaps); break;
-      case 3:
-        found += run.world.BoxCast({40.0f, 30.0f}, {10.0f, 10.0f}, 0.0f, {0.0f, -1.0f}, Collider::UNLIMITED,
-                                   groundMask, hits);
+      case 0:
+        found += run.world.OverlapCircle({-60.0f, -45.0f}, 2.0f, groundMask, overlaps);
         break;
-      case 4: found += casterShape->Cast({0.0f, -1.0f}, hits); break;
-      default: found += run.world.Raycast({40.0f, 30.0f}, {0.0f, -1.0f}, Collider::UNLIMITED, groundMask, hits);
+      case 1:
+        found += run.world.OverlapCircle({-40.0f, -40.0f}, 20.0f, LayerMask::All(), overlaps);
+        break;
+      case 2:
+        found += run.world.OverlapCircle({-40.0f, -40.0f}, 20.0f, LayerMask::Of(run.debris), overlaps);
+        break;
+      case 3:
+        found += run.world.BoxCast({40.0f, 30.0f}, {10.0f, 10.0f}, 0.0f, {0.0f, -1.0f}, Collider::UNLIMITED, groundMask,
+                                   hits);
+        break;
+      case 4:
+        found += casterShape->Cast({0.0f, -1.0f}, hits);
+        break;
+      default:
+        found += run.world.Raycast({40.0f, 30.0f}, {0.0f, -1.0f}, Collider::UNLIMITED, groundMask, hits);
     }
     ++rounds;
   }
@@ -165,7 +176,8 @@ void BM_BareBox2DStepOfTheSameLoad(benchmark::State& state) {
   for (int i = 0; i < 320; ++i) {
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set((-90.0f + static_cast<float>(i % 40) * 4.5f) * 0.1f, (-30.0f + static_cast<float>(i / 40) * 5.0f) * 0.1f);
+    def.position.Set((-90.0f + static_cast<float>(i % 40) * 4.5f) * 0.1f,
+                     (-30.0f + static_cast<float>(i / 40) * 5.0f) * 0.1f);
     def.fixedRotation = i >= 20;
     b2Body* b = world.CreateBody(&def);
     b2PolygonShape s;

@@ -10,7 +10,8 @@ namespace {
 class CollisionMatrixTest : public ::testing::Test {
  protected:
   CollisionMatrixTest() {
-    Layers::SetNames({"Default", "TransparentFX", "IgnoreRaycast", "Water", "UI", "Player", "Enemy", "Ground", "Debris"});
+    Layers::SetNames(
+        {"Default", "TransparentFX", "IgnoreRaycast", "Water", "UI", "Player", "Enemy", "Ground", "Debris"});
     CollisionMatrix::Reset();
   }
   ~CollisionMatrixTest() override { CollisionMatrix::Reset(); }

@@ -1,6 +1,6 @@
-#include "physics/PhysicsFixture.h"
-
 #include <algorithm>
+
+#include "physics/PhysicsFixture.h"
 
 namespace grondel::testing {
 namespace {
@@ -31,8 +31,8 @@ class ContactTest : public PhysicsTest {
 struct EndCase {
   const char* name;
   std::function<void(ContactTest&)> end;
-  bool needsStep;     // the exit comes with the next physics step, not at once
-  bool moverSeesExit; // the mover's own components are still there to hear it
+  bool needsStep;                             // the exit comes with the next physics step, not at once
+  bool moverSeesExit;                         // the mover's own components are still there to hear it
   std::function<void(ContactTest&)> restore;  // brings the overlap back, when the case allows it
 };
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/data/DataError.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CollisionMatrix.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider.h"
-#include "platform/core/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneManager.h"
 #include "support/TempData.h"
@@ -44,7 +44,8 @@ TEST(PhysicsData, ScenesDeclareBodiesAndCollidersByTheirFields) {
 
 TEST(PhysicsData, ABadBodyTypeNamesTheFieldAndLoadsNothing) {
   TempDataRoot data;
-  data.Write("scenes/Bad.json", R"({"entities": [{"name": "Rock", "components": [{"Rigidbody": {"bodyType": "Floating"}}]}]})");
+  data.Write("scenes/Bad.json",
+             R"({"entities": [{"name": "Rock", "components": [{"Rigidbody": {"bodyType": "Floating"}}]}]})");
   Engine engine;
   try {
     engine.Scenes().LoadNow("Bad");
@@ -74,9 +75,10 @@ TEST(PhysicsData, SettingsComeFromTheLayerAndPhysicsFiles) {
     const char* text;
     const char* pointer;
   };
-  for (const Case c : {Case{R"({"velocityIterations": 9, "gravity": [0]})", "/gravity"}, Case{R"({"gravity": "down"})", "/gravity"},
-                       Case{R"({"positionIterations": 0})", "/positionIterations"},
-                       Case{R"({"queriesHitTriggers": 1})", "/queriesHitTriggers"}, Case{R"({"gravty": [0, -1]})", "/gravty"}}) {
+  for (const Case c :
+       {Case{R"({"velocityIterations": 9, "gravity": [0]})", "/gravity"}, Case{R"({"gravity": "down"})", "/gravity"},
+        Case{R"({"positionIterations": 0})", "/positionIterations"},
+        Case{R"({"queriesHitTriggers": 1})", "/queriesHitTriggers"}, Case{R"({"gravty": [0, -1]})", "/gravty"}}) {
     SCOPED_TRACE(c.text);
     data.Write("physics.json", c.text);
     try {

@@ -55,7 +55,8 @@ class ContactRecorder : public Component {
 class PhysicsTest : public ::testing::Test {
  public:
   PhysicsTest() {
-    Layers::SetNames({"Default", "TransparentFX", "IgnoreRaycast", "Water", "UI", "Player", "Enemy", "Ground", "Debris"});
+    Layers::SetNames(
+        {"Default", "TransparentFX", "IgnoreRaycast", "Water", "UI", "Player", "Enemy", "Ground", "Debris"});
     CollisionMatrix::Reset();
     world.SetGravity({0.0f, 0.0f});
   }

@@ -1,6 +1,6 @@
-#include "physics/PhysicsFixture.h"
-
 #include <array>
+
+#include "physics/PhysicsFixture.h"
 
 namespace grondel::testing {
 namespace {
@@ -103,7 +103,8 @@ TEST_F(QueryTest, ColliderCastsItsOwnShapeAndSkipsItsOwnBody) {
     float centroidY;  // the centre of the shape when it rests on the tiles
     float offsetY;    // of the shape from its entity
   };
-  for (const Case c : {Case{"circle with an offset", true, {45, 30}, 3.0f, -1.0f}, Case{"box", false, {54, 30}, 1.5f, 0.0f}}) {
+  for (const Case c :
+       {Case{"circle with an offset", true, {45, 30}, 3.0f, -1.0f}, Case{"box", false, {54, 30}, 1.5f, 0.0f}}) {
     SCOPED_TRACE(c.name);
     Entity* e = Make("Caster", c.at);
     AddBody(e);

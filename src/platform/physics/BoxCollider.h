@@ -16,9 +16,7 @@ class BoxCollider : public Collider {
  protected:
   bool LocalShape(Shape& out) const override;
   bool IsShapeDirty() const override { return size != appliedSize_; }
-  void MarkShapeApplied() override {
-    appliedSize_ = size;
-  }
+  void MarkShapeApplied() override { appliedSize_ = size; }
 
  private:
   Vec2 appliedSize_{-1.0f, -1.0f};

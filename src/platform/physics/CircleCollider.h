@@ -16,9 +16,7 @@ class CircleCollider : public Collider {
  protected:
   bool LocalShape(Shape& out) const override;
   bool IsShapeDirty() const override { return radius != appliedRadius_; }
-  void MarkShapeApplied() override {
-    appliedRadius_ = radius;
-  }
+  void MarkShapeApplied() override { appliedRadius_ = radius; }
 
  private:
   float appliedRadius_ = -1.0f;

@@ -75,8 +75,9 @@ void CollisionMatrix::Load(const Json& collisions, const std::string& file) {
     for (int b = 0; b < Layers::COUNT; ++b) {
       if (listed[b] && ((lists[a] >> b) & 1u) && !((lists[b] >> a) & 1u)) {
         throw DataError(file, base + "/" + Layers::NameOf(b),
-                        "\"" + Layers::NameOf(a) + "\" collides with \"" + Layers::NameOf(b) + "\", but the list of \"" +
-                            Layers::NameOf(b) + "\" does not name \"" + Layers::NameOf(a) + "\"");
+                        "\"" + Layers::NameOf(a) + "\" collides with \"" + Layers::NameOf(b) +
+                            "\", but the list of \"" + Layers::NameOf(b) + "\" does not name \"" + Layers::NameOf(a) +
+                            "\"");
       }
     }
   }

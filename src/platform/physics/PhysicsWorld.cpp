@@ -36,9 +36,12 @@ Collider* ColliderOf(const b2Fixture* f) {
 
 b2BodyType ToB2(Rigidbody::BodyType t) {
   switch (t) {
-    case Rigidbody::BodyType::Kinematic: return b2_kinematicBody;
-    case Rigidbody::BodyType::Static: return b2_staticBody;
-    case Rigidbody::BodyType::Dynamic: break;
+    case Rigidbody::BodyType::Kinematic:
+      return b2_kinematicBody;
+    case Rigidbody::BodyType::Static:
+      return b2_staticBody;
+    case Rigidbody::BodyType::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -580,7 +583,8 @@ void PhysicsWorld::Teleport(b2Body& body, Vec2 position, float degrees) {
   const float a = degrees * math::DEG2RAD;
   if (p == body.GetPosition() && a == body.GetAngle()) return;
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(a)) {
-    Log::ErrorOnce("physics-nan-pose", "physics: an entity with a body or collider was put at a position or rotation "
+    Log::ErrorOnce("physics-nan-pose",
+                   "physics: an entity with a body or collider was put at a position or rotation "
                    "that is not a number; its body stays where it was");
     return;
   }
@@ -749,7 +753,8 @@ void PhysicsWorld::StepPhysics(float dt) {
 }
 
 void PhysicsWorld::Draw() {
-  const float alpha = math::Clamp01(static_cast<float>(engine_->GetClock().physicsAccumulator / Time::FIXED_DELTA_TIME));
+  const float alpha =
+      math::Clamp01(static_cast<float>(engine_->GetClock().physicsAccumulator / Time::FIXED_DELTA_TIME));
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody& rb = *bodies_[i];
     if (!rb.interpolate || !rb.hasPrevious_ || !rb.body_ || !rb.body_->IsEnabled()) continue;
@@ -862,8 +867,8 @@ void PhysicsWorld::Deliver() {
   constexpr size_t MAX_EVENTS_PER_PASS = 100000;
   for (size_t i = 0; i < events_.size(); ++i) {
     if (i == MAX_EVENTS_PER_PASS) {
-      Log::ErrorOnce("physics-contact-storm", "physics: contact hooks keep causing new contacts (",
-                     MAX_EVENTS_PER_PASS, " in one pass); the rest of this pass is dropped");
+      Log::ErrorOnce("physics-contact-storm", "physics: contact hooks keep causing new contacts (", MAX_EVENTS_PER_PASS,
+                     " in one pass); the rest of this pass is dropped");
       break;
     }
     const Event e = events_[i];
@@ -883,9 +888,15 @@ void PhysicsWorld::Dispatch(const Event& e, Collider& self, Collider& other, boo
     // An exit also reaches the components of an entity that has just been deactivated.
     if (exit ? (!comp->IsEnabled() || comp->IsDestroyRequested()) : !comp->IsActiveAndEnabled()) continue;
     switch (e.kind) {
-      case EventKind::TriggerEnter: comp->OnTriggerEnter(other); break;
-      case EventKind::TriggerStay: comp->OnTriggerStay(other); break;
-      case EventKind::TriggerExit: comp->OnTriggerExit(other); break;
+      case EventKind::TriggerEnter:
+        comp->OnTriggerEnter(other);
+        break;
+      case EventKind::TriggerStay:
+        comp->OnTriggerStay(other);
+        break;
+      case EventKind::TriggerExit:
+        comp->OnTriggerExit(other);
+        break;
       case EventKind::CollisionEnter: {
         Collision col;
         col.collider = &other;
@@ -948,8 +959,7 @@ int PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask, std::
   return q.count;
 }
 
-int PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask,
-                          std::span<RaycastHit> results) {
+int PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask, std::span<RaycastHit> results) {
   const Vec2 dir = direction.Normalized();
   if (results.empty() || dir.SqrMagnitude() == 0.0f || !(distance >= 0.0f)) return 0;
   SyncTransforms();
