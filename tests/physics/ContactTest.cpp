@@ -34,6 +34,7 @@ struct EndCase {
   bool needsStep;                             // the exit comes with the next physics step, not at once
   bool moverSeesExit;                         // the mover's own components are still there to hear it
   std::function<void(ContactTest&)> restore;  // brings the overlap back, when the case allows it
+  bool stayFirst = false;  // the ending frame's physics step still saw the overlap
 };
 
 TEST_F(ContactTest, TriggerEntersOnceStaysEachStepAndExitsHoweverTheOverlapEnds) {
@@ -49,10 +50,19 @@ TEST_F(ContactTest, TriggerEntersOnceStaysEachStepAndExitsHoweverTheOverlapEnds)
       {"simulated field written", [](ContactTest& t) { t.moverBody->simulated = false; }, true, true,
        [](ContactTest& t) { t.moverBody->simulated = true; }},
       {"entity destroyed", [](ContactTest& t) { t.engine.Destroy(t.mover); }, true, false, nullptr},
+      {"entity destroyed in a frame step",
+       [](ContactTest& t) {
+         t.zoneLog->onFrame = [&t, done = false]() mutable {
+           if (!done) t.engine.Destroy(t.mover);
+           done = true;
+         };
+       },
+       true, false, nullptr, true},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUpZoneAndMover();
+    zoneLog->onFrame = nullptr;
     const Ref<Entity> moverRef(mover);
     Step();
     EXPECT_EQ(zoneLog->Take(), Lines{});
@@ -72,7 +82,8 @@ TEST_F(ContactTest, TriggerEntersOnceStaysEachStepAndExitsHoweverTheOverlapEnds)
       EXPECT_EQ(zoneLog->log, Lines{}) << "nothing before the step";
       Step();
     }
-    EXPECT_EQ(zoneLog->Take(), Lines{"exit Mover"});
+    const Lines ending = c.stayFirst ? Lines{"stay Mover", "exit Mover"} : Lines{"exit Mover"};
+    EXPECT_EQ(zoneLog->Take(), ending);
     if (c.moverSeesExit) {
       EXPECT_EQ(moverLog->Take(), Lines{"exit Zone"});
     }

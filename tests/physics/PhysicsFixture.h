@@ -33,6 +33,11 @@ class ContactRecorder : public Component {
   std::vector<Collision> collisions;
   std::function<void(Collider&)> onEnter;
   std::function<void(const Collision&)> onHit;
+  std::function<void()> onFrame;
+
+  void FrameStep() override {
+    if (onFrame) onFrame();
+  }
 
   void OnTriggerEnter(Collider& other) override {
     log.push_back("enter " + other.GetEntity().Name());
