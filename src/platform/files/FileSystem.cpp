@@ -19,15 +19,6 @@ FileSystem realFileSystem;
 FileSystem* current = nullptr;
 std::string persistentPath;
 
-bool SyncDirectoryOf(const std::string& path) {
-  const std::string dir = std::filesystem::path(path).parent_path().string();
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 }  // namespace
 
 bool FileSystem::Exists(const std::string& path) {
@@ -70,6 +61,15 @@ bool FileSystem::WriteAllText(const std::string& path, std::string_view text, bo
   }
   bool ok = !sync || ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
+  return ok;
+}
+
+bool FileSystem::SyncDirectoryOf(const std::string& path) {
+  const std::string dir = std::filesystem::path(path).parent_path().string();
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
   return ok;
 }
 

@@ -20,6 +20,8 @@ class FileSystem {
   virtual ReadResult ReadAllText(const std::string& path, std::string& out);
   /// Writes the whole text; with `sync` the data is flushed to the disk before this returns.
   virtual bool WriteAllText(const std::string& path, std::string_view text, bool sync);
+  /// Flushes the directory that holds `path` to the disk, so that renames in it are kept after a crash.
+  virtual bool SyncDirectoryOf(const std::string& path);
 
   /// Writes a temporary file beside `path`, flushes it to the disk, then renames it over `path`: the file
   /// holds either its old or its new complete text at every moment.

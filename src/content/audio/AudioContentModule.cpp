@@ -1,0 +1,75 @@
+// The game's sounds at start-up, and `--render-audio DIR`, which writes them all as WAV files to listen to
+// and measure.
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "content/audio/ClipLibrary.h"
+#include "platform/app/App.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataError.h"
+
+namespace grondel {
+namespace {
+
+class AudioContentModule : public AppModule {
+ public:
+  int Order() const override { return 41; }
+
+  void AddOptions(CLI::App& cli, AppOptions& /*options*/) override {
+    renderDir_.clear();  // the program may run more than once in a process (tests)
+    cli.add_option("--render-audio", renderDir_, "write every sound and music track as a WAV file into DIR, then exit")
+        ->type_name("DIR");
+  }
+
+  bool RunInsteadOfGame(const AppOptions& /*options*/, int& exitCode) override {
+    if (renderDir_.empty()) return false;
+    try {
+      const ClipLibrary library = ClipLibrary::Load();
+      std::string error;
+      if (!library.WriteWavs(renderDir_, error)) {
+        Log::Error("audio: ", error);
+        exitCode = 1;
+        return true;
+      }
+      std::printf("%-24s %8s %8s %8s\n", "clip", "seconds", "peak", "rms dB");
+      for (const ClipLibrary::Entry& e : library.Entries()) {
+        double sum = 0.0;
+        int peak = 0;
+        for (const int16_t s : e.clip->Samples()) {
+          sum += static_cast<double>(s) * s;
+          peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        const double rms = std::sqrt(sum / std::max<size_t>(e.clip->Samples().size(), 1)) / 32768.0;
+        std::printf("%-24s %8.3f %8.3f %8.1f\n", e.name.c_str(), e.clip->Length(), peak / 32768.0,
+                    20.0 * std::log10(std::max(rms, 1e-9)));
+      }
+      std::printf("%zu clips, %.1f MB of PCM, rendered in %.0f ms, written to %s\n", library.Entries().size(),
+                  library.ByteSize() / 1048576.0, library.RenderSeconds() * 1000.0, renderDir_.c_str());
+      exitCode = 0;
+    } catch (const DataError& e) {
+      Log::Error(e.what());
+      exitCode = 2;
+    }
+    return true;
+  }
+
+  void Install(Engine& /*engine*/, const AppOptions& /*options*/) override {
+    const ClipLibrary& library = ClipLibrary::LoadAndRegister();  // a DataError stops the program
+    Log::Info("audio: ", library.Entries().size(), " clips rendered in ",
+              static_cast<int>(library.RenderSeconds() * 1000.0), " ms, ", library.ByteSize() / 1024, " KB");
+  }
+
+ private:
+  std::string renderDir_;
+};
+
+AudioContentModule module;
+const bool registered [[maybe_unused]] = (AppModule::Register(&module), true);
+
+}  // namespace
+}  // namespace grondel

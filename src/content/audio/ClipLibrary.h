@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace grondel {
+
+class AudioClip;
+
+/// Every sound of the game, made from the recipes in data/audio/sounds/*.json and the tracks in
+/// data/audio/music/*.json, by name. Designer data refers to the clips by these names once they are
+/// registered as assets.
+class ClipLibrary {
+ public:
+  struct Entry {
+    std::string name;
+    std::shared_ptr<AudioClip> clip;
+    bool music = false;
+    /// Made to loop: its end runs into its start (music, footsteps and the like).
+    bool loops = false;
+  };
+
+  /// Reads and renders everything under `folder` (default: the data root's "audio"), using up to
+  /// `threads` threads. Throws DataError for broken recipes, naming the file and the place.
+  static ClipLibrary Load(const std::string& folder = {}, int threads = 4);
+  /// Loads the game's clips once and registers them as assets; later calls return the same library.
+  static const ClipLibrary& LoadAndRegister();
+
+  void RegisterAssets() const;
+  /// The clip of that name, or null.
+  AudioClip* Find(const std::string& name) const;
+  const std::vector<Entry>& Entries() const { return entries_; }
+  /// Bytes of PCM held by all clips.
+  size_t ByteSize() const;
+  /// Wall-clock seconds the rendering took.
+  double RenderSeconds() const { return renderSeconds_; }
+
+  /// Writes every clip as DIR/NAME.wav (the folder is made if missing). False, with `error`, when a file
+  /// cannot be written; files already written stay whole.
+  bool WriteWavs(const std::string& dir, std::string& error) const;
+
+ private:
+  std::vector<Entry> entries_;
+  double renderSeconds_ = 0.0;
+};
+
+}  // namespace grondel

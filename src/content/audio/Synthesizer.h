@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "content/audio/SoundRecipe.h"
+
+namespace grondel {
+
+class AudioClip;
+
+/// While it lives, the thread treats floats too small to hear as zero: decaying filters and echoes would
+/// otherwise crawl through denormal arithmetic many times slower than normal.
+class DenormalsAsZero {
+ public:
+  DenormalsAsZero();
+  ~DenormalsAsZero();
+  DenormalsAsZero(const DenormalsAsZero&) = delete;
+  DenormalsAsZero& operator=(const DenormalsAsZero&) = delete;
+
+ private:
+  unsigned saved_ = 0;
+};
+
+/// Turns recipes into PCM: mono float samples in -1..1 at the given rate.
+class Synthesizer {
+ public:
+  static constexpr int SAMPLE_RATE = 44100;
+
+  /// The finished sound of a recipe: layers mixed, folded into its loop, normalised to its level, with
+  /// short fades at both ends of a sound that does not loop.
+  static std::vector<float> Render(const SoundRecipe& recipe, int sampleRate = SAMPLE_RATE);
+  static std::shared_ptr<AudioClip> MakeClip(const SoundRecipe& recipe, int sampleRate = SAMPLE_RATE);
+
+  /// Seconds from the sound's start to the end of the layer's last onset.
+  static double LayerEnd(const SoundLayer& layer);
+  /// Adds the layer's onsets into `out` from sample `offset` on, every frequency times `pitchScale`,
+  /// every onset `durationOverride` seconds long when that is positive. What falls past the end of `out` is
+  /// dropped, so callers size it for the whole sound.
+  static void AddLayer(const SoundLayer& layer, std::span<float> out, int sampleRate, int64_t offset,
+                       float pitchScale, float gain, float durationOverride, uint32_t seed);
+
+  /// Folds what lies past `loopLength` samples back onto the start (a seamless loop) and shortens the
+  /// buffer to it.
+  static void FoldLoop(std::vector<float>& pcm, size_t loopLength);
+  /// Takes out what lies below hearing (an off-centre wave's constant part); `circular` treats the buffer
+  /// as a loop.
+  static void RemoveDc(std::span<float> pcm, int sampleRate, bool circular);
+  /// Scales so that the loudest sample is `level` (silence stays silence).
+  static void Normalize(std::span<float> pcm, float level);
+  /// Fades the first and last `seconds` in and out (no click when a sound starts or stops mid-wave).
+  static void FadeEnds(std::span<float> pcm, int sampleRate, float seconds);
+};
+
+}  // namespace grondel

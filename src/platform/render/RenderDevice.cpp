@@ -1,0 +1,266 @@
+#include "platform/render/RenderDevice.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+
+namespace grondel {
+namespace {
+
+RenderDevice* current = nullptr;
+
+std::string RendererName(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
+}  // namespace
+
+RenderDevice* RenderDevice::Current() { return current; }
+
+void RenderDevice::ReleaseTexture(const Texture& texture) {
+  if (current && texture.DeviceHandle()) current->Forget(texture);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::Open(const RenderDeviceConfig& config, std::string& error) {
+  std::unique_ptr<RenderDevice> device(new RenderDevice());
+  if (!device->Create(config, error)) return nullptr;
+  if (current) Log::Warning("render: a second device replaces the first as the current one");
+  current = device.get();
+  return device;
+}
+
+bool RenderDevice::Create(const RenderDeviceConfig& config, std::string& error) {
+  config_ = config;
+  config_.width = std::max(1, config.width);
+  config_.height = std::max(1, config.height);
+  if (config_.headless) {
+    // Hidden window on the offscreen driver: no display is needed, and the accelerated renderer
+    // still works through EGL.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = config_.headless ? std::string("cannot start the offscreen video driver: ") + SDL_GetError()
+                             : std::string("no display available: ") + SDL_GetError();
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Log::Info("render: video driver ", driver ? driver : "none");
+
+  Uint32 windowFlags = config_.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (config_.fullscreen && !config_.headless) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!config_.forceSoftware) {
+    window_ = SDL_CreateWindow("Grondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, windowFlags | SDL_WINDOW_OPENGL);
+    if (window_) {
+      // Keep the GL driver loaded for the life of the process: unloading and loading it again with each
+      // device costs time, and the driver's own allocations would be reported as ours once it is gone.
+      static const bool pinned [[maybe_unused]] = SDL_GL_LoadLibrary(nullptr) == 0;
+      Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+      if (config_.vsync && !config_.headless) flags |= SDL_RENDERER_PRESENTVSYNC;
+      renderer_ = SDL_CreateRenderer(window_, -1, flags);
+      if (!renderer_) {
+        Log::Warning("render: no accelerated renderer (", SDL_GetError(), ")");
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+      }
+    } else {
+      Log::Warning("render: no OpenGL window (", SDL_GetError(), ")");
+    }
+  }
+  if (!renderer_) {
+    software_ = true;
+    if (config_.headless) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
+      if (surface) renderer_ = SDL_CreateSoftwareRenderer(surface);
+      surface_ = surface;
+    } else {
+      window_ = SDL_CreateWindow("Grondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                                 config_.height, windowFlags);
+      if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_) {
+      error = std::string("no renderer could be opened: ") + SDL_GetError();
+      return false;
+    }
+    Log::Warning("render: falling back to the software renderer (slow)");
+  }
+  backend_ = RendererName(renderer_);
+  Log::Info("render: ", config_.headless ? "headless " : "", backend_, " renderer, ", config_.width, " x ",
+            config_.height);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ResizeTarget(config_.width, config_.height);
+  if (!target_) {
+    error = std::string("the renderer has no render targets: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+RenderDevice::~RenderDevice() {
+  for (const Texture* t : uploaded_) {
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(t->DeviceHandle()));
+    t->SetDeviceHandle(nullptr, 0);
+  }
+  uploaded_.clear();
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+  if (window_) SDL_DestroyWindow(window_);
+  // The video subsystem stays up (see the GL driver above); SDL_Quit at exit takes it down.
+  if (current == this) current = nullptr;
+}
+
+void RenderDevice::ResizeTarget(int width, int height) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (target_ && width == width_ && height == height_) return;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (target_) SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+  width_ = width;
+  height_ = height;
+  Screen::SetSize(width_, height_);
+}
+
+int RenderDevice::WindowWidth() const {
+  if (!window_) return config_.width;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int RenderDevice::WindowHeight() const {
+  if (!window_) return config_.height;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void RenderDevice::BeginFrame(Color clear, int capWidth, int capHeight) {
+  int w = config_.width, h = config_.height;
+  if (window_ && !config_.headless) {
+    w = WindowWidth();
+    h = WindowHeight();
+  }
+  if (capWidth > 0 && capHeight > 0) {
+    w = std::min(w, capWidth);
+    h = std::min(h, capHeight);
+  }
+  ResizeTarget(w, h);
+  SDL_SetRenderTarget(renderer_, target_);
+  const Color32 c = Color32::From(clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::EndFrame() {
+  if (config_.headless || !window_) {
+    SDL_RenderFlush(renderer_);
+    return;
+  }
+  // Scale the picture into the window, keeping its shape; bars of black fill the rest.
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const int ww = WindowWidth(), wh = WindowHeight();
+  const float scale = std::min(static_cast<float>(ww) / width_, static_cast<float>(wh) / height_);
+  const SDL_FRect dst{(ww - width_ * scale) * 0.5f, (wh - height_ * scale) * 0.5f, width_ * scale, height_ * scale};
+  SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+}
+
+void RenderDevice::Finish() {
+  Uint32 pixel = 0;
+  const SDL_Rect one{0, 0, 1, 1};
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+bool RenderDevice::ReadPixels(std::vector<Color32>& out) const {
+  out.resize(static_cast<size_t>(width_) * height_);
+  SDL_SetRenderTarget(renderer_, target_);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width_ * 4) != 0) {
+    Log::Error("render: cannot read the picture back: ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Texture> RenderDevice::Capture() const {
+  std::vector<Color32> pixels;
+  if (!ReadPixels(pixels)) return nullptr;
+  auto t = Texture::Create(width_, height_);
+  for (int row = 0; row < height_; ++row) {
+    for (int x = 0; x < width_; ++x) t->SetPixel32(x, height_ - 1 - row, pixels[static_cast<size_t>(row) * width_ + x]);
+  }
+  t->Apply();
+  return t;
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& path) const {
+  std::vector<Color32> pixels;
+  if (!ReadPixels(pixels)) return false;
+  for (Color32& p : pixels) p.a = 255;  // the picture is opaque; keep viewers from showing holes
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Error("render: cannot make the screenshot image: ", SDL_GetError());
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) Log::Error("render: cannot write the screenshot \"", path, "\": ", IMG_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+SDL_Texture* RenderDevice::Upload(const Texture& texture) {
+  auto* handle = static_cast<SDL_Texture*>(texture.DeviceHandle());
+  if (handle && texture.DeviceVersion() == texture.Version()) return handle;
+  if (handle) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(handle, nullptr, nullptr, &w, &h);
+    if (w != texture.Width() || h != texture.Height()) {
+      SDL_DestroyTexture(handle);
+      handle = nullptr;
+      std::erase(uploaded_, &texture);
+    }
+  }
+  if (!handle) {
+    handle = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.Width(),
+                               texture.Height());
+    if (!handle) {
+      Log::ErrorOnce("render.upload", "render: cannot make a texture of ", texture.Width(), " x ", texture.Height(),
+                     ": ", SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(handle, SDL_ScaleModeNearest);
+    uploaded_.push_back(&texture);
+  }
+  SDL_UpdateTexture(handle, nullptr, texture.AppliedPixels().data(), texture.Width() * 4);
+  texture.SetDeviceHandle(handle, texture.Version());
+  return handle;
+}
+
+void RenderDevice::Forget(const Texture& texture) {
+  SDL_DestroyTexture(static_cast<SDL_Texture*>(texture.DeviceHandle()));
+  texture.SetDeviceHandle(nullptr, 0);
+  std::erase(uploaded_, &texture);
+}
+
+void RenderDevice::SetFullscreen(bool on) {
+  if (window_ && !config_.headless) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+}  // namespace grondel

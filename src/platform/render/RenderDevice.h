@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Texture.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace grondel {
+
+/// How to open the drawing device.
+struct RenderDeviceConfig {
+  int width = 1280;
+  int height = 720;
+  /// No visible window: SDL's offscreen video driver and a hidden window; the picture stays in memory.
+  bool headless = false;
+  bool fullscreen = false;
+  /// Waits for the display's refresh at each present (windowed only).
+  bool vsync = false;
+  /// Skips the accelerated renderer (tests of the fallback).
+  bool forceSoftware = false;
+};
+
+/// The window (visible or hidden) and SDL's renderer. Every frame is drawn into a target texture of the
+/// rendering resolution; a windowed device then scales it into the window. Screenshots read the target.
+/// Back ends, best first: the accelerated renderer (OpenGL, on Mesa's llvmpipe when there is no GPU), then
+/// SDL's software renderer, said in the log.
+class RenderDevice {
+ public:
+  /// Null with `error` set when no back end could be opened (no display for a windowed device).
+  static std::unique_ptr<RenderDevice> Open(const RenderDeviceConfig& config, std::string& error);
+  /// The device that is open, or null.
+  static RenderDevice* Current();
+  /// Frees the device's copy of a texture (the texture's destructor calls it).
+  static void ReleaseTexture(const Texture& texture);
+
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  /// Starts a frame: follows the window size, capped to the given resolution (0: no cap), and clears.
+  void BeginFrame(Color clear, int capWidth = 0, int capHeight = 0);
+  /// Ends it: shows it in the window, or only hands the commands to the driver when headless.
+  void EndFrame();
+  /// Waits until the driver has finished every command (as reading pixels would).
+  void Finish();
+
+  /// The rendering resolution.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int WindowWidth() const;
+  int WindowHeight() const;
+  bool IsHeadless() const { return config_.headless; }
+  bool IsSoftware() const { return software_; }
+  /// "opengl", "software", ...
+  const std::string& BackendName() const { return backend_; }
+
+  /// Reads the last drawn picture, top row first. False when the driver refuses.
+  bool ReadPixels(std::vector<Color32>& out) const;
+  /// The last drawn picture as a texture (texel (0, 0) bottom-left), or null.
+  std::shared_ptr<Texture> Capture() const;
+  /// Writes the last drawn picture as PNG; false with a logged error.
+  bool SaveScreenshot(const std::string& path) const;
+
+  /// The device's copy of a texture, uploaded again when it was applied since.
+  SDL_Texture* Upload(const Texture& texture);
+  SDL_Renderer* Sdl() const { return renderer_; }
+  SDL_Texture* Target() const { return target_; }
+  /// Toggles the windowed device's full screen.
+  void SetFullscreen(bool on);
+
+ private:
+  RenderDevice() = default;
+  bool Create(const RenderDeviceConfig& config, std::string& error);
+  void ResizeTarget(int width, int height);
+  void Forget(const Texture& texture);
+
+  RenderDeviceConfig config_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  void* surface_ = nullptr;  // the software fallback's SDL_Surface
+  SDL_Texture* target_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  bool software_ = false;
+  std::string backend_;
+  std::vector<const Texture*> uploaded_;
+};
+
+}  // namespace grondel

@@ -1,0 +1,120 @@
+#include "platform/render/RenderModule.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataRoot.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Shader.h"
+
+namespace grondel {
+namespace {
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+      w > 16384 || h > 16384) {
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
+const bool registered = [] {
+  AppModule::Register(&RenderModule::Instance());
+  return true;
+}();
+
+}  // namespace
+
+RenderModule& RenderModule::Instance() {
+  static RenderModule module;
+  return module;
+}
+
+void RenderModule::AddOptions(CLI::App& cli, AppOptions& /*options*/) {
+  cli.add_flag("--fullscreen", fullscreen_, "fill the screen instead of a window");
+  cli.add_option("--window", window_, "window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+      ->check([](const std::string& s) {
+        int w = 0, h = 0;
+        return ParseSize(s, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, e.g. 1280x720");
+      });
+  cli.add_option("--screenshot", screenshot_, "write a PNG of the last frame to this file");
+  cli.add_option("--screenshot-every", screenshotEvery_, "every N frames, write a PNG into directory DIR")
+      ->expected(2)
+      ->type_name("N DIR");
+}
+
+bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
+  if (!screenshotEvery_.empty()) {
+    char* end = nullptr;
+    everyFrames_ = std::strtol(screenshotEvery_[0].c_str(), &end, 10);
+    everyDir_ = screenshotEvery_.size() > 1 ? screenshotEvery_[1] : "";
+    if (!end || *end != '\0' || everyFrames_ <= 0 || everyDir_.empty()) {
+      Log::Error("--screenshot-every: expected a positive frame count and a directory");
+      exitCode = 1;
+      return true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(everyDir_, ec);
+    if (ec) {
+      Log::Error("--screenshot-every: cannot make the directory \"", everyDir_, "\": ", ec.message());
+      exitCode = 1;
+      return true;
+    }
+  }
+
+  RenderDeviceConfig config;
+  config.headless = options.headless;
+  config.fullscreen = fullscreen_;
+  if (!window_.empty()) ParseSize(window_, config.width, config.height);
+  std::string error;
+  device_ = RenderDevice::Open(config, error);
+  if (!device_ && !config.headless) {
+    Log::Warning("render: ", error, "; running headless instead (use --headless to say so)");
+    config.headless = true;
+    device_ = RenderDevice::Open(config, error);
+  }
+  if (!device_) {
+    Log::Error("render: ", error);
+    exitCode = 1;
+    return true;
+  }
+  return false;
+}
+
+void RenderModule::Install(Engine& engine, const AppOptions& /*options*/) {
+  const std::string shaders = DataPath("shaders.json");
+  if (std::filesystem::exists(shaders)) Shader::LoadDefinitions(shaders);
+  engine.System<RenderSystem>().SetDevice(device_.get());
+}
+
+bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, long frame) {
+  if (!device_) return true;
+  if (everyFrames_ > 0 && (frame + 1) % everyFrames_ == 0) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "frame_%06ld.png", frame + 1);
+    const std::string path = (std::filesystem::path(everyDir_) / name).string();
+    if (device_->SaveScreenshot(path)) Log::Info("render: wrote ", path);
+  }
+  if (!screenshot_.empty() && options.frames > 0 && frame + 1 == options.frames) {
+    if (device_->SaveScreenshot(screenshot_)) Log::Info("render: wrote ", screenshot_);
+    screenshotWritten_ = true;
+  }
+  return true;
+}
+
+void RenderModule::Shutdown() {
+  if (device_ && !screenshot_.empty() && !screenshotWritten_) {
+    if (device_->SaveScreenshot(screenshot_)) Log::Info("render: wrote ", screenshot_);
+  }
+  device_.reset();
+}
+
+}  // namespace grondel

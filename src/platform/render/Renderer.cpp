@@ -1,0 +1,48 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/render/RenderSystem.h"
+
+namespace grondel {
+
+void Renderer::Describe(TypeBuilder<Renderer>& t) {
+  t.Field("material", &Renderer::material).Field("sortingOrder", &Renderer::sortingOrder);
+}
+
+void Renderer::OnCreate() { GetEntity().GetEngine().System<RenderSystem>().Add(*this); }
+
+void Renderer::OnDestroy() {
+  if (RenderSystem* system = GetEntity().GetEngine().GetSystem<RenderSystem>()) system->Remove(*this);
+}
+
+void Renderer::SetMaterial(Material* m) {
+  material = m;
+  if (!ownedMaterial_ || ownedMaterial_.get() != m) {
+    ownedMaterial_.reset();
+    isInstance_ = false;
+  }
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> m) {
+  material = m.get();
+  ownedMaterial_ = std::move(m);
+  isInstance_ = false;
+}
+
+Material& Renderer::MaterialInstance() {
+  if (isInstance_ && ownedMaterial_ && ownedMaterial_.get() == material) return *ownedMaterial_;
+  ownedMaterial_ = material ? Material::Copy(*material) : Material::Create(&DefaultShader());
+  material = ownedMaterial_.get();
+  isInstance_ = true;
+  return *ownedMaterial_;
+}
+
+Transform2D Renderer::WorldTransform() const {
+  const Entity& e = GetEntity();
+  const Vec3 s = e.LossyScale();
+  return {e.Position(), e.Rotation(), {s.x, s.y}};
+}
+
+}  // namespace grondel

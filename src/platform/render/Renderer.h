@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Rect.h"
+#include "platform/render/Transform2D.h"
+
+namespace grondel {
+
+class RenderContext;
+
+/// Base of everything the camera draws from the scene (sprites, meshes, particles). Renderers are drawn
+/// in order of sortingOrder, then of depth (larger z, farther away, first), then of creation. A disabled
+/// renderer, or one on an inactive entity, is not drawn. Subclasses that override OnCreate or OnDestroy
+/// call the base, which joins and leaves the drawing list.
+class Renderer : public Component {
+  GRONDEL_COMPONENT(Renderer)
+ public:
+  /// The shared material; null draws with the kind's default shader.
+  Material* material = nullptr;
+  /// Lower first; equal orders are drawn farther first.
+  int sortingOrder = 0;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  Material* SharedMaterial() const { return material; }
+  /// Shares a material that someone else keeps alive (an asset).
+  void SetMaterial(Material* m);
+  /// Gives the renderer a material that it keeps alive (a run-time copy).
+  void SetMaterial(std::shared_ptr<Material> m);
+  /// The renderer's own material: a copy of the shared one made at the first call, kept from then on.
+  Material& MaterialInstance();
+
+  /// The shader used when the renderer has no material.
+  virtual const Shader& DefaultShader() const { return Shader::DefaultSprite(); }
+
+  /// The world box around what it draws.
+  virtual Bounds GetBounds() const = 0;
+  /// Draws itself into the frame; called in draw order.
+  virtual void Render(RenderContext& context) = 0;
+
+  /// The entity's world transform, as drawing uses it.
+  Transform2D WorldTransform() const;
+
+  /// Order of joining the drawing list; the last tie-breaker of the draw order.
+  uint64_t DrawSequence() const { return drawSequence_; }
+
+ private:
+  friend class RenderSystem;
+  int drawIndex_ = -1;
+  uint64_t drawSequence_ = 0;
+  std::shared_ptr<Material> ownedMaterial_;
+  bool isInstance_ = false;
+};
+
+}  // namespace grondel

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace grondel {
+
+/// The size of the picture being drawn, in pixels (the rendering resolution, which a cap can make smaller
+/// than the window). Screen positions are in these pixels, origin at the bottom-left, y upwards.
+class Screen {
+ public:
+  static int Width() { return width_; }
+  static int Height() { return height_; }
+  /// Set by the drawing device (and by tests that need a screen without one).
+  static void SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  static inline int width_ = 1280;
+  static inline int height_ = 720;
+};
+
+}  // namespace grondel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "progress/Skill.h"
+#include "progress/SkillCurve.h"
+
+namespace grondel {
+
+/// How much more the floating bonuses give.
+struct BonusSkill : Skill {
+  GRONDEL_RECORD(BonusSkill)
+
+  /// Multiplier of a coin bonus's value.
+  SkillCurve coinsMultiplier;
+  /// Multiplier of a fury bonus's charge.
+  SkillCurve furyMultiplier;
+
+  float GetCoinsMultiplier(int level) const { return coinsMultiplier.Evaluate(level, GetMaxLevel()); }
+  float GetFuryMultiplier(int level) const { return furyMultiplier.Evaluate(level, GetMaxLevel()); }
+};
+
+}  // namespace grondel

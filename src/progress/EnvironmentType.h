@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "progress/Trap.h"
+
+namespace grondel {
+
+class Template;
+
+/// One stretch of the run: its colours, its ground with pits, and what is spawned on it. A run passes the
+/// environments of GameData in order.
+struct EnvironmentType {
+  GRONDEL_RECORD(EnvironmentType)
+
+  /// Continues the environment before it: its length counts towards the previous head's cumulatedLength
+  /// and it starts no new landmark.
+  bool continuation = false;
+  /// A large background object that crosses the screen once during the environment and its
+  /// continuations; optional.
+  const Template* backgroundObjectPrefab = nullptr;
+  /// Sky gradient.
+  Color backgroundTopColor = Color::White();
+  Color backgroundBottomColor = Color::White();
+  /// The three silhouette layers, nearest first.
+  Color layer1Color = Color::White();
+  Color layer2Color = Color::White();
+  Color layer3Color = Color::White();
+  Color cloudsColor = Color::White();
+  /// Ground tiles, the end tile included.
+  int length = 20;
+  /// Derived at start-up: for a head, its length plus those of the continuations right after it; for a
+  /// continuation, its own length.
+  int cumulatedLength = 0;
+  /// Pits, in increasing order of start.
+  std::vector<Trap> traps;
+  /// A plain ground tile carries a tiny decoration when a random value in [0, 1] is at least this.
+  float tinyObjectChances = 0.3f;
+  /// Tiles before the first enemy or obstacle, and its random spread.
+  int firstTilesToNextSpawn = 10;
+  int firstTilesToNextSpawnVariation = 2;
+  /// Tiles between later spawns, and spread.
+  int tilesToNextSpawn = 10;
+  int tilesToNextSpawnVariation = 2;
+  /// Chance that a spawn is an enemy rather than an obstacle.
+  float enemyChance = 0.5f;
+  /// Chance that an enemy spawn is a group.
+  float enemiesGroupChance = 0.5f;
+  /// One single enemy in the whole environment (the nemesis's stretch); bonuses are not affected.
+  bool spawnOnlyOneEnemy = false;
+  std::vector<const Template*> enemiesPrefabs;
+  std::vector<const Template*> obstaclesPrefabs;
+  /// Tiles before the first bonus group, and spread; then between later bonus groups, and spread.
+  int bonusesFirstTilesToNextSpawn = 10;
+  int bonusesFirstTilesToNextSpawnVariation = 2;
+  int bonusesTilesToNextSpawn = 10;
+  int bonusesTilesToNextSpawnVariation = 2;
+};
+
+}  // namespace grondel

@@ -1,0 +1,365 @@
+#include "progress/GameData.h"
+
+#include <set>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataError.h"
+#include "platform/data/FieldCodec.h"
+#include "progress/GameState.h"
+
+namespace grondel {
+
+void GameData::Describe(TypeBuilder<GameData>& t) {
+  t.Field("environments", &GameData::environments)
+      .Field("distanceTraveledUnit", &GameData::distanceTraveledUnit)
+      .Field("tileSizeInMeters", &GameData::tileSizeInMeters)
+      .Field("speed", &GameData::speed)
+      .Field("lives", &GameData::lives)
+      .Field("fury", &GameData::fury)
+      .Field("bonus", &GameData::bonus)
+      .Field("attack1", &GameData::attack1)
+      .Field("attack2", &GameData::attack2)
+      .Field("attack3", &GameData::attack3)
+      .Field("attack4", &GameData::attack4)
+      .Field("jump", &GameData::jump)
+      .Field("jumpAttack", &GameData::jumpAttack)
+      .Field("doubleJumpAttack", &GameData::doubleJumpAttack)
+      .Field("rollAttack", &GameData::rollAttack)
+      .Field("skinColors", &GameData::skinColors)
+      .Field("hairColors", &GameData::hairColors)
+      .Field("pantsColors", &GameData::pantsColors)
+      .Field("weaponColors", &GameData::weaponColors)
+      .Field("jewelryColors", &GameData::jewelryColors);
+}
+GRONDEL_REGISTER_COMPONENT(GameData);
+
+namespace {
+
+/// The skill type of each GameData skill field, in the order of GetSkills().
+constexpr SkillType SKILL_TYPES[GameData::SKILLS_COUNT] = {
+    SkillType::Speed, SkillType::Lives, SkillType::Fury, SkillType::Bonus,
+    SkillType::Attack1, SkillType::Attack2, SkillType::Attack3, SkillType::Attack4,
+    SkillType::Jump, SkillType::JumpAttack, SkillType::DoubleJumpAttack, SkillType::Roll};
+
+}  // namespace
+
+void GameData::OnCreate() {
+  if (instance) {
+    Destroy(&GetEntity());
+    return;
+  }
+  Validate();
+  instance = this;
+  GetEntity().KeepAcrossSceneLoads();
+  SetupSkillsDependencies();
+  SetupEnvironments();
+}
+
+void GameData::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+// --- skills --------------------------------------------------------------------------------------------
+
+std::array<Skill*, GameData::SKILLS_COUNT> GameData::GetSkills() {
+  return {&speed, &lives, &fury, &bonus, &attack1, &attack2, &attack3, &attack4,
+          &jump, &jumpAttack, &doubleJumpAttack, &rollAttack};
+}
+
+std::array<const Skill*, GameData::SKILLS_COUNT> GameData::GetSkills() const {
+  return {&speed, &lives, &fury, &bonus, &attack1, &attack2, &attack3, &attack4,
+          &jump, &jumpAttack, &doubleJumpAttack, &rollAttack};
+}
+
+Skill* GameData::GetSkillForSkillType(SkillType type) {
+  return const_cast<Skill*>(static_cast<const GameData*>(this)->GetSkillForSkillType(type));
+}
+
+const Skill* GameData::GetSkillForSkillType(SkillType type) const {
+  switch (type) {
+    case SkillType::Speed: return &speed;
+    case SkillType::Fury: return &fury;
+    case SkillType::Attack1: return &attack1;
+    case SkillType::Attack2: return &attack2;
+    case SkillType::Attack3: return &attack3;
+    case SkillType::Attack4: return &attack4;
+    case SkillType::Jump: return &jump;
+    case SkillType::JumpAttack: return &jumpAttack;
+    case SkillType::DoubleJumpAttack: return &doubleJumpAttack;
+    case SkillType::Roll: return &rollAttack;
+    case SkillType::Lives: return &lives;
+    case SkillType::Bonus: return &bonus;
+    case SkillType::None: break;
+  }
+  return nullptr;
+}
+
+void GameData::UpdateSkillLevels() {
+  if (!GameState::instance) {
+    Log::ErrorOnce("GameData.UpdateSkillLevels", "skill levels asked for before the game state exists");
+    return;
+  }
+  UpdateSkillLevels(GameState::instance->saveData);
+}
+
+void GameData::UpdateSkillLevels(const SaveData& saveData) {
+  // By field, as the save record names them: speed takes speedLevel, and so on.
+  const auto skills = GetSkills();
+  for (size_t i = 0; i < skills.size(); ++i) skills[i]->level = *saveData.GetSkillLevel(SKILL_TYPES[i]);
+}
+
+bool GameData::CanAnySkillBeUpgraded() {
+  if (!GameState::instance) return false;
+  const int coins = GameState::instance->saveData.coins;
+  UpdateSkillLevels();
+  for (const Skill* skill : GetSkills()) {
+    if (skill->CanAffordNextLevel(coins)) return true;
+  }
+  return false;
+}
+
+void GameData::SetupSkillsDependencies() {
+  for (Skill* skill : GetSkills()) SetupSkillDependency(*skill);
+}
+
+void GameData::SetupSkillDependency(Skill& skill) {
+  const Skill* target = GetSkillForSkillType(skill.requiredOtherSkill);
+  skill.requiredOtherSkillRef = target && target != &skill ? target : nullptr;
+}
+
+// --- environments --------------------------------------------------------------------------------------
+
+void GameData::SetupEnvironments() {
+  EnvironmentType* head = nullptr;
+  for (EnvironmentType& e : environments) {
+    e.cumulatedLength = e.length;
+    if (head && e.continuation) {
+      head->cumulatedLength += e.length;
+    } else {
+      head = &e;
+    }
+  }
+}
+
+std::string GameData::GetTraveledDistanceTextWithoutUnit(int tilesCount) const {
+  return std::to_string(math::RoundToInt(static_cast<float>(tilesCount) * tileSizeInMeters));
+}
+
+std::string GameData::GetTraveledDistanceTextWithUnit(int tilesCount) const {
+  return GetTraveledDistanceTextWithoutUnit(tilesCount) + distanceTraveledUnit;
+}
+
+// --- customizations ------------------------------------------------------------------------------------
+
+std::vector<Customization>* GameData::GetCustomizations(CustomizationType type) {
+  return const_cast<std::vector<Customization>*>(static_cast<const GameData*>(this)->GetCustomizations(type));
+}
+
+const std::vector<Customization>* GameData::GetCustomizations(CustomizationType type) const {
+  switch (type) {
+    case CustomizationType::Skin: return &skinColors;
+    case CustomizationType::Hair: return &hairColors;
+    case CustomizationType::Pants: return &pantsColors;
+    case CustomizationType::Weapon: return &weaponColors;
+    case CustomizationType::Jewelry: return &jewelryColors;
+  }
+  return nullptr;
+}
+
+const Customization* GameData::GetCustomization(CustomizationType type, const std::string& name) const {
+  const auto* list = GetCustomizations(type);
+  if (!list || list->empty()) return nullptr;
+  for (const Customization& c : *list) {
+    if (c.name == name) return &c;
+  }
+  return &list->front();
+}
+
+const Customization* GameData::GetCustomization(CustomizationType type, int index) const {
+  const auto* list = GetCustomizations(type);
+  if (!list || index < 0 || static_cast<size_t>(index) >= list->size()) return nullptr;
+  return &(*list)[static_cast<size_t>(index)];
+}
+
+int GameData::GetCustomizationIndex(CustomizationType type, const std::string& name) const {
+  if (const auto* list = GetCustomizations(type)) {
+    for (size_t i = 0; i < list->size(); ++i) {
+      if ((*list)[i].name == name) return static_cast<int>(i);
+    }
+  }
+  return 0;
+}
+
+void GameData::GetCustomizationNames(CustomizationType type, std::vector<std::string>& names) const {
+  std::vector<std::string> result;
+  if (const auto* list = GetCustomizations(type)) {
+    result.reserve(list->size());
+    for (const Customization& c : *list) result.push_back(c.name);
+  }
+  names = std::move(result);
+}
+
+bool GameData::GetCustomizationClone(const std::string& name, Customization& customization) const {
+  const auto* list = GetCustomizations(customization.type);
+  if (!list) return false;
+  for (const Customization& c : *list) {
+    if (c.name == name) {
+      customization = c.Clone();
+      return true;
+    }
+  }
+  return false;
+}
+
+void GameData::AddCustomization(const Customization& customization) {
+  auto* list = GetCustomizations(customization.type);
+  if (!list) return;
+  Customization clone = customization.Clone();
+  for (Customization& c : *list) {
+    if (c.name == clone.name) {
+      c = std::move(clone);
+      return;
+    }
+  }
+  AddNewEmptyCustomization(*list);
+  list->back() = std::move(clone);
+}
+
+std::vector<Customization>* GameData::AddNewEmptyCustomization(CustomizationType type) {
+  auto* list = GetCustomizations(type);
+  if (list) list->push_back(Customization(type));
+  return list;
+}
+
+void GameData::AddNewEmptyCustomization(std::vector<Customization>& customizations) {
+  const CustomizationType type = customizations.empty() ? CustomizationType::Skin : customizations.front().type;
+  customizations.push_back(Customization(type));
+}
+
+// --- checks --------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* SKILL_FIELDS[GameData::SKILLS_COUNT] = {
+    "speed", "lives", "fury", "bonus", "attack1", "attack2", "attack3", "attack4",
+    "jump", "jumpAttack", "doubleJumpAttack", "rollAttack"};
+
+[[noreturn]] void Fail(const std::string& pointer, const std::string& reason) {
+  throw DataError("GameData", pointer, reason);
+}
+
+/// The curves of a skill kind, with their field names, for the checks.
+template <typename S>
+void CheckCurves(const S& skill, const std::string& pointer, const TypeInfo& type) {
+  for (const FieldInfo& field : type.fields) {
+    // Every field past the base Skill's is a curve; find it through its JSON form to keep one list.
+    if (TypeOf<Skill>().FindField(field.name)) continue;
+    OrderedJson json;
+    field.write(&skill, json);
+    const std::string at = pointer + "/" + field.name;
+    const auto curveType = static_cast<SkillCurve::CurveType>(json.at("type").get<int>());
+    const size_t valuesCount = json.at("values").size();
+    if (curveType == SkillCurve::CurveType::Values && valuesCount == 0) {
+      Fail(at + "/values", "a Values curve needs at least one value");
+    }
+    if ((curveType == SkillCurve::CurveType::Linear || curveType == SkillCurve::CurveType::Exponential) &&
+        skill.GetMaxLevel() < 2) {
+      Fail(at, "a Linear or Exponential curve needs a skill of at least two levels");
+    }
+  }
+}
+
+}  // namespace
+
+void GameData::Validate() const {
+  const auto skills = GetSkills();
+  for (int i = 0; i < SKILLS_COUNT; ++i) {
+    const Skill& skill = *skills[static_cast<size_t>(i)];
+    const std::string at = std::string("/") + SKILL_FIELDS[i];
+    if (skill.skillType != SKILL_TYPES[i]) {
+      Fail(at + "/skillType", std::string("the ") + SKILL_FIELDS[i] + " skill must have the skill type " +
+                                  std::string(NameOfEnum(SKILL_TYPES[i])));
+    }
+    if (skill.levels.empty()) Fail(at + "/levels", "a skill needs at least one level");
+    for (size_t l = 0; l < skill.levels.size(); ++l) {
+      if (skill.levels[l].cost < 0) Fail(at + "/levels/" + std::to_string(l) + "/cost", "a cost cannot be negative");
+    }
+    const Skill* required = GetSkillForSkillType(skill.requiredOtherSkill);
+    if (required && required != &skill &&
+        (skill.requiredOtherSkillLevel < 0 || skill.requiredOtherSkillLevel > required->GetMaxLevel())) {
+      Fail(at + "/requiredOtherSkillLevel", "the required skill has only " +
+                                                std::to_string(required->GetMaxLevel()) +
+                                                " levels, so this skill could never be bought");
+    }
+  }
+  CheckCurves(speed, "/speed", TypeOf<SpeedSkill>());
+  CheckCurves(lives, "/lives", TypeOf<LivesSkill>());
+  CheckCurves(fury, "/fury", TypeOf<FurySkill>());
+  CheckCurves(bonus, "/bonus", TypeOf<BonusSkill>());
+  CheckCurves(attack1, "/attack1", TypeOf<GroundAttackSkill>());
+  CheckCurves(attack2, "/attack2", TypeOf<GroundAttackSkill>());
+  CheckCurves(attack3, "/attack3", TypeOf<GroundAttackSkill>());
+  CheckCurves(attack4, "/attack4", TypeOf<GroundAttackSkill>());
+  CheckCurves(jump, "/jump", TypeOf<JumpSkill>());
+  CheckCurves(jumpAttack, "/jumpAttack", TypeOf<JumpAttackSkill>());
+  CheckCurves(doubleJumpAttack, "/doubleJumpAttack", TypeOf<JumpAttackSkill>());
+  CheckCurves(rollAttack, "/rollAttack", TypeOf<RollAttackSkill>());
+
+  if (environments.empty()) Fail("/environments", "a run needs at least one environment");
+  for (size_t i = 0; i < environments.size(); ++i) {
+    const EnvironmentType& e = environments[i];
+    const std::string at = "/environments/" + std::to_string(i);
+    if (e.length < 1) Fail(at + "/length", "an environment needs at least one tile");
+    int previousEnd = 0;  // the far edge tile of the previous pit
+    for (size_t k = 0; k < e.traps.size(); ++k) {
+      const Trap& trap = e.traps[k];
+      const std::string trapAt = at + "/traps/" + std::to_string(k);
+      if (trap.length < 1) Fail(trapAt + "/length", "a pit needs at least one tile");
+      if (trap.start - 1 <= previousEnd) {
+        Fail(trapAt + "/start", "a pit's near edge (tile " + std::to_string(trap.start - 1) +
+                                    ") must come after the tile " + std::to_string(previousEnd) +
+                                    (k == 0 ? " (tiles count from 1)" : " (the previous pit's far edge)"));
+      }
+      if (trap.start + trap.length >= e.length) {
+        Fail(trapAt, "the pit's far edge (tile " + std::to_string(trap.start + trap.length) +
+                         ") must come before the environment's last tile (" + std::to_string(e.length) + ")");
+      }
+      previousEnd = trap.start + trap.length;
+    }
+    for (const auto& [chance, name] : {std::pair{e.tinyObjectChances, "tinyObjectChances"},
+                                       std::pair{e.enemyChance, "enemyChance"},
+                                       std::pair{e.enemiesGroupChance, "enemiesGroupChance"}}) {
+      if (!(chance >= 0.0f && chance <= 1.0f)) Fail(at + "/" + name, "a chance lies in [0, 1]");
+    }
+  }
+
+  const std::pair<CustomizationType, const char*> lists[] = {
+      {CustomizationType::Skin, "skinColors"},     {CustomizationType::Hair, "hairColors"},
+      {CustomizationType::Pants, "pantsColors"},   {CustomizationType::Weapon, "weaponColors"},
+      {CustomizationType::Jewelry, "jewelryColors"}};
+  for (const auto& [type, field] : lists) {
+    const auto& list = *GetCustomizations(type);
+    const std::string at = std::string("/") + field;
+    if (list.empty()) Fail(at, "every part of the hero needs at least one colour choice");
+    std::set<std::string> names;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Customization& c = list[i];
+      const std::string itemAt = at + "/" + std::to_string(i);
+      if (c.type != type) {
+        Fail(itemAt + "/type", std::string("an entry of ") + field + " must have the type " +
+                                   std::string(NameOfEnum(type)));
+      }
+      if (static_cast<int>(c.colors.size()) != Customization::GetColorsCount(type)) {
+        Fail(itemAt + "/colors", "expected " + std::to_string(Customization::GetColorsCount(type)) +
+                                     " colours, got " + std::to_string(c.colors.size()));
+      }
+      if (c.name.empty()) Fail(itemAt + "/name", "a colour choice needs a name (it is saved by it)");
+      if (!names.insert(c.name).second) Fail(itemAt + "/name", "the name \"" + c.name + "\" is used twice");
+    }
+  }
+}
+
+}  // namespace grondel

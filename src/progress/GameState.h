@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "progress/SaveData.h"
+
+namespace grondel {
+
+/// The player's progress for the whole life of the program: the save record and its file. Every scene
+/// controller clones the template that carries it; the first copy stays across scene loads and loads the
+/// save file at once, later copies destroy themselves.
+///
+/// The file is one line of compact JSON with every field of SaveData in declaration order, in the
+/// persistent data directory ("grondel.dat"), with the previous version kept as "grondel.bak".
+class GameState : public Component {
+  GRONDEL_COMPONENT(GameState)
+ public:
+  /// Which fade the main scene opens with.
+  enum class MainFadeType { First = 0, Skills = 1, GameOver = 2 };
+  friend constexpr auto EnumNames(MainFadeType*) {
+    using E = EnumName<MainFadeType>;
+    return std::array{E{"First", MainFadeType::First}, E{"Skills", MainFadeType::Skills},
+                      E{"GameOver", MainFadeType::GameOver}};
+  }
+
+  /// The living copy, or null before the first one is made.
+  static inline GameState* instance = nullptr;
+
+  /// The record of a new player as the template sets it; the save file overwrites it at creation.
+  SaveData saveData;
+  /// Not saved: lives as long as the program.
+  MainFadeType mainFadeType = MainFadeType::First;
+  /// Not saved: the jump tutorial may be shown (set when the first jump level is bought).
+  bool showJumpTutorial = false;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  /// Loads the main file, or the backup when the main file is missing or unreadable.
+  void Load();
+  /// Applies the file to the record as an overwrite: keys it holds set their fields, missing keys keep
+  /// their values, unknown keys are ignored. False when the file is missing or cannot be used; a file with
+  /// damaged content (not JSON, not an object, a value of the wrong type) is deleted, and one that cannot
+  /// be read for an input/output error is left in place. Either way the record is unchanged then.
+  bool Load(const std::string& fileName);
+  /// Writes the record: the new text goes to a temporary file beside the main one and is flushed to the
+  /// disk; then the main file becomes the backup and the temporary file the main file. At every moment the
+  /// main or the backup file holds a complete record. A failure is logged once and leaves both files as
+  /// they were (or, if only the last rename fails, the previous record in the backup). True on success.
+  bool Save();
+
+  static std::string GetSaveFilePath();
+  static std::string GetSaveFileBackupPath();
+  /// The file the new text is written to before it replaces the main file.
+  static std::string GetSaveFileTemporaryPath();
+
+  /// The record as the file holds it: compact JSON on one line.
+  static std::string ToSaveText(const SaveData& data);
+
+  /// Decimal digits with a minus sign when negative, no grouping.
+  static std::string FormatCoinsText(int coins);
+  std::string GetCoinsText() const { return FormatCoinsText(saveData.coins); }
+  std::string GetTotalCoinsText() const { return FormatCoinsText(saveData.totalCoins); }
+};
+
+}  // namespace grondel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "progress/Skill.h"
+#include "progress/SkillCurve.h"
+
+namespace grondel {
+
+/// One of the four attacks on the ground.
+struct GroundAttackSkill : Skill {
+  GRONDEL_RECORD(GroundAttackSkill)
+
+  /// Radius of the weapon circle, in world units.
+  SkillCurve hitCheckRadius;
+  /// Seconds the weapon circle stays on.
+  SkillCurve attackDuration;
+
+  float GetHitCheckRadius(int level) const { return hitCheckRadius.Evaluate(level, GetMaxLevel()); }
+  float GetAttackDuration(int level) const { return attackDuration.Evaluate(level, GetMaxLevel()); }
+};
+
+}  // namespace grondel

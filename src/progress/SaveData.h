@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "progress/CustomizationType.h"
+#include "progress/SkillType.h"
+
+namespace grondel {
+
+/// Everything the player has earned and chosen. The fields are written to the save file in this order,
+/// keyed by their names; do not reorder them.
+struct SaveData {
+  GRONDEL_RECORD(SaveData)
+
+  bool sfxEnabled = true;
+  bool musicEnabled = true;
+  int coins = 0;
+  int killedEnemies = 0;
+  int destroyedObstacles = 0;
+  /// Ground tiles passed in all runs together.
+  int tilesTraveled = 0;
+  /// The longest run, in ground tiles.
+  int recordRunTilesTraveled = 0;
+  int maxMultiplier = 1;
+  /// Every coin ever earned; purchases do not lower it.
+  int totalCoins = 0;
+  int speedLevel = 0;
+  int livesLevel = 0;
+  int furyLevel = 0;
+  int bonusLevel = 0;
+  int attack1Level = 0;
+  int attack2Level = 0;
+  int attack3Level = 0;
+  int attack4Level = 0;
+  int jumpLevel = 0;
+  int jumpAttackLevel = 0;
+  int doubleJumpAttackLevel = 0;
+  int rollAttackLevel = 0;
+  bool jumpTutorialCompleted = false;
+  bool attackTutorialCompleted = false;
+  /// Names of the chosen customizations; empty until the player picks one. Note the order: skin, pants,
+  /// weapon, hair, jewelry.
+  std::string skinCustomization;
+  std::string pantsCustomization;
+  std::string weaponCustomization;
+  std::string hairCustomization;
+  std::string jewelryCustomization;
+
+  /// Back to a beginner's coins, statistics and levels. The sound switches, the tutorial flags and the
+  /// chosen colours stay. Does not save.
+  void ResetProgress();
+  /// A reward: raises both the coins to spend and the lifetime total.
+  void AddCoins(int amount);
+  void SetCustomization(CustomizationType type, const std::string& customizationName);
+  /// The saved name for that part of the hero; empty for a type without a field.
+  const std::string& GetCustomization(CustomizationType type) const;
+  /// The level field of that skill (speed to speedLevel, ...); null for None and values outside the twelve.
+  int* GetSkillLevel(SkillType type) { return SkillLevelField(*this, type); }
+  const int* GetSkillLevel(SkillType type) const { return SkillLevelField(*this, type); }
+
+ private:
+  template <typename Self>
+  static auto SkillLevelField(Self& self, SkillType type) -> decltype(&self.speedLevel) {
+    switch (type) {
+      case SkillType::Speed: return &self.speedLevel;
+      case SkillType::Fury: return &self.furyLevel;
+      case SkillType::Attack1: return &self.attack1Level;
+      case SkillType::Attack2: return &self.attack2Level;
+      case SkillType::Attack3: return &self.attack3Level;
+      case SkillType::Attack4: return &self.attack4Level;
+      case SkillType::Jump: return &self.jumpLevel;
+      case SkillType::JumpAttack: return &self.jumpAttackLevel;
+      case SkillType::DoubleJumpAttack: return &self.doubleJumpAttackLevel;
+      case SkillType::Roll: return &self.rollAttackLevel;
+      case SkillType::Lives: return &self.livesLevel;
+      case SkillType::Bonus: return &self.bonusLevel;
+      case SkillType::None: break;
+    }
+    return nullptr;
+  }
+  /// The field of that type (const or not, after `self`), or null.
+  template <typename Self>
+  static auto CustomizationField(Self& self, CustomizationType type) -> decltype(&self.skinCustomization) {
+    switch (type) {
+      case CustomizationType::Skin: return &self.skinCustomization;
+      case CustomizationType::Hair: return &self.hairCustomization;
+      case CustomizationType::Pants: return &self.pantsCustomization;
+      case CustomizationType::Weapon: return &self.weaponCustomization;
+      case CustomizationType::Jewelry: return &self.jewelryCustomization;
+    }
+    return nullptr;
+  }
+};
+
+}  // namespace grondel

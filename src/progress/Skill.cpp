@@ -1,0 +1,31 @@
+#include "progress/Skill.h"
+
+#include "platform/data/FieldCodec.h"
+
+namespace grondel {
+
+void Skill::Level::Describe(TypeBuilder<Level>& t) { t.Field("name", &Level::name).Field("cost", &Level::cost); }
+
+void Skill::Describe(TypeBuilder<Skill>& t) {
+  t.Field("name", &Skill::name)
+      .Field("skillType", &Skill::skillType)
+      .Field("levels", &Skill::levels)
+      .Field("requiredOtherSkill", &Skill::requiredOtherSkill)
+      .Field("requiredOtherSkillLevel", &Skill::requiredOtherSkillLevel);
+}
+
+int Skill::GetNextLevelCost() const {
+  // A negative level (never saved by the game) counts as not bought.
+  if (!HasNextLevel()) return 0;
+  return levels[static_cast<size_t>(level < 0 ? 0 : level)].cost;
+}
+
+bool Skill::IsOtherSkillRequirementSatisfied() const {
+  return !requiredOtherSkillRef || requiredOtherSkillRef->level >= requiredOtherSkillLevel;
+}
+
+bool Skill::CanAffordNextLevel(int coins) const {
+  return HasNextLevel() && IsOtherSkillRequirementSatisfied() && coins >= GetNextLevelCost();
+}
+
+}  // namespace grondel

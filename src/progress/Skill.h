@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "progress/SkillType.h"
+
+namespace grondel {
+
+/// A skill bought in levels: its name, the levels with their prices, and an optional requirement on
+/// another skill. The eight skill kinds add their value curves.
+struct Skill {
+  GRONDEL_RECORD(Skill)
+
+  /// One buyable level.
+  struct Level {
+    static constexpr const char* TYPE_NAME = "Skill.Level";
+    static void Describe(TypeBuilder<Level>& t);
+
+    /// Shown in the skills menu once this level is reached; empty: the skill's name.
+    std::string name;
+    /// Coins to buy it.
+    int cost = 0;
+  };
+
+  std::string name;
+  SkillType skillType = SkillType::None;
+  /// Entry i describes level i + 1.
+  std::vector<Level> levels;
+  /// The skill that must have reached `requiredOtherSkillLevel` before this one can be bought; None (or
+  /// this skill itself) for no requirement.
+  SkillType requiredOtherSkill = SkillType::None;
+  int requiredOtherSkillLevel = 0;
+
+  /// Linked by GameData from `requiredOtherSkill`; null when there is no requirement.
+  const Skill* requiredOtherSkillRef = nullptr;
+  /// The current level, a copy of the save record's (0: not bought).
+  int level = 0;
+
+  int GetMaxLevel() const { return static_cast<int>(levels.size()); }
+  bool HasNextLevel() const { return level < GetMaxLevel(); }
+  /// The price of the next level; 0 at the last level.
+  int GetNextLevelCost() const;
+  bool IsOtherSkillRequirementSatisfied() const;
+  bool CanAffordNextLevel(int coins) const;
+};
+
+}  // namespace grondel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "progress/Skill.h"
+#include "progress/SkillCurve.h"
+
+namespace grondel {
+
+/// How fast the world runs under the hero, and how much quicker his ground attacks get with it.
+struct SpeedSkill : Skill {
+  GRONDEL_RECORD(SpeedSkill)
+
+  /// Multiplier of the world speed.
+  SkillCurve speed;
+  /// Scales the duration of every ground attack.
+  SkillCurve groundAttackDurationMultiplier;
+
+  float GetSpeed(int level) const { return speed.Evaluate(level, GetMaxLevel()); }
+  float GetGroundAttackDurationMultiplier(int level) const { return groundAttackDurationMultiplier.Evaluate(level, GetMaxLevel()); }
+};
+
+}  // namespace grondel

@@ -1,0 +1,329 @@
+#include "progress/ProgressFixture.h"
+
+#include "platform/data/FieldCodec.h"
+
+namespace grondel::testing {
+namespace {
+
+using SaveFile = ProgressTest;
+
+SaveData KnownRecord() {
+  SaveData d;
+  d.sfxEnabled = false;
+  d.coins = 1234;
+  d.killedEnemies = 56;
+  d.destroyedObstacles = 7;
+  d.tilesTraveled = 890;
+  d.recordRunTilesTraveled = 321;
+  d.maxMultiplier = 6;
+  d.totalCoins = 4321;
+  d.speedLevel = 2;
+  d.livesLevel = 1;
+  d.furyLevel = 3;
+  d.attack1Level = 4;
+  d.jumpLevel = 2;
+  d.rollAttackLevel = 1;
+  d.attackTutorialCompleted = true;
+  d.pantsCustomization = "Woad";
+  d.hairCustomization = "Flame \"the Red\"";
+  d.jewelryCustomization = "Sølv";
+  return d;
+}
+
+const char* KNOWN_TEXT =
+    R"({"sfxEnabled":false,"musicEnabled":true,"coins":1234,"killedEnemies":56,"destroyedObstacles":7,)"
+    R"("tilesTraveled":890,"recordRunTilesTraveled":321,"maxMultiplier":6,"totalCoins":4321,"speedLevel":2,)"
+    R"("livesLevel":1,"furyLevel":3,"bonusLevel":0,"attack1Level":4,"attack2Level":0,"attack3Level":0,)"
+    R"("attack4Level":0,"jumpLevel":2,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":1,)"
+    R"("jumpTutorialCompleted":false,"attackTutorialCompleted":true,"skinCustomization":"",)"
+    R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
+    R"("jewelryCustomization":"Sølv"})";
+
+TEST_F(SaveFile, IsOneCompactLineWithEveryFieldInDeclarationOrder) {
+  GameState* state = CloneGameState();
+  state->saveData = KnownRecord();
+  ASSERT_TRUE(state->Save());
+  EXPECT_EQ(ReadText(MainFile()), KNOWN_TEXT);
+  EXPECT_FALSE(std::filesystem::exists(BackupFile())) << "nothing to rotate on the first save";
+  EXPECT_FALSE(std::filesystem::exists(GameState::GetSaveFileTemporaryPath()));
+
+  // A name that is not UTF-8 (only code can make one) is written with replacement characters rather
+  // than failing the save.
+  state->saveData.weaponCustomization = "Iron\xff";
+  ASSERT_TRUE(state->Save());
+  EXPECT_NE(ReadText(MainFile()).find("\"weaponCustomization\":\"Iron\xEF\xBF\xBD\""), std::string::npos);
+}
+
+TEST_F(SaveFile, PathsAreTheDataDirectoryWithTheTwoNames) {
+  EXPECT_EQ(GameState::GetSaveFilePath(), dir.Path() + "/grondel.dat");
+  EXPECT_EQ(GameState::GetSaveFileBackupPath(), dir.Path() + "/grondel.bak");
+}
+
+TEST_F(SaveFile, ARecordSurvivesSaveAndLoad) {
+  GameState* state = CloneGameState();
+  state->saveData = KnownRecord();
+  ASSERT_TRUE(state->Save());
+  SaveData fresh;
+  state->saveData = fresh;
+  ASSERT_TRUE(state->Load(MainFile()));
+  EXPECT_EQ(GameState::ToSaveText(state->saveData), KNOWN_TEXT);
+}
+
+TEST_F(SaveFile, LoadingOverwritesOnlyTheFieldsTheFileNames) {
+  struct Case {
+    const char* file;
+    int coins, speedLevel, jumpLevel;
+    bool sfx;
+    const char* skin;
+  };
+  // The template gives speed level 1 and coins 0; a file only changes what it holds, and keys that name
+  // no field are ignored.
+  const Case cases[] = {
+      {R"({"coins":77})", 77, 1, 0, true, ""},
+      {R"({"jumpLevel":2,"sfxEnabled":false})", 0, 1, 2, false, ""},
+      {R"({"skinCustomization":"Bronze","futureField":[1,2,3],"coins":5})", 5, 1, 0, true, "Bronze"},
+      {R"({})", 0, 1, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteText(MainFile(), c.file);
+    Entity* e = Clone(TemplateLibrary::Get("GameState"));
+    const SaveData& d = e->GetComponent<GameState>()->saveData;
+    EXPECT_EQ(d.coins, c.coins);
+    EXPECT_EQ(d.speedLevel, c.speedLevel);
+    EXPECT_EQ(d.jumpLevel, c.jumpLevel);
+    EXPECT_EQ(d.sfxEnabled, c.sfx);
+    EXPECT_EQ(d.skinCustomization, c.skin);
+    EXPECT_EQ(d.attack1Level, 1) << "the template's value stays";
+    Destroy(e);
+    engine.Frame(0.02f);
+  }
+}
+
+TEST_F(SaveFile, DamagedMainFileIsDeletedAndTheBackupUsedUntouched) {
+  // Damage of every kind: not JSON, cut short, not an object, a value of the wrong type, out of range.
+  const char* damaged[] = {
+      "not json at all",
+      R"({"sfxEnabled":true,"coins":12)",
+      R"([1,2,3])",
+      R"({"coins":"many"})",
+      R"({"coins":99999999999})",
+      R"({"bonusLevel":3,"sfxEnabled":"yes"})",
+  };
+  const std::string backupText = R"({"coins":40,"jumpLevel":1})";
+  for (const char* text : damaged) {
+    SCOPED_TRACE(text);
+    WriteText(MainFile(), text);
+    WriteText(BackupFile(), backupText);
+    Entity* e = Clone(TemplateLibrary::Get("GameState"));
+    GameState* state = e->GetComponent<GameState>();
+    EXPECT_EQ(state->saveData.coins, 40);
+    EXPECT_EQ(state->saveData.jumpLevel, 1);
+    EXPECT_EQ(state->saveData.bonusLevel, 0) << "nothing of the damaged file is applied";
+    EXPECT_EQ(state->saveData.speedLevel, 1);
+    EXPECT_FALSE(std::filesystem::exists(MainFile()));
+    EXPECT_NE(Log::Captured().find("damaged"), std::string::npos);
+
+    // With no main file there is nothing to rotate: the backup stays as it was.
+    state->saveData.coins = 41;
+    ASSERT_TRUE(state->Save());
+    EXPECT_EQ(ReadText(BackupFile()), backupText);
+    EXPECT_NE(ReadText(MainFile()).find("\"coins\":41"), std::string::npos);
+    Destroy(e);
+    engine.Frame(0.02f);
+    std::filesystem::remove(MainFile());
+  }
+}
+
+TEST_F(SaveFile, DamagedMainAndBackupLeaveTheTemplateRecord) {
+  WriteText(MainFile(), "{");
+  WriteText(BackupFile(), R"({"coins":true})");
+  GameState* state = CloneGameState();
+  EXPECT_EQ(GameState::ToSaveText(state->saveData), GameState::ToSaveText([] {
+              SaveData d;
+              d.ResetProgress();
+              return d;
+            }()));
+  EXPECT_FALSE(std::filesystem::exists(MainFile()));
+  EXPECT_FALSE(std::filesystem::exists(BackupFile()));
+}
+
+TEST_F(SaveFile, NoFilesAtAllLeaveTheTemplateRecordAndReportNothing) {
+  GameState* state = CloneGameState();
+  EXPECT_EQ(state->saveData.speedLevel, 1);
+  EXPECT_EQ(state->saveData.attack4Level, 1);
+  EXPECT_TRUE(state->saveData.musicEnabled);
+  EXPECT_EQ(Log::Captured().find("error"), std::string::npos);
+  EXPECT_EQ(Log::Captured().find("warning"), std::string::npos);
+}
+
+TEST_F(SaveFile, TwoSavesInARowLeaveTheFirstInTheBackup) {
+  GameState* state = CloneGameState();
+  state->saveData.coins = 10;
+  ASSERT_TRUE(state->Save());
+  const std::string first = ReadText(MainFile());
+  state->saveData.coins = 20;
+  ASSERT_TRUE(state->Save());
+  EXPECT_EQ(ReadText(BackupFile()), first);
+  EXPECT_EQ(ReadText(MainFile()), GameState::ToSaveText(state->saveData));
+  EXPECT_NE(first, ReadText(MainFile()));
+}
+
+TEST_F(SaveFile, FailuresDuringASaveLeaveALoadableRecordAndAreReportedOnce) {
+  GameState* state = CloneGameState();
+  state->saveData.coins = 10;
+  ASSERT_TRUE(state->Save());
+  state->saveData.coins = 20;
+  ASSERT_TRUE(state->Save());
+  const std::string mainBefore = ReadText(MainFile());
+  const std::string backupBefore = ReadText(BackupFile());
+
+  struct Case {
+    const char* what;
+    void (*arm)(FaultyFiles&);
+    bool filesUnchanged;  // else: the main file has become the backup and the new text is lost
+    int coinsAfterReload;
+  };
+  const Case cases[] = {
+      {"the write stops half-way", [](FaultyFiles& f) { f.failWriteOf = GameState::GetSaveFileTemporaryPath(); },
+       true, 20},
+      {"the main file cannot become the backup",
+       [](FaultyFiles& f) { f.failRenameTo = GameState::GetSaveFileBackupPath(); }, true, 20},
+      {"the new file cannot take the main name",
+       [](FaultyFiles& f) { f.failRenameTo = GameState::GetSaveFilePath(); }, false, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(MainFile(), mainBefore);
+    WriteText(BackupFile(), backupBefore);
+    Log::Capture(true);
+    FaultyFiles faulty;
+    c.arm(faulty);
+    {
+      FilesOverride guard(faulty);
+      state->saveData.coins = 30;
+      EXPECT_FALSE(state->Save());
+    }
+    size_t reports = 0;
+    for (size_t at = Log::Captured().find("could not save"); at != std::string::npos;
+         at = Log::Captured().find("could not save", at + 1)) {
+      ++reports;
+    }
+    EXPECT_EQ(reports, 1u) << Log::Captured();
+    EXPECT_FALSE(std::filesystem::exists(GameState::GetSaveFileTemporaryPath())) << "no half-written file stays";
+    if (c.filesUnchanged) {
+      EXPECT_EQ(ReadText(MainFile()), mainBefore);
+      EXPECT_EQ(ReadText(BackupFile()), backupBefore);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(MainFile()));
+      EXPECT_EQ(ReadText(BackupFile()), mainBefore);
+    }
+    // What the next start would see.
+    state->saveData = SaveData();
+    state->Load();
+    EXPECT_EQ(state->saveData.coins, c.coinsAfterReload);
+  }
+}
+
+TEST_F(SaveFile, ALeftoverFromAnInterruptedSaveIsIgnoredAndReplaced) {
+  // A crash after the temporary file was written but before it was renamed leaves it behind.
+  WriteText(MainFile(), R"({"coins":15})");
+  WriteText(GameState::GetSaveFileTemporaryPath(), R"({"coins":999,"jum)");
+  GameState* state = CloneGameState();
+  EXPECT_EQ(state->saveData.coins, 15);
+  state->saveData.coins = 16;
+  ASSERT_TRUE(state->Save());
+  EXPECT_EQ(ReadText(MainFile()), GameState::ToSaveText(state->saveData));
+  EXPECT_EQ(ReadText(BackupFile()), R"({"coins":15})");
+  EXPECT_FALSE(std::filesystem::exists(GameState::GetSaveFileTemporaryPath()));
+}
+
+TEST_F(SaveFile, ASaveIntoAMissingDirectoryFailsCleanly) {
+  GameState* state = CloneGameState();
+  std::filesystem::remove_all(dir.Path());
+  EXPECT_FALSE(state->Save());
+  EXPECT_NE(Log::Captured().find("could not save"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path()));
+}
+
+TEST_F(SaveFile, AFileThatCannotBeReadIsKeptAndTheBackupUsed) {
+  WriteText(MainFile(), R"({"coins":70})");
+  WriteText(BackupFile(), R"({"coins":60})");
+  FaultyFiles faulty;
+  faulty.ioErrorOn = MainFile();
+  FilesOverride guard(faulty);
+  GameState* state = CloneGameState();
+  EXPECT_EQ(state->saveData.coins, 60);
+  EXPECT_EQ(ReadText(MainFile()), R"({"coins":70})") << "an input/output error is no reason to delete";
+  EXPECT_NE(Log::Captured().find("input/output error"), std::string::npos);
+}
+
+TEST_F(SaveFile, ResetKeepsSwitchesFlagsAndColoursThroughASave) {
+  GameState* state = CloneGameState();
+  SaveData& d = state->saveData;
+  d = KnownRecord();
+  d.musicEnabled = false;
+  d.jumpTutorialCompleted = true;
+  d.skinCustomization = "Umber";
+  d.bonusLevel = 3;
+  d.doubleJumpAttackLevel = 2;
+  d.ResetProgress();
+  ASSERT_TRUE(state->Save());
+  const std::string expected =
+      R"({"sfxEnabled":false,"musicEnabled":false,"coins":0,"killedEnemies":0,"destroyedObstacles":0,)"
+      R"("tilesTraveled":0,"recordRunTilesTraveled":0,"maxMultiplier":1,"totalCoins":0,"speedLevel":1,)"
+      R"("livesLevel":0,"furyLevel":0,"bonusLevel":0,"attack1Level":1,"attack2Level":1,"attack3Level":1,)"
+      R"("attack4Level":1,"jumpLevel":0,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":0,)"
+      R"("jumpTutorialCompleted":true,"attackTutorialCompleted":true,"skinCustomization":"Umber",)"
+      R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
+      R"("jewelryCustomization":"Sølv"})";
+  EXPECT_EQ(ReadText(MainFile()), expected);
+}
+
+TEST_F(SaveFile, ASecondCopyDestroysItselfWithoutLoading) {
+  GameState* first = CloneGameState();
+  first->saveData.coins = 5;
+  first->mainFadeType = GameState::MainFadeType::GameOver;
+  WriteText(MainFile(), R"({"coins":900})");
+  Ref<Entity> second(Clone(TemplateLibrary::Get("GameState")));
+  EXPECT_EQ(GameState::instance, first);
+  EXPECT_EQ(first->saveData.coins, 5) << "the later copy loads nothing";
+  engine.Frame(0.02f);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(first->GetEntity().IsKeptAcrossSceneLoads());
+  EXPECT_EQ(first->mainFadeType, GameState::MainFadeType::GameOver);
+}
+
+TEST(SaveDataRecord, CoinsAndCustomizations) {
+  SaveData d;
+  d.AddCoins(15);
+  d.coins -= 10;  // a purchase
+  d.AddCoins(3);
+  EXPECT_EQ(d.coins, 8);
+  EXPECT_EQ(d.totalCoins, 18);
+
+  const std::pair<CustomizationType, std::string SaveData::*> fields[] = {
+      {CustomizationType::Skin, &SaveData::skinCustomization},
+      {CustomizationType::Hair, &SaveData::hairCustomization},
+      {CustomizationType::Pants, &SaveData::pantsCustomization},
+      {CustomizationType::Weapon, &SaveData::weaponCustomization},
+      {CustomizationType::Jewelry, &SaveData::jewelryCustomization}};
+  for (const auto& [type, field] : fields) {
+    d.SetCustomization(type, std::string("pick ") + std::string(NameOfEnum(type)));
+    EXPECT_EQ(d.*field, "pick " + std::string(NameOfEnum(type)));
+    EXPECT_EQ(d.GetCustomization(type), d.*field);
+  }
+  const auto invalid = static_cast<CustomizationType>(7);
+  const std::string before = GameState::ToSaveText(d);
+  d.SetCustomization(invalid, "ignored");
+  EXPECT_EQ(GameState::ToSaveText(d), before);
+  EXPECT_EQ(d.GetCustomization(invalid), "");
+}
+
+TEST(SaveDataRecord, CoinsTexts) {
+  const std::pair<int, const char*> cases[] = {{0, "0"}, {7, "7"}, {1234567, "1234567"}, {-45, "-45"}};
+  for (const auto& [coins, text] : cases) EXPECT_EQ(GameState::FormatCoinsText(coins), text);
+}
+
+}  // namespace
+}  // namespace grondel::testing
