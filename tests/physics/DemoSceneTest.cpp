@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "demo/AnimationDemo.h"
 #include "demo/PhysicsDemoComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -15,6 +16,7 @@ namespace {
 
 TEST(PhysicsDemoScene, BodiesLandOnTheScrollingTilesAndTheGateCountsThemInAndOut) {
   Layers::SetNames({"Default", "TransparentFX", "IgnoreRaycast", "Water", "UI", "Player", "Enemy", "Ground", "Debris"});
+  MakeAnimationDemoSprites();  // the demo's looks
   Engine engine;
   engine.Scenes().LoadNow("PhysicsDemo");
   Entity* crate = engine.Find("Crate");
