@@ -127,14 +127,10 @@ TEST_F(PhysicsTest, InterpolatedBodyIsDrawnBetweenStepsWhileGameCodeSeesItsTrueP
   EXPECT_NEAR(e->Position().x, 1.0f, 1e-3f);
   EXPECT_NEAR(rb->Position().x, 2.0f, 1e-3f);
 
-  struct Watcher : Component {
-    const TypeInfo& GetType() const override { return TypeOf<ContactRecorder>(); }
-    float seen = -1.0f;
-    void FrameStep() override { seen = GetEntity().Position().x; }
-  };
-  auto* w = e->AddComponent<Watcher>();
+  float seen = -1.0f;
+  Record(e)->onFrame = [&] { seen = e->Position().x; };
   engine.Frame(0.01f);  // step 2 (from 2 to 4); frame steps see 4, drawing shows 2
-  EXPECT_NEAR(w->seen, 4.0f, 1e-3f);
+  EXPECT_NEAR(seen, 4.0f, 1e-3f);
   EXPECT_NEAR(e->Position().x, 2.0f, 1e-3f);
 
   // A body without interpolation is drawn where it is.
