@@ -170,7 +170,10 @@ void BM_BareBox2DStepOfTheSameLoad(benchmark::State& state) {
     b2Body* b = world.CreateBody(&def);
     b2PolygonShape s;
     s.SetAsBox(0.9f, 0.5f);
-    b->CreateFixture(&s, 0.0f);
+    b2FixtureDef fd;
+    fd.shape = &s;
+    fd.friction = 0.4f;
+    b->CreateFixture(&fd);
     tiles.push_back(b);
   }
   for (int i = 0; i < 320; ++i) {
@@ -184,7 +187,8 @@ void BM_BareBox2DStepOfTheSameLoad(benchmark::State& state) {
     s.SetAsBox(i < 20 ? 0.4f : 0.08f, i < 20 ? 0.6f : 0.08f);
     b2FixtureDef fd;
     fd.shape = &s;
-    fd.density = 1.0f;
+    fd.density = i < 20 ? 1.0f / (0.8f * 1.2f) : 1.0f / (0.16f * 0.16f);  // 1 kg each, as the engine's bodies
+    fd.friction = 0.4f;
     if (i >= 20) {  // debris meets the ground and the bodies but not itself, as in the run
       fd.filter.categoryBits = 0x2;
       fd.filter.maskBits = 0x1;
