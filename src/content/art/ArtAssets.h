@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "content/art/ArtSet.h"
+#include "platform/data/JsonFile.h"
+#include "platform/render/Texture.h"
+
+#include <memory>
+
+namespace grondel::art {
+
+/// Turns generated art into the engine's named assets, which scenes, templates and animation files refer
+/// to by name:
+///   sprites    every SpriteArt under its own name ("Hero/Run/3", "HeroFx1/Attack2/1", "Bubble/Trap/0"),
+///              cut from atlas textures: palette-indexed sprites hold their entry in the red byte and are
+///              drawn with the material "Hero/Palette"; the others hold their colours.
+///   texture    "Hero/Palette": the hero's default 8 x 8 palette (never changed; a hero copies it).
+///   material   "Hero/Palette": the palette sprite shader reading "_PaletteTex" = "Hero/Palette".
+///   clips      every ClipArt under its own name ("Hero/Run", "HeroFx2/Attack3").
+class ArtAssets {
+ public:
+  static constexpr const char* HERO_PALETTE = "Hero/Palette";
+  static constexpr int ATLAS_PAGE_SIZE = 1024;
+
+  /// Registers everything; DataError when a clip cannot be made (an event no component declares).
+  static void Register(const ArtSet& set);
+  /// An 8 x 8 palette texture: entry i at column i mod 8, row 7 - i div 8 from the bottom.
+  static std::shared_ptr<Texture> MakePaletteTexture(const Palette& palette);
+  /// The clips in the animation file format, for AnimationLibrary.
+  static Json ClipsDocument(const ArtSet& set);
+};
+
+}  // namespace grondel::art

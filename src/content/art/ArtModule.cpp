@@ -1,0 +1,68 @@
+// Plugs the art pipeline into the program: at start-up every recipe is turned into sprites and clips
+// (before the animation files are read, which use them); `--art-sheet FILE` writes the contact sheet
+// instead of running the game.
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+
+#include "content/art/ArtAssets.h"
+#include "content/art/ArtLibrary.h"
+#include "content/art/ContactSheet.h"
+#include "content/art/RecipeFile.h"
+#include "platform/app/App.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataError.h"
+#include "platform/files/ImageFile.h"
+
+namespace grondel::art {
+namespace {
+
+class ArtModule : public AppModule {
+ public:
+  ArtModule() { AppModule::Register(this); }
+
+  /// After input, before drawing and well before the animation files (300).
+  int Order() const override { return 50; }
+
+  void AddOptions(CLI::App& cli, AppOptions& /*options*/) override {
+    cli.add_option("--art-sheet", sheetPath_, "write a PNG contact sheet of every sprite and animation, then quit");
+  }
+
+  bool RunInsteadOfGame(const AppOptions& /*options*/, int& exitCode) override {
+    if (sheetPath_.empty()) return false;
+    try {
+      const auto start = std::chrono::steady_clock::now();
+      const ArtSet set = ArtLibrary::Generate();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const RgbaImage sheet = ContactSheet::Compose(set, LoadRecipe<SheetRecipe>(ContactSheet::RECIPE_FILE));
+      if (!WritePng(sheetPath_, sheet.width, sheet.height, sheet.pixels)) {
+        exitCode = 1;
+        return true;
+      }
+      Log::Info("art: ", set.sprites.size(), " sprites and ", set.clips.size(), " clips generated in ", ms, " ms; sheet ",
+                sheet.width, " x ", sheet.height, " written to ", sheetPath_);
+      exitCode = 0;
+    } catch (const DataError& e) {
+      Log::Error(e.what());
+      exitCode = 2;
+    }
+    return true;
+  }
+
+  void Install(Engine& /*engine*/, const AppOptions& /*options*/) override {
+    const auto start = std::chrono::steady_clock::now();
+    const ArtSet set = ArtLibrary::Generate();
+    ArtAssets::Register(set);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Log::Info("art: ", set.sprites.size(), " sprites and ", set.clips.size(), " clips made in ", ms, " ms");
+  }
+
+ private:
+  std::string sheetPath_;
+};
+
+ArtModule module;
+
+}  // namespace
+}  // namespace grondel::art

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "art/ArtTestSupport.h"
+#include "content/art/ArtLibrary.h"
+#include "content/art/AtlasPacker.h"
+#include "content/art/BubbleArt.h"
+#include "content/art/ContactSheet.h"
+#include "content/art/HeroArt.h"
+#include "content/art/RecipeFile.h"
+#include "content/art/Rig.h"
+#include "platform/data/DataError.h"
+
+namespace grondel::art {
+namespace {
+
+// The same recipes make the same pixels, byte for byte, and the same clips.
+TEST(ArtGeneration, IsDeterministic) {
+  const ArtSet& first = testing::GeneratedArt();
+  const ArtSet second = ArtLibrary::Generate();
+  ASSERT_EQ(first.sprites.size(), second.sprites.size());
+  for (size_t i = 0; i < first.sprites.size(); ++i) {
+    EXPECT_EQ(first.sprites[i].name, second.sprites[i].name);
+    EXPECT_EQ(first.sprites[i].image, second.sprites[i].image) << first.sprites[i].name;
+    EXPECT_EQ(first.sprites[i].pivot, second.sprites[i].pivot) << first.sprites[i].name;
+  }
+  ASSERT_EQ(first.clips.size(), second.clips.size());
+  for (size_t i = 0; i < first.clips.size(); ++i) {
+    EXPECT_EQ(first.clips[i].frames, second.clips[i].frames) << first.clips[i].name;
+    EXPECT_EQ(first.clips[i].events, second.clips[i].events) << first.clips[i].name;
+  }
+  const SheetRecipe sheet = LoadRecipe<SheetRecipe>(ContactSheet::RECIPE_FILE);
+  EXPECT_EQ(ContactSheet::Compose(first, sheet).pixels, ContactSheet::Compose(second, sheet).pixels);
+}
+
+// The hero is drawn at the game's scale: one texel a world unit, 24 to 32 units tall standing, and
+// every frame of every clip stands on the same pivot at his feet.
+TEST(ArtGeneration, TheHeroStandsTwentyFourToThirtyTwoUnitsTall) {
+  const ArtSet& art = testing::GeneratedArt();
+  const ClipArt* idle = art.FindClip("Hero/Idle");
+  ASSERT_NE(idle, nullptr);
+  for (const std::string& frame : idle->frames) {
+    const SpriteArt* s = art.FindSprite(frame);
+    ASSERT_NE(s, nullptr);
+    // The head's top (the sword may reach higher) lies between 24 and 32 texels above the feet.
+    int top = s->image.Height();
+    for (int y = 0; y < s->image.Height() && top == s->image.Height(); ++y) {
+      for (int x = 0; x < s->image.Width(); ++x) {
+        const uint8_t e = s->image.At(x, y);
+        if (e == art.heroPalette.Mapping(LookPart::Hair)[0]) {
+          top = y;
+          break;
+        }
+      }
+    }
+    const float height = s->pivot.y - static_cast<float>(top);
+    EXPECT_GE(height, 24.0f) << frame;
+    EXPECT_LE(height, 32.0f) << frame;
+    EXPECT_NEAR(s->pivot.y, static_cast<float>(s->image.Height()), 2.0f) << frame << ": the feet are at the bottom";
+  }
+  for (const ClipArt& clip : art.clips) {
+    EXPECT_FALSE(clip.frames.empty()) << clip.name;
+    for (const std::string& frame : clip.frames) {
+      if (!frame.empty()) EXPECT_NE(art.FindSprite(frame), nullptr) << clip.name << " shows a missing sprite " << frame;
+    }
+  }
+}
+
+// Broken recipes are reported with the file and the place of the fault, never half-made.
+TEST(ArtGeneration, BrokenRecipesNameTheirFault) {
+  const Rig rig = Rig::Load(HeroArt::RIG_FILE);
+  const PoseBook poses = PoseBook::FromRecipes(rig, LoadRecipe<PosesFile>(HeroArt::POSES_FILE).poses, "poses", "/poses");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* pointer;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a clip key of no pose",
+       [&] {
+         ClipRecipe c;
+         c.keys = {{"stand"}, {"noSuchPose"}};
+         HeroArt::Expand(c, poses, "clips", "/clips/3");
+       },
+       "/clips/3/keys/1/pose", "no pose \"noSuchPose\""},
+      {"an event on a key the clip lacks",
+       [&] {
+         ClipRecipe c;
+         c.keys = {{"stand"}};
+         c.events = {{4, "OnHitAnimationFinished"}};
+         HeroArt::Expand(c, poses, "clips", "/clips/0");
+       },
+       "/clips/0/events/0/key", "no key 4"},
+      {"a pose of a bone the rig lacks",
+       [&] {
+         PoseRecipe p;
+         p.name = "odd";
+         p.world.values = {{"tail2", 10.0f}};
+         PoseBook::FromRecipes(rig, {p}, "poses", "/poses");
+       },
+       "/poses/0/world/tail2", "no bone"},
+      {"a bone before its parent",
+       [&] {
+         RigRecipe r;
+         r.bones = {{"arm", "body"}, {"body"}};
+         Rig::FromRecipe(r, "rig");
+       },
+       "/bones/0/parent", "no bone \"body\" before"},
+      {"a picture of a character the legend lacks",
+       [&] {
+         ArtSet set;
+         set.master = Palette::Load(ArtLibrary::MASTER_PALETTE_FILE);
+         BubblesFile b;
+         b.pictures = {{"Dot", {"x"}}};
+         BubbleArt::Generate(set, b, "bubbles");
+       },
+       "/pictures/0/rows/0", "no 'x'"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.make();
+      ADD_FAILURE() << c.what << " was accepted";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.Pointer(), c.pointer) << c.what << ": " << e.what();
+      EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+// Packed rectangles lie inside their pages, apart by the padding, and pack the same way twice.
+TEST(AtlasPacker, PlacesEveryRectangleApartInsideItsPage) {
+  std::vector<std::pair<int, int>> sizes;
+  for (int i = 0; i < 300; ++i) sizes.emplace_back(5 + (i * 37) % 41, 7 + (i * 53) % 33);
+  sizes.emplace_back(300, 20);  // wider than a page: a page of its own
+  AtlasPacker packer(128, 1);
+  const auto places = packer.Pack(sizes);
+  ASSERT_EQ(places.size(), sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const auto [pw, ph] = packer.PageSizes()[static_cast<size_t>(places[i].page)];
+    EXPECT_GE(places[i].x, 1);
+    EXPECT_GE(places[i].y, 1);
+    EXPECT_LE(places[i].x + sizes[i].first + 1, pw) << i;
+    EXPECT_LE(places[i].y + sizes[i].second + 1, ph) << i;
+    for (size_t k = 0; k < i; ++k) {
+      if (places[k].page != places[i].page) continue;
+      const bool apart = places[i].x >= places[k].x + sizes[k].first + 2 || places[k].x >= places[i].x + sizes[i].first + 2 ||
+                         places[i].y >= places[k].y + sizes[k].second + 2 || places[k].y >= places[i].y + sizes[i].second + 2;
+      EXPECT_TRUE(apart) << i << " touches " << k;
+    }
+  }
+  AtlasPacker again(128, 1);
+  const auto second = again.Pack(sizes);
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    EXPECT_EQ(places[i].page, second[i].page);
+    EXPECT_EQ(places[i].x, second[i].x);
+    EXPECT_EQ(places[i].y, second[i].y);
+  }
+}
+
+}  // namespace
+}  // namespace grondel::art

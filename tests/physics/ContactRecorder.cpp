@@ -1,0 +1,7 @@
+#include "physics/PhysicsFixture.h"
+
+namespace grondel::testing {
+
+void ContactRecorder::Describe(TypeBuilder<ContactRecorder>&) {}
+
+}  // namespace grondel::testing
