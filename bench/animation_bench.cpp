@@ -5,10 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "support/AllocationCounter.h"
+
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -27,21 +26,6 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacement pair below matches malloc with free; GCC cannot see that through inlined containers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace grondel {
 
@@ -178,13 +162,13 @@ void Measure(benchmark::State& state, Engine& engine, const std::vector<Particle
   int live = 0;
   for (const ParticleSystem* ps : systems) live += ps->ParticleCount();
   const long eventsBefore = EventsSoFar();
-  const long before = allocations.load();
+  const long before = bench::Allocations();
   long frames = 0;
   for (auto _ : state) {
     engine.Frame(1.0f / 60);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
   state.counters["events/frame"] = static_cast<double>(EventsSoFar() - eventsBefore) / static_cast<double>(frames);
   state.counters["particles"] = live;
 }

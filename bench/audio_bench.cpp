@@ -4,9 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
 
 #include "content/audio/ClipLibrary.h"
 #include "content/audio/MusicTrack.h"
@@ -20,19 +18,7 @@
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace grondel {
 namespace {
@@ -84,14 +70,14 @@ void BM_AudioFrame(benchmark::State& state) {
   }
   long frame = 0;
   for (int i = 0; i < 120; ++i) system.Advance(1.0 / 60.0);  // warm up
-  const long before = allocations.load();
+  const long before = bench::Allocations();
   for (auto _ : state) {
     sources[5 + frame % 4]->PlayOneShot(shortClip.get());
     sources[0]->SetVolume(0.5f + 0.4f * static_cast<float>(frame % 60) / 60.0f);  // a music fade
     system.Advance(1.0 / 60.0);
     ++frame;
   }
-  state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frame);
+  state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frame);
 }
 BENCHMARK(BM_AudioFrame);
 

@@ -3,30 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "support/AllocationCounter.h"
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacement pair below matches malloc with free; GCC cannot see that through inlined containers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace grondel {
 
@@ -43,13 +26,13 @@ static void BM_FrameOf2000Entities(benchmark::State& state) {
   Engine engine;
   for (int i = 0; i < 2000; ++i) engine.CreateEntity("e")->AddComponent<BenchIdle>();
   for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60);  // warm up: set-ups, buffers
-  const long before = allocations.load();
+  const long before = bench::Allocations();
   long frames = 0;
   for (auto _ : state) {
     engine.Frame(1.0f / 60);
     ++frames;
   }
-  state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+  state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameOf2000Entities)->Unit(benchmark::kMicrosecond);
 
@@ -64,7 +47,7 @@ static void BM_CloneOf20EntityTemplate(benchmark::State& state) {
   const Template& t = TemplateLibrary::Add("Bench20", root, "bench");
   Engine engine;
   long clones = 0;
-  const long before = allocations.load();
+  const long before = bench::Allocations();
   for (auto _ : state) {
     Entity* e = Clone(t, Vec3{0, 0, 0});
     benchmark::DoNotOptimize(e);
@@ -74,7 +57,7 @@ static void BM_CloneOf20EntityTemplate(benchmark::State& state) {
     engine.Frame(1.0f / 60);
     state.ResumeTiming();
   }
-  state.counters["allocs/clone"] = static_cast<double>(allocations.load() - before) / static_cast<double>(clones);
+  state.counters["allocs/clone"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(clones);
 }
 BENCHMARK(BM_CloneOf20EntityTemplate)->Unit(benchmark::kMicrosecond);
 

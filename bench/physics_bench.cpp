@@ -4,12 +4,11 @@
 // counted once warm. A bare Box2D world with the same bodies is measured alongside as the floor.
 
 #include <benchmark/benchmark.h>
+
+#include "support/AllocationCounter.h"
 #include <box2d/box2d.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -18,21 +17,6 @@
 #include "platform/physics/CollisionMatrix.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacement pair below matches malloc with free; GCC cannot see that through inlined containers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace grondel {
 namespace {
@@ -94,14 +78,14 @@ void BM_PhysicsStepOfABusyRun(benchmark::State& state) {
     run.MoveTiles();
     run.world.StepPhysics(STEP);
   }
-  const long before = allocations.load();
+  const long before = bench::Allocations();
   long steps = 0;
   for (auto _ : state) {
     run.MoveTiles();
     run.world.StepPhysics(STEP);
     ++steps;
   }
-  state.counters["allocs/step"] = static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+  state.counters["allocs/step"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(steps);
   state.counters["bodies"] = run.world.BodyCount();
   state.counters["contacts"] = run.world.Box2D().GetContactCount();
   int awake = 0;
@@ -127,7 +111,7 @@ void BM_Query(benchmark::State& state) {
   const LayerMask groundMask = LayerMask::Of(run.ground);
   std::array<Collider*, 10> overlaps{};
   std::array<RaycastHit, 4> hits{};
-  const long before = allocations.load();
+  const long before = bench::Allocations();
   long rounds = 0;
   int found = 0;
   const int kind = static_cast<int>(state.range(0));
@@ -155,7 +139,7 @@ void BM_Query(benchmark::State& state) {
     ++rounds;
   }
   benchmark::DoNotOptimize(found);
-  state.counters["allocs/query"] = static_cast<double>(allocations.load() - before) / static_cast<double>(rounds);
+  state.counters["allocs/query"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(rounds);
   state.counters["found/query"] = static_cast<double>(found) / static_cast<double>(rounds);
 }
 BENCHMARK(BM_Query)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

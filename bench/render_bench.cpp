@@ -6,11 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/AllocationCounter.h"
+
 #include <SDL2/SDL.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -23,19 +22,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Ui.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace grondel {
 namespace {
@@ -230,14 +217,14 @@ void BM_EngineDraw(benchmark::State& state) {
       engine.Frame(1.0f / 60);
       device->ReadPixels(readback);
     }
-    const long before = allocations.load();
+    const long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
       engine.Frame(1.0f / 60);
       device->ReadPixels(readback);
       ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
     state.counters["draw calls"] = engine.System<RenderSystem>().LastFrame().drawCalls;
   }
 }
