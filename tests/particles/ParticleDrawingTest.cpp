@@ -10,11 +10,10 @@ namespace {
 
 using testing::HeadlessFrame;
 using testing::Near;
-
-constexpr Color32 RED{255, 0, 0, 255};
-constexpr Color32 GREEN{0, 255, 0, 255};
-constexpr Color32 BLUE{0, 0, 255, 255};
-constexpr Color32 BLACK{0, 0, 0, 255};
+using testing::RED;
+using testing::GREEN;
+using testing::BLUE;
+using testing::BLACK;
 
 /// A system that neither emits nor moves its particles, so that a test places them itself.
 ParticleSystem* AddStillSystem(HeadlessFrame& f, Vec3 position, ParticleSystem::SimulationSpace space) {

@@ -19,6 +19,13 @@
 
 namespace grondel::testing {
 
+// Pure colours that pixel probes look for.
+constexpr Color32 RED{255, 0, 0, 255};
+constexpr Color32 GREEN{0, 255, 0, 255};
+constexpr Color32 BLUE{0, 0, 255, 255};
+constexpr Color32 WHITE{255, 255, 255, 255};
+constexpr Color32 BLACK{0, 0, 0, 255};
+
 class HeadlessFrame {
  public:
   /// A width × height picture; the camera sits at the centre, one world unit per pixel.

@@ -18,9 +18,8 @@ namespace {
 
 using testing::HeadlessFrame;
 using testing::Near;
-
-constexpr Color32 BLACK{0, 0, 0, 255};
-constexpr Color32 WHITE{255, 255, 255, 255};
+using testing::WHITE;
+using testing::BLACK;
 
 SpriteRenderer* AddSprite(HeadlessFrame& f, Sprite* sprite, Vec3 position, Vec3 scale, Material* material) {
   Entity* e = f.engine->CreateEntity("Sprite");

@@ -10,12 +10,11 @@ namespace {
 
 using testing::HeadlessFrame;
 using testing::Near;
-
-constexpr Color32 RED{255, 0, 0, 255};
-constexpr Color32 GREEN{0, 255, 0, 255};
-constexpr Color32 BLUE{0, 0, 255, 255};
-constexpr Color32 WHITE{255, 255, 255, 255};
-constexpr Color32 BLACK{0, 0, 0, 255};
+using testing::RED;
+using testing::GREEN;
+using testing::BLUE;
+using testing::WHITE;
+using testing::BLACK;
 
 /// A 4 × 2 texture: left half red, right half green; so a flip shows as swapped colours.
 std::shared_ptr<Texture> TwoColourTexture() {

@@ -15,8 +15,7 @@ namespace {
 
 using testing::HeadlessFrame;
 using testing::Near;
-
-constexpr Color32 BLACK{0, 0, 0, 255};
+using testing::BLACK;
 
 /// A headless picture of 320 × 180 with a canvas whose reference resolution is the same, so canvas units
 /// are pixels.

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/data/FieldCodec.h"
@@ -43,6 +45,17 @@ Transform2D Renderer::WorldTransform() const {
   const Entity& e = GetEntity();
   const Vec3 s = e.LossyScale();
   return {e.Position(), e.Rotation(), {s.x, s.y}};
+}
+
+Bounds Renderer::WorldBoundsOf(const Bounds& local, const Transform2D& t) {
+  const Vec2 lo = local.Min().XY(), hi = local.Max().XY();
+  const Vec2 corners[4] = {t.Apply(lo), t.Apply({hi.x, lo.y}), t.Apply(hi), t.Apply({lo.x, hi.y})};
+  Vec2 mn = corners[0], mx = corners[0];
+  for (const Vec2& c : corners) {
+    mn = {std::min(mn.x, c.x), std::min(mn.y, c.y)};
+    mx = {std::max(mx.x, c.x), std::max(mx.y, c.y)};
+  }
+  return {Vec3((mn + mx) * 0.5f, t.position.z), Vec3((mx - mn) * 0.5f, 0.0f)};
 }
 
 }  // namespace grondel

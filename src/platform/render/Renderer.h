@@ -45,6 +45,12 @@ class Renderer : public Component {
   /// The entity's world transform, as drawing uses it.
   Transform2D WorldTransform() const;
 
+ protected:
+  /// The world box around a local box drawn with transform t (rotation and mirroring included).
+  static Bounds WorldBoundsOf(const Bounds& local, const Transform2D& t);
+
+ public:
+
   /// Order of joining the drawing list; the last tie-breaker of the draw order.
   uint64_t DrawSequence() const { return drawSequence_; }
 
