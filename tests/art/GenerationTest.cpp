@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "art/ArtTestSupport.h"
 #include "content/art/ArtLibrary.h"
@@ -63,6 +65,25 @@ TEST(ArtGeneration, TheHeroStandsTwentyFourToThirtyTwoUnitsTall) {
     EXPECT_FALSE(clip.frames.empty()) << clip.name;
     for (const std::string& frame : clip.frames) {
       if (!frame.empty()) EXPECT_NE(art.FindSprite(frame), nullptr) << clip.name << " shows a missing sprite " << frame;
+    }
+  }
+}
+
+// On the ground nothing of him, the sword least of all, sinks below the soles: a blade swung low or a
+// roll that tumbles through the floor would cut into the ground tiles he stands on.
+TEST(ArtGeneration, NothingSinksBelowTheGroundInTheGroundClips) {
+  const ArtSet& art = testing::GeneratedArt();
+  for (const char* name : {"Hero/Idle", "Hero/Run", "Hero/Walk", "Hero/Roll", "Hero/Attack1", "Hero/Attack2",
+                           "Hero/Attack3", "Hero/Attack4", "Hero/GameOver", "Hero/AfterGameOver", "Hero/End"}) {
+    const ClipArt* clip = art.FindClip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    std::set<std::string> seen;
+    for (const std::string& frame : clip->frames) {
+      if (!seen.insert(frame).second) continue;
+      const SpriteArt* s = art.FindSprite(frame);
+      ASSERT_NE(s, nullptr) << frame;
+      // The pivot is the ground point; only the soles' outline row may lie under it.
+      EXPECT_LE(static_cast<float>(s->image.Height()) - s->pivot.y, 1.0f) << frame << " reaches below the ground";
     }
   }
 }
