@@ -10,7 +10,7 @@
 
 namespace grondel {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     Log::Error("cannot write ", path, ": the picture's size does not match its pixels");
     return false;

@@ -2,12 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 
@@ -49,25 +46,10 @@ void InputModule::Install(Engine& engine, const AppOptions& options) {
 
 void InputModule::Shutdown() {
   if (record_.empty()) return;
-  // Written beside the target and renamed over it, so a failed write never leaves half a file.
-  const std::string temporary = record_ + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << "screen " << recordWidth_ << " " << recordHeight_ << "\n";
-    for (const ScriptedInputEvent& e : recorded_) out << InputScript::Format(e.frame, e.event) << "\n";
-    out.flush();
-    if (!out) {
-      Log::Error("input: cannot write the recording \"", record_, "\"");
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, record_, ec);
-  if (ec) {
-    Log::Error("input: cannot write the recording \"", record_, "\": ", ec.message());
-    std::filesystem::remove(temporary, ec);
+  std::string text = "screen " + std::to_string(recordWidth_) + " " + std::to_string(recordHeight_) + "\n";
+  for (const ScriptedInputEvent& e : recorded_) text += InputScript::Format(e.frame, e.event) + "\n";
+  if (!Files::Get().WriteDurably(record_, text)) {
+    Log::Error("input: cannot write the recording \"", record_, "\"");
     return;
   }
   Log::Info("input: recorded ", recorded_.size(), " events into ", record_);

@@ -18,12 +18,12 @@ struct SplitColor {
   bool bright;
 };
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(v * 255.0f)), 0, 255)); }
+SDL_Color ToSdl(Color32 c) { return {c.r, c.g, c.b, c.a}; }
 
 SplitColor Split(Color c) {
   SplitColor s;
-  s.base = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-  s.extra = {Byte(c.r - 1.0f), Byte(c.g - 1.0f), Byte(c.b - 1.0f), s.base.a};
+  s.base = ToSdl(Color32::From(c));
+  s.extra = ToSdl(Color32::From({c.r - 1.0f, c.g - 1.0f, c.b - 1.0f, c.a}));
   s.bright = s.extra.r > 0 || s.extra.g > 0 || s.extra.b > 0;
   return s;
 }

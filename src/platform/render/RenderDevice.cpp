@@ -1,12 +1,12 @@
 #include "platform/render/RenderDevice.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
+#include "platform/files/ImageFile.h"
 #include "platform/render/Screen.h"
 
 namespace grondel {
@@ -225,16 +225,9 @@ bool RenderDevice::SaveScreenshot(const std::string& path) const {
   std::vector<Color32> pixels;
   if (!ReadPixels(pixels)) return false;
   for (Color32& p : pixels) p.a = 255;  // the picture is opaque; keep viewers from showing holes
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    Log::Error("render: cannot make the screenshot image: ", SDL_GetError());
-    return false;
-  }
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) Log::Error("render: cannot write the screenshot \"", path, "\": ", IMG_GetError());
-  SDL_FreeSurface(surface);
-  return ok;
+  static_assert(sizeof(Color32) == 4);
+  return WritePng(path, width_, height_,
+                  std::span(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * sizeof(Color32)));
 }
 
 SDL_Texture* RenderDevice::Upload(const Texture& texture) {
