@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "audio/AudioController.h"
 #include "game/CoinsAddedTextController.h"
 #include "game/FadeController.h"
 #include "game/FullScreenText.h"
@@ -99,6 +100,13 @@ constexpr const char* INFO_MENU_SCENE = "Info Menu";
 
 bool AnyTouch() { return Input::TouchCount() > 0; }
 
+/// The audio controller, when the scene has one (it outlives the scene).
+AudioController* Audio() { return AudioController::instance; }
+
+void PlayUiSfx(const AudioClip* clip) {
+  if (AudioController* audio = Audio()) audio->PlayUiSfx(clip);
+}
+
 }  // namespace
 
 // --- creation and set-up -----------------------------------------------------------------------------
@@ -186,7 +194,10 @@ const EnvironmentType* GameController::GetCurrentEnvironment() const { return nu
 
 // --- main menu and the intro -------------------------------------------------------------------------
 
-void GameController::OnPlayButton() { StartGame(); }
+void GameController::OnPlayButton() {
+  PlayUiSfx(clickSfx);
+  StartGame();
+}
 
 void GameController::StartGame() {
   LockMainMenu();
@@ -209,6 +220,10 @@ void GameController::UnlockMainMenu() {
 void GameController::UpdateStartingState() {
   const float s = AnyTouch() || Input::AnyKey() ? nemesisSkipTimeScale : 1.0f;
   Time::SetTimeScale(s);
+  if (AudioController* audio = Audio()) {
+    audio->SetGrondelVoiceSfxPitchAndVolume(s, 0.3f);
+    audio->SetMiscSfxPitchAndVolume(s, 1.0f);
+  }
 }
 
 void GameController::StartRun() {
@@ -216,12 +231,17 @@ void GameController::StartRun() {
   if (state_ != State::Starting) return;
   state_ = State::Run;
   Time::SetTimeScale(1.0f);
+  if (AudioController* audio = Audio()) {
+    audio->SetGrondelVoiceSfxPitchAndVolume(1.0f, 1.0f);
+    audio->SetMiscSfxPitchAndVolume(1.0f, 1.0f);
+  }
   if (GameData::instance && GameState::instance) {
     speed_ = GameData::instance->speed.GetSpeed(GameState::instance->saveData.speedLevel);
   }
   worldSpeed_ = speed_ * baseSpeed * speedMod_;
   SetupTutorials();
   Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
+  if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::RUN_MUSIC_INDEX);
   if (fastForwardIcon) fastForwardIcon->SetActive(false);
 }
 
@@ -263,6 +283,7 @@ void GameController::OnApplicationPause(bool paused) {
 
 void GameController::Pause() {
   if (state_ != State::Run) return;
+  if (AudioController* audio = Audio()) audio->OnPause();
   timeScaleBeforePause_ = Time::TimeScale();
   Time::SetTimeScale(0.0f);
   state_ = State::Paused;
@@ -277,6 +298,7 @@ void GameController::Unpause() {
   state_ = State::Run;
   HidePauseFullScreenText();
   Time::SetTimeScale(timeScaleBeforePause_);
+  if (AudioController* audio = Audio()) audio->OnUnpause();
 }
 
 void GameController::OnPauseButton() {
@@ -303,6 +325,7 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
     if (auto* panel = jumpTutorialPanel ? jumpTutorialPanel->GetComponent<TutorialPanel>() : nullptr) panel->HideTutorial();
   }
   ResetMultiplier();
+  if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::MENU_MUSIC_INDEX);
   if (finalEnemyKilled) {
     SetVictoryFullScreenText();
   } else {
@@ -333,6 +356,7 @@ void GameController::OnSkillsButton() { LeaveForScene(SKILLS_MENU_SCENE); }
 void GameController::OnInfoButton() { LeaveForScene(INFO_MENU_SCENE); }
 
 void GameController::LeaveForScene(const char* sceneName) {
+  PlayUiSfx(clickSfx);
   LockMainMenu();
   const std::string name = sceneName;
   CreateFadeOut(skillsFadeOutColor, skillsFadeDuration, [this, name] { LoadMenuScene(name); });
@@ -361,17 +385,14 @@ void GameController::LoadMenuScene(const std::string& sceneName) {
 // --- sound switches ----------------------------------------------------------------------------------
 
 void GameController::OnSfxButton(bool toggled) {
-  if (GameState::instance) {
-    GameState::instance->saveData.sfxEnabled = toggled;
-    GameState::instance->Save();
-  }
+  // Switched on, the click is heard; switched off, it is not.
+  if (AudioController* audio = Audio()) audio->SetSfxEnabled(toggled);
+  PlayUiSfx(clickSfx);
 }
 
 void GameController::OnMusicButton(bool toggled) {
-  if (GameState::instance) {
-    GameState::instance->saveData.musicEnabled = toggled;
-    GameState::instance->Save();
-  }
+  PlayUiSfx(clickSfx);
+  if (AudioController* audio = Audio()) audio->SetMusicEnabled(toggled);
 }
 
 }  // namespace grondel
