@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,7 +115,11 @@ class HeroInMainTest : public ::testing::Test {
 TEST_F(HeroInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndKeys) {
   ASSERT_TRUE(GameController::instance && GrondelController::instance);
   GameController& game = *GameController::instance;
-  // The hero is made after the game controller, so the record he reads was loaded before him.
+  // The scene makes the game controller first and the hero after it, so the record the hero's
+  // statistics read was loaded (by the game controller's clone of GameState) before him.
+  const auto& roots = engine->Roots();
+  const auto index = [&](const Entity* e) { return std::find(roots.begin(), roots.end(), e) - roots.begin(); };
+  EXPECT_LT(index(&game.GetEntity()), index(&Hero().GetEntity()));
   EXPECT_TRUE(Hero().GetStats().canDoubleJump);
   EXPECT_TRUE(Hero().GetStats().canDoubleJumpAttack);
   Entity* ground = engine->CreateEntity("Test Ground");
