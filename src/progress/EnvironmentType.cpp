@@ -13,22 +13,22 @@ void EnvironmentType::Describe(TypeBuilder<EnvironmentType>& t) {
       .Field("layer2Color", &EnvironmentType::layer2Color)
       .Field("layer3Color", &EnvironmentType::layer3Color)
       .Field("cloudsColor", &EnvironmentType::cloudsColor)
-      .Field("length", &EnvironmentType::length)
+      .Field("length", &EnvironmentType::length, 0, MAX_TILES)
       .Field("traps", &EnvironmentType::traps)
-      .Field("tinyObjectChances", &EnvironmentType::tinyObjectChances)
-      .Field("firstTilesToNextSpawn", &EnvironmentType::firstTilesToNextSpawn)
-      .Field("firstTilesToNextSpawnVariation", &EnvironmentType::firstTilesToNextSpawnVariation)
-      .Field("tilesToNextSpawn", &EnvironmentType::tilesToNextSpawn)
-      .Field("tilesToNextSpawnVariation", &EnvironmentType::tilesToNextSpawnVariation)
+      .Field("tinyObjectChances", &EnvironmentType::tinyObjectChances, 0.0f, 1.0f)
+      .Field("firstTilesToNextSpawn", &EnvironmentType::firstTilesToNextSpawn, 0, MAX_TILES)
+      .Field("firstTilesToNextSpawnVariation", &EnvironmentType::firstTilesToNextSpawnVariation, 0, MAX_TILES)
+      .Field("tilesToNextSpawn", &EnvironmentType::tilesToNextSpawn, 0, MAX_TILES)
+      .Field("tilesToNextSpawnVariation", &EnvironmentType::tilesToNextSpawnVariation, 0, MAX_TILES)
       .Field("enemyChance", &EnvironmentType::enemyChance)
       .Field("enemiesGroupChance", &EnvironmentType::enemiesGroupChance)
       .Field("spawnOnlyOneEnemy", &EnvironmentType::spawnOnlyOneEnemy)
       .Field("enemiesPrefabs", &EnvironmentType::enemiesPrefabs)
       .Field("obstaclesPrefabs", &EnvironmentType::obstaclesPrefabs)
-      .Field("bonusesFirstTilesToNextSpawn", &EnvironmentType::bonusesFirstTilesToNextSpawn)
-      .Field("bonusesFirstTilesToNextSpawnVariation", &EnvironmentType::bonusesFirstTilesToNextSpawnVariation)
-      .Field("bonusesTilesToNextSpawn", &EnvironmentType::bonusesTilesToNextSpawn)
-      .Field("bonusesTilesToNextSpawnVariation", &EnvironmentType::bonusesTilesToNextSpawnVariation);
+      .Field("bonusesFirstTilesToNextSpawn", &EnvironmentType::bonusesFirstTilesToNextSpawn, 0, MAX_TILES)
+      .Field("bonusesFirstTilesToNextSpawnVariation", &EnvironmentType::bonusesFirstTilesToNextSpawnVariation, 0, MAX_TILES)
+      .Field("bonusesTilesToNextSpawn", &EnvironmentType::bonusesTilesToNextSpawn, 0, MAX_TILES)
+      .Field("bonusesTilesToNextSpawnVariation", &EnvironmentType::bonusesTilesToNextSpawnVariation, 0, MAX_TILES);
 }
 
 }  // namespace grondel
