@@ -24,11 +24,13 @@ void EnvironmentType::Describe(TypeBuilder<EnvironmentType>& t) {
       .Field("enemiesGroupChance", &EnvironmentType::enemiesGroupChance)
       .Field("spawnOnlyOneEnemy", &EnvironmentType::spawnOnlyOneEnemy)
       .Field("enemiesPrefabs", &EnvironmentType::enemiesPrefabs)
+      .Field("enemiesGroups", &EnvironmentType::enemiesGroups)
       .Field("obstaclesPrefabs", &EnvironmentType::obstaclesPrefabs)
       .Field("bonusesFirstTilesToNextSpawn", &EnvironmentType::bonusesFirstTilesToNextSpawn, 0, MAX_TILES)
       .Field("bonusesFirstTilesToNextSpawnVariation", &EnvironmentType::bonusesFirstTilesToNextSpawnVariation, 0, MAX_TILES)
       .Field("bonusesTilesToNextSpawn", &EnvironmentType::bonusesTilesToNextSpawn, 0, MAX_TILES)
-      .Field("bonusesTilesToNextSpawnVariation", &EnvironmentType::bonusesTilesToNextSpawnVariation, 0, MAX_TILES);
+      .Field("bonusesTilesToNextSpawnVariation", &EnvironmentType::bonusesTilesToNextSpawnVariation, 0, MAX_TILES)
+      .Field("bonusesGroups", &EnvironmentType::bonusesGroups);
 }
 
 }  // namespace grondel
