@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "content/audio/ClipLibrary.h"
+#include "game/MainSceneFixture.h"
 #include "game/GameController.h"
 #include "menus/Loader.h"
 #include "platform/core/Engine.h"
@@ -40,7 +40,7 @@ TEST(Loader, CapsTheResolutionKeepingTheScreensAspect) {
 /// The real loading scene: it fades in after a blank first frame, fills its bar without ever moving it
 /// back, holds "Main" until its fade out is over and then hands over.
 TEST(Loader, LoadsMainBehindTheSplashAndHandsOverAfterTheFadeOut) {
-  ClipLibrary::LoadAndRegister();
+  testing::RegisterGameContent();
   testing::TempDir dir;
   Files::SetPersistentDataPath(dir.Path());
   Engine engine;
