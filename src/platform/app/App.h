@@ -56,7 +56,9 @@ class AppModule {
 /// runs frames until the game quits or the frame count is reached.
 class App {
  public:
-  /// Returns the process exit code: 0, 1 for bad arguments, 2 for broken designer data.
+  /// Returns the process exit code: 0; 1 for bad arguments or an output that could not be written; 2 for
+  /// broken designer data; 128 + the signal number when SIGINT or SIGTERM stopped the run (cleanly, at
+  /// the end of a frame).
   static int Main(int argc, char** argv, const std::string& defaultScene);
 
   /// The content of every module is prepared and published. True outside the program (tests). In a run
@@ -67,6 +69,8 @@ class App {
   /// A run with a fixed frame time: work in the background is waited for where the game needs it, so
   /// that what happens in which frame does not depend on the machine's speed.
   static bool IsReproducible();
+  /// A module could not write an output the command line asked for: the program exits 1 at the end.
+  static void ReportOutputFailure();
 };
 
 }  // namespace grondel
