@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "content/art/ArtAssets.h"
+#include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
 #include "game/GameController.h"
 #include "platform/core/Engine.h"
@@ -16,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
 #include "support/GameAssets.h"
@@ -23,6 +26,7 @@
 
 namespace grondel::testing {
 
+/// The game's art and sounds under their names, as the program registers them at start-up.
 class MainSceneTest : public ::testing::Test {
  protected:
   static constexpr float DT = 1.0f / 60.0f;
