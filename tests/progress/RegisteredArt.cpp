@@ -5,6 +5,7 @@
 
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
+#include "platform/data/Asset.h"
 
 namespace grondel::testing {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 class RegisteredArt : public ::testing::Environment {
  public:
   void SetUp() override { art::ArtAssets::Register(art::ArtLibrary::Generate()); }
+  void TearDown() override { Assets::Clear(); }
 };
 
 const auto* const registered [[maybe_unused]] = ::testing::AddGlobalTestEnvironment(new RegisteredArt);
