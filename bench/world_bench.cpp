@@ -122,12 +122,17 @@ void BM_WorldFrame(benchmark::State& state) {
     state.SkipWithError(device ? "software renderer only" : error.c_str());
     return;
   }
-  const Json layers = ReadJsonFile(DataPath("layers.json"));
-  std::vector<std::string> names;
-  for (const auto& n : layers["layers"]) names.push_back(n.get<std::string>());
-  Layers::SetNames(names);
-  CollisionMatrix::Load(layers["collisions"], "layers.json");
-  art::ArtAssets::Register(art::ArtLibrary::Generate());
+  // The program's start-up, once: the named layers of the data and the art.
+  static const bool ready = [] {
+    const Json layers = ReadJsonFile(DataPath("layers.json"));
+    std::vector<std::string> names;
+    for (const auto& n : layers["layers"]) names.push_back(n.get<std::string>());
+    Layers::SetNames(names);
+    CollisionMatrix::Load(layers["collisions"], "layers.json");
+    art::ArtAssets::Register(art::ArtLibrary::Generate());
+    return true;
+  }();
+  (void)ready;
   {
     Engine engine;
     engine.System<RenderSystem>().SetDevice(device.get());
@@ -138,7 +143,7 @@ void BM_WorldFrame(benchmark::State& state) {
     const BackgroundController* background = engine.Find("Background")->GetComponent<BackgroundController>();
 
     std::vector<Color32> readback;
-    for (int frame = 0; frame < 900; ++frame) {
+    for (int frame = 0; frame < 2400; ++frame) {
       engine.Frame(1.0f / 60);
       device->ReadPixels(readback);
     }
