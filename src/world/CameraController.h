@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "world/FollowingColor.h"
+#include "hero/FollowingColor.h"
 
 namespace grondel {
 
