@@ -2,8 +2,7 @@
 
 // What the world tests share: an engine, tile templates of the shapes the ground expects (with a pit
 // trigger), sprites to tell tiles apart, and a small catalogue built in code. The drawing headers stay
-// out of this one, so that physics tests can include it (the physics and drawing layers each declare a
-// Bounds of their own).
+// out of this one: the tests that include it see only what they use.
 
 #include <gtest/gtest.h>
 
