@@ -6,6 +6,7 @@
 #include "platform/core/Entity.h"
 #include "platform/data/Asset.h"
 #include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/SceneLoader.h"
@@ -14,6 +15,7 @@
 #include "render/HeadlessFrame.h"
 #include "world/BackgroundController.h"
 #include "world/CameraController.h"
+#include "world/ColorPostprocess.h"
 #include "world/GroundController.h"
 #include "world/WorldSpeed.h"
 
@@ -107,6 +109,20 @@ TEST_F(WorldPixelTest, SkyLayersAndAPitShowWhereThePlayerLooks) {
   const Color32 overPit = frame.AtWorld(-51.0f, -31.5f);
   EXPECT_FALSE(Near(overGround, overPit, 30));
   EXPECT_TRUE(Near(overPit, Bytes(layer1 * body), 30));
+}
+
+TEST_F(WorldPixelTest, TheColourPassMultipliesThePictureWhileEnabled) {
+  Entity& cameraEntity = frame.camera->GetEntity();
+  frame.camera->backgroundColor = Color::White();
+  ColorPostprocess* pass = cameraEntity.AddComponent<ColorPostprocess>();
+  pass->shader = Shader::Find("Postprocess/Color");
+  pass->Enable(Color(0.5f, 1.0f, 0.25f, 1.0f));
+  frame.Draw();
+  frame.Draw();  // its colour reaches the material after the frame's steps
+  EXPECT_TRUE(Near(frame.At(10, 10), Color32{128, 255, 64, 255}, 3));
+  pass->Disable();
+  frame.Draw();
+  EXPECT_TRUE(Near(frame.At(10, 10), WHITE, 3));
 }
 
 }  // namespace
