@@ -26,7 +26,6 @@
 
 namespace grondel::testing {
 
-/// The game's art and sounds under their names, as the program registers them at start-up.
 class MainSceneTest : public ::testing::Test {
  protected:
   static constexpr float DT = 1.0f / 60.0f;
