@@ -9,8 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "content/art/ArtAssets.h"
-#include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
 #include "game/GameController.h"
 #include "platform/core/Engine.h"
@@ -18,25 +16,21 @@
 #include "platform/core/Time.h"
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
-#include "platform/render/Sprite.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
+#include "support/GameAssets.h"
 #include "support/TempData.h"
 
 namespace grondel::testing {
 
-/// The game's art and sounds under their names, as the program registers them at start-up.
-inline void RegisterGameContent() {
-  ClipLibrary::LoadAndRegister();
-  if (!Assets::Find<Sprite>("UI/Splash")) art::ArtAssets::Register(art::ArtLibrary::Generate());
-}
 
 class MainSceneTest : public ::testing::Test {
  protected:
   static constexpr float DT = 1.0f / 60.0f;
 
   void SetUp() override {
-    RegisterGameContent();
+    // Main holds the hero: his layers, art and animations.
+    RegisterGameAssets();
     Files::SetPersistentDataPath(dir.Path());
     Log::Capture(true);
     engine.System<InputSystem>();
