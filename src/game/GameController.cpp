@@ -23,6 +23,8 @@
 #include "platform/ui/Ui.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "world/BackgroundController.h"
+#include "world/GroundController.h"
 
 namespace grondel {
 
@@ -45,6 +47,8 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("multiplierRandomizationFrequency", &GameController::multiplierRandomizationFrequency)
       .Field("multiplierRandomizationFrequencyVariation", &GameController::multiplierRandomizationFrequencyVariation)
       .Field("multiplierSplashFuryColor", &GameController::multiplierSplashFuryColor)
+      .Field("backgroundController", &GameController::backgroundController)
+      .Field("groundController", &GameController::groundController)
       .Field("groundLayerMask", &GameController::groundLayerMask)
       .Field("objectsToSitDown", &GameController::objectsToSitDown)
       .Field("nemesis", &GameController::nemesis)
@@ -129,6 +133,13 @@ void GameController::OnDestroy() {
 void GameController::OnSetup() {
   SetupFadeIn();
   SetupMainMenu();
+  // The ground may raise its first new-environment event while it lays its first tiles, before the
+  // background exists for it: the background then takes the environment at its own Init, right after.
+  if (GroundController* ground = groundController.Get()) {
+    ground->OnNewEnvironment.Subscribe(this, &GameController::OnNewEnvironment);
+    ground->Init();
+    if (BackgroundController* background = backgroundController.Get()) background->Init(worldSize, *ground);
+  }
   if (Text* splash = multiplierSplashText.Get()) {
     const Vec3 p = splash->GetEntity().Position();
     multiplierSplashBasePosition_ = {p.x, p.y};
@@ -193,7 +204,17 @@ void GameController::SetSpeedMod(float value) {
   worldSpeed_ = baseSpeed * speed_ * speedMod_;
 }
 
-const EnvironmentType* GameController::GetCurrentEnvironment() const { return nullptr; }
+const EnvironmentType* GameController::GetCurrentEnvironment() const {
+  const GroundController* ground = groundController.Get();
+  return ground && !ground->GetEnvironments().empty() ? &ground->GetEnvironment() : nullptr;
+}
+
+void GameController::OnNewEnvironment() {
+  GroundController* ground = groundController.Get();
+  if (!ground) return;
+  const EnvironmentType& environment = ground->GetEnvironment();
+  if (BackgroundController* background = backgroundController.Get()) background->OnNewEnvironment(environment);
+}
 
 // --- main menu and the intro -------------------------------------------------------------------------
 
@@ -243,6 +264,8 @@ void GameController::StartRun() {
   }
   worldSpeed_ = speed_ * baseSpeed * speedMod_;
   if (GrondelController* hero = GrondelController::instance) hero->StartGame();
+  if (GroundController* ground = groundController.Get()) ground->OnStartGame();
+  if (BackgroundController* background = backgroundController.Get()) background->OnStartGame();
   SetupTutorials();
   Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
   if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::RUN_MUSIC_INDEX);
@@ -320,6 +343,9 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
   speed_ = 0.0f;
   worldSpeed_ = 0.0f;
   gameOverInputCooldownProgress_ = 0.0f;
+  // The record distance is updated before the save writes it.
+  if (GroundController* ground = groundController.Get()) ground->OnGameOver();
+  if (BackgroundController* background = backgroundController.Get()) background->OnGameOver();
   if (GameState::instance) {
     GameState::instance->Save();
     GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;

@@ -13,9 +13,11 @@
 namespace grondel {
 
 class AudioClip;
+class BackgroundController;
 class Button;
 class FadeController;
 class FullScreenText;
+class GroundController;
 class Template;
 class Text;
 struct EnvironmentType;
@@ -73,6 +75,9 @@ class GameController : public Component {
   float multiplierRandomizationFrequency = 3.0f;
   float multiplierRandomizationFrequencyVariation = 1.0f;
   Color multiplierSplashFuryColor{1.0f, 0.0f, 0.0f, 1.0f};
+  /// The scene's sky, silhouettes and background objects, and its ground of tiles.
+  Ref<BackgroundController> backgroundController;
+  Ref<GroundController> groundController;
   /// Kept for the scene; nothing here reads it.
   LayerMask groundLayerMask;
   /// Scenery placed on the ground at set-up.
@@ -209,6 +214,8 @@ class GameController : public Component {
   void HideInfoPanel();
   /// Delayed call from the start of the run.
   void OnShowInfoPanelDelay();
+  /// The ground has begun the next environment: the background follows it.
+  void OnNewEnvironment();
 
   // --- tutorials, fades, texts -----------------------------------------------------------------------
 

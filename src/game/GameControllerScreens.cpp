@@ -11,6 +11,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "world/GroundController.h"
 
 namespace grondel {
 
@@ -105,20 +106,20 @@ void GameController::HidePauseFullScreenText() {
 
 namespace {
 
-std::string LastRunDistanceText() {
+std::string LastRunDistanceText(const GroundController* ground) {
   // The ground counts the run's tiles; without it the run has covered none.
-  const int tiles = 0;
+  const int tiles = ground ? ground->GetLastRunTilesTraveled() : 0;
   return GameData::instance ? GameData::instance->GetTraveledDistanceTextWithUnit(tiles) : std::string("0 m");
 }
 
 }  // namespace
 
 void GameController::SetGameOverFullScreenText() {
-  SetFullScreenText("<size=30>" + LastRunDistanceText() + "</size>\ntap to continue", gameOverInputCooldown);
+  SetFullScreenText("<size=30>" + LastRunDistanceText(groundController.Get()) + "</size>\ntap to continue", gameOverInputCooldown);
 }
 
 void GameController::SetVictoryFullScreenText() {
-  SetFullScreenText("<size=30>Victory!</size>\n<size=30>" + LastRunDistanceText() + "</size>\ntap to continue",
+  SetFullScreenText("<size=30>Victory!</size>\n<size=30>" + LastRunDistanceText(groundController.Get()) + "</size>\ntap to continue",
                     gameOverInputCooldown);
 }
 

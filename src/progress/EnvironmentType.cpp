@@ -1,6 +1,7 @@
 #include "progress/EnvironmentType.h"
 
 #include "platform/data/FieldCodec.h"
+#include "platform/render/Sprite.h"
 
 namespace grondel {
 
@@ -13,8 +14,17 @@ void EnvironmentType::Describe(TypeBuilder<EnvironmentType>& t) {
       .Field("layer2Color", &EnvironmentType::layer2Color)
       .Field("layer3Color", &EnvironmentType::layer3Color)
       .Field("cloudsColor", &EnvironmentType::cloudsColor)
+      .Field("layer1BackgroundObjects", &EnvironmentType::layer1BackgroundObjects)
+      .Field("layer2BackgroundObjects", &EnvironmentType::layer2BackgroundObjects)
+      .Field("clouds", &EnvironmentType::clouds)
+      .Field("groundSprites", &EnvironmentType::groundSprites)
+      .Field("endSprite", &EnvironmentType::endSprite)
       .Field("length", &EnvironmentType::length, 0, MAX_TILES)
       .Field("traps", &EnvironmentType::traps)
+      .Field("trapStartSprite", &EnvironmentType::trapStartSprite)
+      .Field("trapEndSprite", &EnvironmentType::trapEndSprite)
+      .Field("trapSprites", &EnvironmentType::trapSprites)
+      .Field("tinyObjectsSprites", &EnvironmentType::tinyObjectsSprites)
       .Field("tinyObjectChances", &EnvironmentType::tinyObjectChances, 0.0f, 1.0f)
       .Field("firstTilesToNextSpawn", &EnvironmentType::firstTilesToNextSpawn, 0, MAX_TILES)
       .Field("firstTilesToNextSpawnVariation", &EnvironmentType::firstTilesToNextSpawnVariation, 0, MAX_TILES)

@@ -5,10 +5,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "progress/Trap.h"
+#include "world/BackgroundObjects.h"
 #include "world/SpawnGroup.h"
 
 namespace grondel {
 
+class Sprite;
 class Template;
 
 /// One stretch of the run: its colours, its ground with pits, and what is spawned on it. A run passes the
@@ -33,6 +35,14 @@ struct EnvironmentType {
   /// Far beyond any stretch of a run (a run of 100,000 tiles lasts hours): the bound of every tile count.
   static constexpr int MAX_TILES = 100000;
 
+  /// Scattered objects of the two background layers, and the clouds.
+  BackgroundObjects layer1BackgroundObjects;
+  BackgroundObjects layer2BackgroundObjects;
+  BackgroundObjects clouds;
+  /// One is drawn at random for each plain ground tile; never empty.
+  std::vector<Sprite*> groundSprites;
+  /// The environment's last tile.
+  Sprite* endSprite = nullptr;
   /// Ground tiles, the end tile included.
   int length = 20;
   /// Derived at start-up: for a head, its length plus those of the continuations right after it; for a
@@ -40,6 +50,14 @@ struct EnvironmentType {
   int cumulatedLength = 0;
   /// Pits, in increasing order of start.
   std::vector<Trap> traps;
+  /// The edge tiles before and after a pit.
+  Sprite* trapStartSprite = nullptr;
+  Sprite* trapEndSprite = nullptr;
+  /// One is drawn at random for each pit tile (and another for its inner layer); never empty when the
+  /// environment has pits.
+  std::vector<Sprite*> trapSprites;
+  /// Small decorations a plain ground tile may carry; empty means never.
+  std::vector<Sprite*> tinyObjectsSprites;
   /// A plain ground tile carries a tiny decoration when a random value in [0, 1] is at least this.
   float tinyObjectChances = 0.3f;
   /// Tiles before the first enemy or obstacle, and its random spread.

@@ -1,7 +1,9 @@
 #include "world/WorldSpeed.h"
 
+#include "game/GameController.h"
+
 namespace grondel {
 
-float WorldSpeed::Get() { return standAlone_; }
+float WorldSpeed::Get() { return GameController::instance ? GameController::instance->GetWorldSpeed() : standAlone_; }
 
 }  // namespace grondel

@@ -42,8 +42,7 @@ namespace {
 
 using AttackState = GrondelController::AttackState;
 constexpr float DT = 1.0f / 60.0f;
-/// Where the scene's ground surface will be; until the world's ground is in the scene the test lays a
-/// plain one there.
+/// The surface of the scene's ground tiles.
 constexpr float GROUND_Y = -28.0f;
 
 /// A player who has bought the jumps, the air attacks, the roll and the ground attacks' effects, and
@@ -97,6 +96,41 @@ class HeroInMainTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame();
   }
 
+  /// Waits in the menu, presses Play and drops a body into the seated hero's trigger (the nemesis's
+  /// rock does it in the game); returns once his hit animation has started the run.
+  void StartRunThroughTheHit() {
+    GameController& game = *GameController::instance;
+    GameState::instance->showJumpTutorial = true;
+
+    Frames(60);
+    // Seated on the scene's ground tiles.
+    EXPECT_NEAR(Hero().GetEntity().Position().y, GROUND_Y, 0.5f);
+    EXPECT_EQ(Hero().GetStateId(), GrondelController::State::Sit);
+    EXPECT_EQ(Body().CurrentStateName(), "Sit");
+    EXPECT_EQ(game.GetState(), GameController::State::Menu);
+
+    game.OnPlayButton();
+    Frames(30);
+    ASSERT_EQ(game.GetState(), GameController::State::Starting);
+    const Vec3 at = Hero().GetEntity().Position();
+    Entity* rock = engine->CreateEntity("Rock");
+    rock->SetPosition(Vec2{at.x + 3.0f, at.y + 40.0f});
+    rock->AddComponent<Rigidbody>();
+    rock->AddComponent<CircleCollider>()->SetRadius(3.0f);
+    bool struck = false;
+    for (int i = 0; i < 600 && Hero().GetStateId() != GrondelController::State::Running; ++i) {
+      Frame();
+      if (!struck && Body().CurrentStateName() == "Hit") {
+        struck = true;
+        engine->Destroy(rock);
+      }
+    }
+    ASSERT_TRUE(struck);
+    ASSERT_EQ(Hero().GetStateId(), GrondelController::State::Running);
+    EXPECT_EQ(game.GetState(), GameController::State::Run);
+    EXPECT_GT(game.GetWorldSpeed(), 0.0f);
+  }
+
   GrondelController& Hero() { return *GrondelController::instance; }
   Animator& Body() { return *Hero().GetEntity().GetComponent<Animator>(); }
 
@@ -122,39 +156,7 @@ TEST_F(HeroInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndK
   EXPECT_LT(index(&game.GetEntity()), index(&Hero().GetEntity()));
   EXPECT_TRUE(Hero().GetStats().canDoubleJump);
   EXPECT_TRUE(Hero().GetStats().canDoubleJumpAttack);
-  Entity* ground = engine->CreateEntity("Test Ground");
-  ground->SetLayer(Layers::IndexOf("Ground"));
-  ground->SetTag("Ground");
-  ground->SetPosition(Vec2{0.0f, GROUND_Y - 10.0f});
-  ground->AddComponent<BoxCollider>()->SetSize({400.0f, 20.0f});
-  GameState::instance->showJumpTutorial = true;
-
-  Frames(60);
-  EXPECT_EQ(Hero().GetStateId(), GrondelController::State::Sit);
-  EXPECT_EQ(Body().CurrentStateName(), "Sit");
-  EXPECT_EQ(game.GetState(), GameController::State::Menu);
-
-  game.OnPlayButton();
-  Frames(30);
-  ASSERT_EQ(game.GetState(), GameController::State::Starting);
-  // The rock: a body dropped into his trigger volume.
-  const Vec3 at = Hero().GetEntity().Position();
-  Entity* rock = engine->CreateEntity("Rock");
-  rock->SetPosition(Vec2{at.x + 3.0f, at.y + 40.0f});
-  rock->AddComponent<Rigidbody>();
-  rock->AddComponent<CircleCollider>()->SetRadius(3.0f);
-  bool struck = false;
-  for (int i = 0; i < 600 && Hero().GetStateId() != GrondelController::State::Running; ++i) {
-    Frame();
-    if (!struck && Body().CurrentStateName() == "Hit") {
-      struck = true;
-      engine->Destroy(rock);
-    }
-  }
-  ASSERT_TRUE(struck);
-  ASSERT_EQ(Hero().GetStateId(), GrondelController::State::Running);
-  EXPECT_EQ(game.GetState(), GameController::State::Run);
-  EXPECT_GT(game.GetWorldSpeed(), 0.0f);
+  StartRunThroughTheHit();
 
   // The scripted presses, from the frame the run began.
   InputSystem& input = *engine->GetSystem<InputSystem>();
@@ -208,6 +210,30 @@ TEST_F(HeroInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndK
   EXPECT_NE(saved.find("\"jumpTutorialCompleted\":true"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"attackTutorialCompleted\":true"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"pantsCustomization\":\"Crimson\""), std::string::npos) << saved;
+}
+
+// Paused, the running hero's frame step does nothing at all (not even his input bookkeeping); the touch
+// that ends the pause is taken by the game controller first and is not also a jump.
+TEST_F(HeroInMainTest, PausedTheHeroStandsStillAndTheTouchThatResumesIsNoJump) {
+  StartRunThroughTheHit();
+  GameController& game = *GameController::instance;
+  Frames(30);
+  game.Pause();
+  ASSERT_TRUE(game.IsPaused());
+  Hero().SkipInputFrame();
+  Frames(10);
+  EXPECT_TRUE(Hero().IsSkipInputFrame()) << "his frame step ran while paused";
+  InputSystem& input = *engine->GetSystem<InputSystem>();
+  input.Queue(InputEvent::TouchDown(0, {200.0f, 300.0f}));
+  Frame();
+  EXPECT_FALSE(game.IsPaused());
+  EXPECT_FALSE(Hero().IsEarlyJumpPhase());
+  input.Queue(InputEvent::TouchUp(0, {200.0f, 300.0f}));
+  Frames(30);
+  EXPECT_TRUE(Hero().IsGrounded());
+  input.Queue(InputEvent::TouchDown(0, {200.0f, 300.0f}));
+  Frame();
+  EXPECT_TRUE(Hero().IsEarlyJumpPhase()) << "the next touch jumps";
 }
 
 }  // namespace

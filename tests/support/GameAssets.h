@@ -10,19 +10,25 @@
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/Layers.h"
+#include "platform/data/Asset.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
 
 namespace grondel::testing {
 
+/// Registers what is not registered yet, so that it may follow a test program's own registration.
 inline void RegisterGameAssets() {
   Layers::SetNames(ReadJsonFile(DataPath("layers.json")).at("layers").get<std::vector<std::string>>());
-  static const art::ArtSet art = art::ArtLibrary::Generate();
-  art::ArtAssets::Register(art);
+  if (!Assets::Find<AnimationClip>("Hero/Sit")) {
+    static const art::ArtSet art = art::ArtLibrary::Generate();
+    art::ArtAssets::Register(art);
+  }
   ClipLibrary::LoadAndRegister();
-  AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  if (!Assets::Find<AnimatorController>("Hero")) AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
 }
 
 }  // namespace grondel::testing

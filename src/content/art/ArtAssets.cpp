@@ -4,6 +4,7 @@
 
 #include "content/art/AtlasPacker.h"
 #include "content/art/HeroArt.h"
+#include "content/art/WorldArt.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/data/Asset.h"
 #include "platform/data/DataRoot.h"
@@ -57,7 +58,7 @@ void RegisterSprites(const ArtSet& set, SpriteKind kind, const std::string& atla
       for (int x = 0; x < w; ++x) {
         const uint8_t index = s.image.At(x, y);
         if (index == IndexedImage::TRANSPARENT) continue;
-        const Color32 texel = kind == SpriteKind::Indexed ? Color32{index, 0, 0, 255} : Color32::From(set.master.At(index));
+        const Color32 texel = kind == SpriteKind::Indexed ? Color32{index, 0, 0, 255} : Color32::From(set.PaletteOf(s).At(index));
         page.SetPixel32(places[i].x + x, bottom + (h - 1 - y), texel);
       }
     }
@@ -104,6 +105,7 @@ void ArtAssets::Register(const ArtSet& set) {
     Assets::Add<Material>(HERO_PALETTE, material);
   }
   AnimationLibrary::Load(ClipsDocument(set), DataPath(HeroArt::CLIPS_FILE));
+  WorldArt::Register(set);
 }
 
 }  // namespace grondel::art

@@ -3,6 +3,7 @@
 #include "content/art/BubbleArt.h"
 #include "content/art/HeroArt.h"
 #include "content/art/InterfaceArt.h"
+#include "content/art/WorldArt.h"
 
 namespace grondel::art {
 
@@ -13,6 +14,7 @@ ArtSet ArtLibrary::Generate() {
   HeroArt::Generate(set);
   BubbleArt::Generate(set);
   InterfaceArt::Generate(set);
+  WorldArt::Generate(set);
   // A white texel that scenes stretch into plain boxes (ground strips, backdrops).
   SpriteArt pixel;
   pixel.name = PIXEL_SPRITE;

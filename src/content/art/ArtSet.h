@@ -27,6 +27,9 @@ struct SpriteArt {
   /// From the picture's top-left corner, in pixels.
   Vec2 pivot;
   SpriteKind kind = SpriteKind::Plain;
+  /// For a plain sprite: the palette its entries are coloured from, an index into ArtSet::palettes; -1 is
+  /// the master palette. An environment's sprites keep the master's entries and take its own colours.
+  int palette = -1;
 };
 
 /// A generated animation: sprite names per shown frame (an empty name shows nothing) and its events.
@@ -47,6 +50,8 @@ struct ClipArt {
 struct ArtSet {
   HeroPalette heroPalette;
   Palette master;
+  /// Recoloured copies of the master palette (one per environment).
+  std::vector<Palette> palettes;
   std::vector<SpriteArt> sprites;
   std::vector<ClipArt> clips;
 
@@ -55,6 +60,10 @@ struct ArtSet {
       if (s.name == name) return &s;
     }
     return nullptr;
+  }
+  /// The palette a plain sprite is coloured from.
+  const Palette& PaletteOf(const SpriteArt& s) const {
+    return s.palette >= 0 && s.palette < static_cast<int>(palettes.size()) ? palettes[static_cast<size_t>(s.palette)] : master;
   }
   const ClipArt* FindClip(std::string_view name) const {
     for (const auto& c : clips) {

@@ -252,7 +252,9 @@ RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
       for (size_t f = 0; f < frames.size(); ++f) {
         const int px = x + b.cell.left, py = y + b.cell.up;
         canvas.FillRect(x, py, b.cell.Width(), 1, GROUND);
-        if (const SpriteArt* s = set.FindSprite(frames[f])) canvas.Sprite(*s, *r.palette, px, py);
+        if (const SpriteArt* s = set.FindSprite(frames[f])) {
+          canvas.Sprite(*s, s->kind == SpriteKind::Indexed ? *r.palette : set.PaletteOf(*s), px, py);
+        }
         for (const ClipArt* fx : r.overlays) {
           // The overlay's frame shown at the same time as this body frame.
           size_t tick = 0;

@@ -1,0 +1,22 @@
+// The catalogue names the world's sprites and templates, which the art pipeline makes at start-up; the
+// program does it before any scene, and so does this test program before its first test.
+
+#include <gtest/gtest.h>
+
+#include "content/art/ArtAssets.h"
+#include "content/art/ArtLibrary.h"
+#include "platform/data/Asset.h"
+
+namespace grondel::testing {
+namespace {
+
+class RegisteredArt : public ::testing::Environment {
+ public:
+  void SetUp() override { art::ArtAssets::Register(art::ArtLibrary::Generate()); }
+  void TearDown() override { Assets::Clear(); }
+};
+
+const auto* const registered [[maybe_unused]] = ::testing::AddGlobalTestEnvironment(new RegisteredArt);
+
+}  // namespace
+}  // namespace grondel::testing

@@ -1,0 +1,60 @@
+// The tour scene, the world of "Main" without a hero, run headless frame by frame: it passes through
+// every environment of the real catalogue in order, with the tiles, pits and landmarks of each.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneManager.h"
+#include "progress/EnvironmentType.h"
+#include "progress/GameData.h"
+#include "world/BackgroundController.h"
+#include "world/GroundController.h"
+#include "world/WorldTour.h"
+
+namespace grondel::testing {
+namespace {
+
+TEST(WorldTour, PassesThroughEveryEnvironmentWithItsPitsAndLandmarks) {
+  Random::Seed(7);
+  Engine engine;
+  engine.Scenes().LoadNow("WorldTour");
+  GroundController* ground = engine.Find("Ground")->GetComponent<GroundController>();
+  const BackgroundController* background = engine.Find("Background")->GetComponent<BackgroundController>();
+  const WorldTour* tour = engine.Find("World Tour")->GetComponent<WorldTour>();
+  std::vector<int> order;
+  std::set<std::string> landmarks;
+  int pits = 0;
+  ground->OnNewTile.Subscribe([&](Entity* tile, TileType type) {
+    pits += type == TileType::Trap;
+    EXPECT_TRUE(tile->IsActiveSelf());
+  });
+  ground->OnNewEnvironment.Subscribe([&] { order.push_back(ground->GetEnvironmentIndex()); });
+  const int environments = static_cast<int>(GameData::instance ? GameData::instance->environments.size() : 0);
+  int total = 0;
+  for (int frame = 0; frame < 6000 && tour->EnvironmentsSeen() < environments; ++frame) {
+    engine.Frame(1.0f / 60.0f);
+    for (const auto& o : background->Objects()) {
+      if (o.prefab && o.prefab->Name().find("/Landmark") != std::string::npos) landmarks.insert(o.prefab->Name());
+    }
+    total = frame;
+  }
+  ASSERT_GT(environments, 1);
+  EXPECT_EQ(tour->EnvironmentsSeen(), environments) << "after " << total << " frames";
+  std::vector<int> expected;
+  for (int i = 1; i < environments; ++i) expected.push_back(i);
+  EXPECT_EQ(order, expected);
+  EXPECT_GT(pits, 20);
+  // Every head of the catalogue with a landmark showed it.
+  int heads = 0;
+  for (const EnvironmentType& e : GameData::instance->environments) heads += !e.continuation && e.backgroundObjectPrefab;
+  EXPECT_EQ(static_cast<int>(landmarks.size()), heads);
+}
+
+}  // namespace
+}  // namespace grondel::testing
