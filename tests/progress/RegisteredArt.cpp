@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "content/art/ArtAssets.h"
-#include "content/art/ArtLibrary.h"
 #include "platform/data/Asset.h"
+#include "support/GameAssets.h"
 
 namespace grondel::testing {
 namespace {
 
 class RegisteredArt : public ::testing::Environment {
  public:
-  void SetUp() override { art::ArtAssets::Register(art::ArtLibrary::Generate()); }
+  void SetUp() override { RegisterGameAssets(); }
+  // Textures let go of their device copies, which must happen while the drawing layer still exists.
   void TearDown() override { Assets::Clear(); }
 };
 

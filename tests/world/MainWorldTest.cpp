@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "content/audio/ClipLibrary.h"
 #include "game/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -29,7 +28,6 @@ namespace {
 class MainWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClipLibrary::LoadAndRegister();
     Files::SetPersistentDataPath(dir.Path());
     engine.System<InputSystem>();
     engine.Scenes().LoadNow("Main");
