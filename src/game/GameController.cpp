@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "adversaries/Destructor.h"
 #include "audio/AudioController.h"
 #include "game/CoinsAddedTextController.h"
 #include "game/FadeController.h"
@@ -10,6 +11,7 @@
 #include "game/MultiplierSplash.h"
 #include "game/OptionToggleButton.h"
 #include "game/TutorialPanel.h"
+#include "hero/GrondelController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Ui.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "world/SpawnController.h"
 
 namespace grondel {
 
@@ -34,6 +37,7 @@ void GameController::MultiplierLevel::Describe(TypeBuilder<MultiplierLevel>& t) 
 void GameController::Describe(TypeBuilder<GameController>& t) {
   t.Field("gameDataPrefab", &GameController::gameDataPrefab)
       .Field("gameStatePrefab", &GameController::gameStatePrefab)
+      .Field("spawnController", &GameController::spawnController)
       .Field("worldSize", &GameController::worldSize)
       .Field("gameOverInputCooldown", &GameController::gameOverInputCooldown)
       .Field("multiplierDischargeTime", &GameController::multiplierDischargeTime)
@@ -125,11 +129,28 @@ void GameController::OnDestroy() {
 }
 
 void GameController::OnSetup() {
+  // The pieces of this scene are made before anything can break.
+  Destructor::SetupDebrisPool();
   SetupFadeIn();
   SetupMainMenu();
+  SitGrondelOnTheGround();
+  SitObjectsOnTheGround();
   if (Text* splash = multiplierSplashText.Get()) {
     const Vec3 p = splash->GetEntity().Position();
     multiplierSplashBasePosition_ = {p.x, p.y};
+  }
+}
+
+void GameController::SitGrondelOnTheGround() {
+  SpawnController* spawner = spawnController.Get();
+  if (spawner && GrondelController::instance) spawner->SitObjectOnTheGround(GrondelController::instance->GetEntity());
+}
+
+void GameController::SitObjectsOnTheGround() {
+  SpawnController* spawner = spawnController.Get();
+  if (!spawner) return;
+  for (const Ref<Entity>& o : objectsToSitDown) {
+    if (Entity* e = o.Get()) spawner->SitObjectOnTheGround(*e);
   }
 }
 
@@ -239,6 +260,7 @@ void GameController::StartRun() {
     speed_ = GameData::instance->speed.GetSpeed(GameState::instance->saveData.speedLevel);
   }
   worldSpeed_ = speed_ * baseSpeed * speedMod_;
+  if (SpawnController* spawner = spawnController.Get()) spawner->OnStartGame();
   SetupTutorials();
   Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
   if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::RUN_MUSIC_INDEX);
@@ -314,6 +336,7 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
   speed_ = 0.0f;
   worldSpeed_ = 0.0f;
   gameOverInputCooldownProgress_ = 0.0f;
+  if (SpawnController* spawner = spawnController.Get()) spawner->OnGameOver();
   if (GameState::instance) {
     GameState::instance->Save();
     GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;

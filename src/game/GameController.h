@@ -17,6 +17,7 @@ class Button;
 class FadeController;
 class FullScreenText;
 class Template;
+class SpawnController;
 class Text;
 struct EnvironmentType;
 
@@ -55,6 +56,9 @@ class GameController : public Component {
 
   const Template* gameDataPrefab = nullptr;
   const Template* gameStatePrefab = nullptr;
+  /// The scene's spawner: it hears of new tiles and environments, opens and closes with the run, and
+  /// sits the hero and the scenery on the ground at set-up.
+  Ref<SpawnController> spawnController;
   /// Width and height of the visible world, in world units.
   Vec2 worldSize{192.0f, 108.0f};
   /// Seconds after game over during which input is ignored; also the fade-in time of the game-over text.
@@ -237,6 +241,8 @@ class GameController : public Component {
  private:
   void SetupFadeIn();
   void SetupMainMenu();
+  void SitGrondelOnTheGround();
+  void SitObjectsOnTheGround();
   void LockMainMenu();
   void UnlockMainMenu();
   void StartGame();

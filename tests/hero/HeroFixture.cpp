@@ -28,6 +28,8 @@ void RegisterHeroAssets() {
   art::ArtAssets::Register(set);
   ClipLibrary::LoadAndRegister();
   AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  // The catalogue's bonuses play the props' controllers.
+  AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
 }
 
 void HeroTest::SetUp() {

@@ -11,10 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "content/art/ArtAssets.h"
-#include "content/art/ArtLibrary.h"
-#include "content/audio/ClipLibrary.h"
-#include "platform/animation/AnimationLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/files/FileSystem.h"
@@ -22,6 +18,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "support/GameContent.h"
 #include "support/TempData.h"
 
 namespace grondel::testing {
@@ -74,18 +71,6 @@ inline std::string ReadText(const std::string& path) {
 }
 
 inline void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-/// The catalogue names the game's templates (obstacles, bonuses, enemies), which name sprites, clips and
-/// sounds: make them once per test program, as the program does at start-up.
-inline void RegisterGameContent() {
-  static const bool done = [] {
-    art::ArtAssets::Register(art::ArtLibrary::Generate());
-    AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
-    ClipLibrary::LoadAndRegister();
-    return true;
-  }();
-  (void)done;
-}
 
 /// A persistent data directory of the test's own and an engine to clone the progress templates in.
 class ProgressTest : public ::testing::Test {
