@@ -260,6 +260,7 @@ void GameController::StartRun() {
     speed_ = GameData::instance->speed.GetSpeed(GameState::instance->saveData.speedLevel);
   }
   worldSpeed_ = speed_ * baseSpeed * speedMod_;
+  if (GrondelController* hero = GrondelController::instance) hero->StartGame();
   if (SpawnController* spawner = spawnController.Get()) spawner->OnStartGame();
   SetupTutorials();
   Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
@@ -319,6 +320,8 @@ void GameController::UpdatePause() {
 void GameController::Unpause() {
   state_ = State::Run;
   HidePauseFullScreenText();
+  // The touch that ends the pause is not also a jump or an attack.
+  if (GrondelController* hero = GrondelController::instance) hero->SkipInputFrame();
   Time::SetTimeScale(timeScaleBeforePause_);
   if (AudioController* audio = Audio()) audio->OnUnpause();
 }
@@ -364,6 +367,7 @@ void GameController::UpdateGameRestart() {
   state_ = State::Restarting;
   if (GameState::instance) GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;
   CreateFadeOut(gameOverFadeOutColor, gameOverFadeOutDuration, [this] { ReloadActiveScene(); });
+  if (GrondelController* hero = GrondelController::instance) hero->RestartGame();
 }
 
 void GameController::ReloadActiveScene() {
@@ -380,6 +384,7 @@ void GameController::OnInfoButton() { LeaveForScene(INFO_MENU_SCENE); }
 
 void GameController::LeaveForScene(const char* sceneName) {
   PlayUiSfx(clickSfx);
+  if (GrondelController* hero = GrondelController::instance) hero->GoToTent();
   LockMainMenu();
   const std::string name = sceneName;
   CreateFadeOut(skillsFadeOutColor, skillsFadeDuration, [this, name] { LoadMenuScene(name); });
@@ -402,6 +407,7 @@ void GameController::LoadMenuScene(const std::string& sceneName) {
     return;
   }
   pendingScene_ = sceneName;
+  if (GrondelController* hero = GrondelController::instance) hero->LeavingMainScene();
   SceneManager::LoadScene(sceneName);
 }
 

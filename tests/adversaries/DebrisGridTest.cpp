@@ -182,7 +182,7 @@ TEST_F(DebrisGridTest, ASecondDestructionOfTheSameSpriteReusesItsPieceSprites) {
 
 TEST_F(DebrisGridTest, EveryObstacleSpriteIsCutFromItsCentre) {
   // The destructor places pieces around the sprite's pivot and the spawner sits obstacles by their centre.
-  testing::RegisterGameContent();
+  testing::RegisterGameAssets();
   int obstacles = 0;
   for (const char* name : {"ObstacleCrate", "ObstacleHayBale", "ObstacleStump", "ObstacleMossyRock", "ObstacleBarrel",
                            "ObstacleBoulder", "ObstacleBogStump", "ObstacleBones", "ObstacleColumn", "ObstacleUrn",

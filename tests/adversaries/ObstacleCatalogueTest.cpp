@@ -15,7 +15,7 @@ namespace {
 using ObstacleCatalogue = DebrisWorldTest;
 
 TEST_F(ObstacleCatalogue, EveryEnvironmentHasTwoObstacleKindsAndTwoBonusLayoutsOfRealThings) {
-  RegisterGameContent();
+  RegisterGameAssets();
   TempDir saves;
   Files::SetPersistentDataPath(saves.Path());
   Entity* data = Clone(TemplateLibrary::Get("GameData"));
