@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "adversaries/Destructor.h"
 #include "audio/AudioController.h"
 #include "game/CoinsAddedTextController.h"
 #include "game/FadeController.h"
@@ -25,6 +26,7 @@
 #include "progress/GameState.h"
 #include "world/BackgroundController.h"
 #include "world/GroundController.h"
+#include "world/SpawnController.h"
 
 namespace grondel {
 
@@ -37,6 +39,7 @@ void GameController::MultiplierLevel::Describe(TypeBuilder<MultiplierLevel>& t) 
 void GameController::Describe(TypeBuilder<GameController>& t) {
   t.Field("gameDataPrefab", &GameController::gameDataPrefab)
       .Field("gameStatePrefab", &GameController::gameStatePrefab)
+      .Field("spawnController", &GameController::spawnController)
       .Field("worldSize", &GameController::worldSize)
       .Field("gameOverInputCooldown", &GameController::gameOverInputCooldown)
       .Field("multiplierDischargeTime", &GameController::multiplierDischargeTime)
@@ -131,18 +134,43 @@ void GameController::OnDestroy() {
 }
 
 void GameController::OnSetup() {
+  // The pieces of this scene are made before anything can break.
+  Destructor::SetupDebrisPool();
   SetupFadeIn();
   SetupMainMenu();
   // The ground may raise its first new-environment event while it lays its first tiles, before the
   // background exists for it: the background then takes the environment at its own Init, right after.
   if (GroundController* ground = groundController.Get()) {
     ground->OnNewEnvironment.Subscribe(this, &GameController::OnNewEnvironment);
+    ground->OnNewTile.Subscribe(this, &GameController::OnNewTile);
     ground->Init();
     if (BackgroundController* background = backgroundController.Get()) background->Init(worldSize, *ground);
+    SetupFirstEnvironment();
   }
+  SitGrondelOnTheGround();
+  SitObjectsOnTheGround();
   if (Text* splash = multiplierSplashText.Get()) {
     const Vec3 p = splash->GetEntity().Position();
     multiplierSplashBasePosition_ = {p.x, p.y};
+  }
+}
+
+void GameController::SetupFirstEnvironment() {
+  const GroundController* ground = groundController.Get();
+  SpawnController* spawner = spawnController.Get();
+  if (ground && spawner && !ground->GetEnvironments().empty()) spawner->OnNewEnvironment(ground->GetEnvironment());
+}
+
+void GameController::SitGrondelOnTheGround() {
+  SpawnController* spawner = spawnController.Get();
+  if (spawner && GrondelController::instance) spawner->SitObjectOnTheGround(GrondelController::instance->GetEntity());
+}
+
+void GameController::SitObjectsOnTheGround() {
+  SpawnController* spawner = spawnController.Get();
+  if (!spawner) return;
+  for (const Ref<Entity>& o : objectsToSitDown) {
+    if (Entity* e = o.Get()) spawner->SitObjectOnTheGround(*e);
   }
 }
 
@@ -213,7 +241,13 @@ void GameController::OnNewEnvironment() {
   GroundController* ground = groundController.Get();
   if (!ground) return;
   const EnvironmentType& environment = ground->GetEnvironment();
+  if (SpawnController* spawner = spawnController.Get()) spawner->OnNewEnvironment(environment);
   if (BackgroundController* background = backgroundController.Get()) background->OnNewEnvironment(environment);
+}
+
+void GameController::OnNewTile(Entity* tile, TileType tileType) {
+  SpawnController* spawner = spawnController.Get();
+  if (spawner && tile) spawner->OnNewTile(*tile, tileType);
 }
 
 // --- main menu and the intro -------------------------------------------------------------------------
@@ -266,6 +300,7 @@ void GameController::StartRun() {
   if (GrondelController* hero = GrondelController::instance) hero->StartGame();
   if (GroundController* ground = groundController.Get()) ground->OnStartGame();
   if (BackgroundController* background = backgroundController.Get()) background->OnStartGame();
+  if (SpawnController* spawner = spawnController.Get()) spawner->OnStartGame();
   SetupTutorials();
   Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
   if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::RUN_MUSIC_INDEX);
@@ -346,6 +381,7 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
   // The record distance is updated before the save writes it.
   if (GroundController* ground = groundController.Get()) ground->OnGameOver();
   if (BackgroundController* background = backgroundController.Get()) background->OnGameOver();
+  if (SpawnController* spawner = spawnController.Get()) spawner->OnGameOver();
   if (GameState::instance) {
     GameState::instance->Save();
     GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;

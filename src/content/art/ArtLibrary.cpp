@@ -4,6 +4,7 @@
 #include "content/art/HeroArt.h"
 #include "content/art/InterfaceArt.h"
 #include "content/art/WorldArt.h"
+#include "content/art/PropArt.h"
 
 namespace grondel::art {
 
@@ -15,6 +16,7 @@ ArtSet ArtLibrary::Generate() {
   BubbleArt::Generate(set);
   InterfaceArt::Generate(set);
   WorldArt::Generate(set);
+  PropArt::Generate(set);
   // A white texel that scenes stretch into plain boxes (ground strips, backdrops).
   SpriteArt pixel;
   pixel.name = PIXEL_SPRITE;
