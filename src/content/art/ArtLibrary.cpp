@@ -1,6 +1,7 @@
 #include "content/art/ArtLibrary.h"
 
 #include "content/art/BubbleArt.h"
+#include "content/art/EnemyArt.h"
 #include "content/art/HeroArt.h"
 
 namespace grondel::art {
@@ -10,6 +11,7 @@ ArtSet ArtLibrary::Generate() {
   set.master = Palette::Load(MASTER_PALETTE_FILE);
   set.heroPalette = HeroPalette::Load(HERO_PALETTE_FILE);
   HeroArt::Generate(set);
+  EnemyArt::Generate(set);
   BubbleArt::Generate(set);
   // A white texel that scenes stretch into plain boxes (ground strips, backdrops).
   SpriteArt pixel;

@@ -4,7 +4,7 @@
 
 namespace grondel::art {
 
-/// Runs every art recipe of data/art: the palettes, the hero and his effects, the speech bubbles.
+/// Runs every art recipe of data/art: the palettes, the hero and his effects, the foes, the speech bubbles.
 class ArtLibrary {
  public:
   static constexpr const char* MASTER_PALETTE_FILE = "art/master_palette.json";

@@ -17,6 +17,9 @@ enum class SpriteKind {
   Indexed,
   /// Colours fixed at generation from the master palette (effects, bubbles).
   Plain,
+  /// Drawn through the palette sprite shader with the palette of an environment's look (the foes: the
+  /// same sprites dress differently in each environment).
+  EnemyIndexed,
 };
 
 /// A generated sprite: its pixels trimmed to what is drawn, and the pixel point that sits at the
@@ -39,6 +42,8 @@ struct ClipArt {
   std::vector<std::pair<double, std::string>> events;
   /// For an effect overlay: the body clip it is played with.
   std::string overlayOf;
+  /// For a foe's clip: the looks it is shown in on the contact sheet.
+  std::vector<std::string> looks;
 
   double Length() const { return fps > 0.0f ? static_cast<double>(frames.size()) / fps : 0.0; }
 };
@@ -47,12 +52,20 @@ struct ClipArt {
 struct ArtSet {
   HeroPalette heroPalette;
   Palette master;
+  /// The foes' palette in each environment's look, in the file's order; the first is the default.
+  std::vector<std::pair<std::string, Palette>> enemyLooks;
   std::vector<SpriteArt> sprites;
   std::vector<ClipArt> clips;
 
   const SpriteArt* FindSprite(std::string_view name) const {
     for (const auto& s : sprites) {
       if (s.name == name) return &s;
+    }
+    return nullptr;
+  }
+  const Palette* FindEnemyLook(std::string_view name) const {
+    for (const auto& [n, p] : enemyLooks) {
+      if (n == name) return &p;
     }
     return nullptr;
   }
