@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -37,13 +36,52 @@ bool FileSystem::Rename(const std::string& from, const std::string& to) {
 }
 
 FileSystem::ReadResult FileSystem::ReadAllText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Exists(path) ? ReadResult::IoError : ReadResult::NotFound;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return ReadResult::IoError;
-  out = text.str();
+  // Look before opening: opening a FIFO blocks until a writer comes, and a device may never end.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? ReadResult::NotFound : ReadResult::IoError;
+  if (!S_ISREG(info.st_mode)) return ReadResult::NotRegular;
+  // O_NONBLOCK still guards the moment between the look and the open, should the name change meanwhile.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? ReadResult::NotFound : ReadResult::IoError;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadResult::NotRegular;
+  }
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return ReadResult::IoError;
+    }
+    if (n == 0) break;
+    // The file may grow while it is read, so the limit is on what is read, not on the size looked at.
+    if (text.size() + static_cast<size_t>(n) > MAX_READ_BYTES) {
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(text);
   return ReadResult::Ok;
+}
+
+FileSystem::Kind FileSystem::KindOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? Kind::Missing : Kind::Other;
+  return S_ISREG(info.st_mode) ? Kind::RegularFile : Kind::Other;
+}
+
+bool FileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: look, then rename (nothing else writes these names meanwhile).
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0 || errno != ENOENT) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool FileSystem::WriteAllText(const std::string& path, std::string_view text, bool sync) {
@@ -74,6 +112,9 @@ bool FileSystem::SyncDirectoryOf(const std::string& path) {
 }
 
 bool FileSystem::WriteDurably(const std::string& path, std::string_view text) {
+  // The rename would replace whatever has the name: a directory, a device, a FIFO are not ours to replace.
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
   const std::string temporary = path + ".tmp";
   if (!WriteAllText(temporary, text, true)) {
     Delete(temporary);
@@ -111,6 +152,19 @@ void Files::SetPersistentDataPath(std::string directory) {
   std::filesystem::create_directories(directory, ec);
   if (ec) Log::Error("cannot create the data directory ", directory, ": ", ec.message());
   persistentPath = std::move(directory);
+}
+
+std::string Files::CheckOutputFile(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path target(path);
+  const auto status = std::filesystem::symlink_status(target, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return "\"" + path + "\" exists and is not a regular file; it is not replaced";
+  }
+  const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
+  if (!std::filesystem::is_directory(parent, ec)) return "the directory \"" + parent.string() + "\" does not exist";
+  if (::access(parent.c_str(), W_OK | X_OK) != 0) return "cannot write into \"" + parent.string() + "\"";
+  return {};
 }
 
 }  // namespace grondel
