@@ -281,8 +281,8 @@ float GrondelController::GetHorizontalSignedDistanceTo(const Entity& other) cons
   const Collider* mine = BodyColliderOf(GetEntity());
   const Collider* theirs = BodyColliderOf(other);
   if (!mine || !theirs) return other.Position().x - GetEntity().Position().x;
-  const Bounds a = mine->GetBounds();
-  const Bounds b = theirs->GetBounds();
+  const Aabb a = mine->GetBounds();
+  const Aabb b = theirs->GetBounds();
   return a.Center().x < b.Center().x ? b.min.x - a.max.x : b.max.x - a.min.x;
 }
 
