@@ -28,6 +28,8 @@ void RegisterHeroAssets() {
   art::ArtAssets::Register(set);
   ClipLibrary::LoadAndRegister();
   AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  // The catalogue names the foes' templates, which play these.
+  AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
 }
 
 void HeroTest::SetUp() {

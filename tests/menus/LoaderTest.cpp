@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/audio/ClipLibrary.h"
+#include "support/GameContent.h"
 #include "game/GameController.h"
 #include "menus/Loader.h"
 #include "platform/core/Engine.h"
@@ -40,7 +41,7 @@ TEST(Loader, CapsTheResolutionKeepingTheScreensAspect) {
 /// The real loading scene: it fades in after a blank first frame, fills its bar without ever moving it
 /// back, holds "Main" until its fade out is over and then hands over.
 TEST(Loader, LoadsMainBehindTheSplashAndHandsOverAfterTheFadeOut) {
-  ClipLibrary::LoadAndRegister();
+  testing::RegisterGameContent();
   testing::TempDir dir;
   Files::SetPersistentDataPath(dir.Path());
   Engine engine;

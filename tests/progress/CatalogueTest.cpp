@@ -1,4 +1,5 @@
 #include "progress/ProgressFixture.h"
+#include "support/GameContent.h"
 
 #include "platform/data/DataError.h"
 #include "platform/data/FieldCodec.h"
@@ -155,7 +156,14 @@ TEST_F(Customizations, CloneByNameReplacesOnlyWhenFound) {
 
 // --- the designer data ---------------------------------------------------------------------------------
 
-using DesignerData = ProgressTest;
+// The catalogue names the foes' templates: their art, state machines, sounds and layers come first.
+class DesignerData : public ProgressTest {
+ protected:
+  void SetUp() override {
+    ProgressTest::SetUp();
+    RegisterGameContent();
+  }
+};
 
 TEST_F(DesignerData, LoadsAndIsUsableByANewPlayer) {
   GameData* data = CloneGameData();
