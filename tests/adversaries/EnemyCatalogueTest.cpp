@@ -30,7 +30,7 @@
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/GameData.h"
-#include "support/GameContent.h"
+#include "support/GameAssets.h"
 
 namespace grondel::testing {
 namespace {
@@ -102,7 +102,11 @@ TEST(EnemyArt, TheNemesisStandsAHeadTallerThanHisSoldiersAndEachLookRecolours) {
 
 class EnemyTemplates : public ::testing::Test {
  protected:
-  void SetUp() override { RegisterGameContent(); }
+  void SetUp() override {
+    Assets::Clear();
+    TemplateLibrary::Clear();
+    RegisterGameAssets();
+  }
   void TearDown() override { TemplateLibrary::Clear(); }
   Engine engine_;
 };

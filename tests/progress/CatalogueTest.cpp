@@ -1,6 +1,7 @@
 #include "progress/ProgressFixture.h"
-#include "support/GameContent.h"
+#include "support/GameAssets.h"
 
+#include "platform/data/Asset.h"
 #include "platform/data/DataError.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/DataRoot.h"
@@ -161,7 +162,9 @@ class DesignerData : public ProgressTest {
  protected:
   void SetUp() override {
     ProgressTest::SetUp();
-    RegisterGameContent();
+    Assets::Clear();
+    TemplateLibrary::Clear();
+    RegisterGameAssets();
   }
 };
 

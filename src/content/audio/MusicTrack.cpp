@@ -326,17 +326,24 @@ std::vector<float> MusicSequencer::RenderInstrument(const MusicTrack& track, siz
   const size_t delay = static_cast<size_t>(std::llround(instrument.echoSteps * stepSeconds * sampleRate));
   AddCircularEcho(bus, delay, instrument.echoFeedback, instrument.echoMix);
   AddCircularReverb(bus, sampleRate, instrument.reverbMix);
+  bus.shrink_to_fit();  // the ringing tail was folded into the loop: hold the loop only until it is mixed
   return bus;
 }
 
 std::vector<float> MusicSequencer::Mix(const MusicTrack& track, const std::vector<std::vector<float>>& buses, int sampleRate) {
   std::vector<float> mix(LoopSamples(track, sampleRate), 0.0f);
-  for (const std::vector<float>& bus : buses) {
-    for (size_t i = 0; i < mix.size() && i < bus.size(); ++i) mix[i] += bus[i];
-  }
+  for (const std::vector<float>& bus : buses) AddBus(mix, bus);
+  Master(track, mix, sampleRate);
+  return mix;
+}
+
+void MusicSequencer::AddBus(std::vector<float>& mix, const std::vector<float>& bus) {
+  for (size_t i = 0; i < mix.size() && i < bus.size(); ++i) mix[i] += bus[i];
+}
+
+void MusicSequencer::Master(const MusicTrack& track, std::vector<float>& mix, int sampleRate) {
   Synthesizer::RemoveDc(mix, sampleRate, true);
   Synthesizer::Normalize(mix, track.level);
-  return mix;
 }
 
 std::vector<float> MusicSequencer::Render(const MusicTrack& track, int sampleRate) {

@@ -95,6 +95,10 @@ class MusicSequencer {
   static std::vector<float> RenderInstrument(const MusicTrack& track, size_t index, int sampleRate);
   /// Sums instrument parts and normalises the sum to the track's level.
   static std::vector<float> Mix(const MusicTrack& track, const std::vector<std::vector<float>>& buses, int sampleRate);
+  /// Mix in steps, one bus at a time and in instrument order (what Mix does, without holding every bus):
+  /// `mix` starts as LoopSamples zeros, each bus is added, and Master finishes it.
+  static void AddBus(std::vector<float>& mix, const std::vector<float>& bus);
+  static void Master(const MusicTrack& track, std::vector<float>& mix, int sampleRate);
   static size_t LoopSamples(const MusicTrack& track, int sampleRate);
   static std::shared_ptr<AudioClip> MakeClip(const MusicTrack& track, int sampleRate);
 };
