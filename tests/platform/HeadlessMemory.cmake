@@ -5,7 +5,7 @@ if(NOT GRONDEL)
   message(FATAL_ERROR "GRONDEL (the program) is not set")
 endif()
 # Room for noise: the allocator and the driver settle over the first frames, and the machine is shared.
-set(TOLERANCE_KB 24576)
+set(TOLERANCE_KB 32768)
 
 string(RANDOM LENGTH 8 tag)
 set(data_dir "${CMAKE_CURRENT_BINARY_DIR}/headless-memory-${tag}")

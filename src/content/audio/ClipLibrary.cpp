@@ -49,6 +49,13 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
       if (r.name.empty()) throw DataError(file, at + "/name", "a sound needs a name");
       if (r.layers.empty()) throw DataError(file, at + "/layers", "a sound needs at least one layer");
       if (r.loop && r.length <= 0.0f) throw DataError(file, at + "/length", "a looping sound needs its length");
+      for (size_t l = 0; l < r.layers.size(); ++l) {
+        if (Synthesizer::LayerEnd(r.layers[l]) > Synthesizer::MAX_SECONDS) {
+          throw DataError(file, at + "/layers/" + std::to_string(l),
+                          "the layer ends after " + std::to_string(Synthesizer::MAX_SECONDS) +
+                              " s (start + (repeat - 1) x interval + duration)");
+        }
+      }
       sounds.push_back(r);
       soundFiles.push_back(file + " at " + at);
     }

@@ -83,6 +83,8 @@ class MusicSequencer {
  public:
   /// Reads a part's notes, or explains in `error` why not (and where: the token at fault).
   static bool ParseNotes(const std::string& text, std::vector<MusicNote>& out, int& steps, std::string& error);
+  /// The longest track a recipe may describe, in seconds (about 100 MB of samples while it renders).
+  static constexpr double MAX_TRACK_SECONDS = 600.0;
   /// The frequency of a note name ("A4" = 440), or 0 when it is none.
   static float NoteFrequency(const std::string& name);
   /// Checks that instruments, patterns and parts fit together; throws DataError naming `file` and the

@@ -334,6 +334,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
   if (c.worldIndex_ < 0) return;
   Detach(c);
+  DropOwnTrackedPairs(c);  // a held overlap of a collider left without a fixture (an unusable shape) too
   const int i = c.worldIndex_;
   colliders_[i] = colliders_.back();
   colliders_[i]->worldIndex_ = i;

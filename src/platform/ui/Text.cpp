@@ -16,7 +16,7 @@ namespace grondel {
 void Text::Describe(TypeBuilder<Text>& t) {
   t.Base<Graphic>();
   t.Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
+      .Field("fontSize", &Text::fontSize, 1, 1000)
       .Field("bold", &Text::bold)
       .Field("alignment", &Text::alignment)
       .Field("richText", &Text::richText)
