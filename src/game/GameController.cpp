@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "adversaries/Destructor.h"
+#include "adversaries/EnemyController.h"
 #include "audio/AudioController.h"
 #include "game/CoinsAddedTextController.h"
 #include "game/FadeController.h"
@@ -260,6 +261,8 @@ void GameController::OnPlayButton() {
 void GameController::StartGame() {
   LockMainMenu();
   state_ = State::Starting;
+  // The nemesis throws its rock at the seated hero; the hero's hit animation then starts the run.
+  if (EnemyController* n = nemesis ? nemesis->GetComponent<EnemyController>() : nullptr) n->OnStartGame();
   if (fastForwardIcon) fastForwardIcon->SetActive(true);
 }
 
@@ -427,6 +430,7 @@ void GameController::OnInfoButton() { LeaveForScene(INFO_MENU_SCENE); }
 void GameController::LeaveForScene(const char* sceneName) {
   PlayUiSfx(clickSfx);
   if (GrondelController* hero = GrondelController::instance) hero->GoToTent();
+  if (EnemyController* n = nemesis ? nemesis->GetComponent<EnemyController>() : nullptr) n->OnSkillsMenu();
   LockMainMenu();
   const std::string name = sceneName;
   CreateFadeOut(skillsFadeOutColor, skillsFadeDuration, [this, name] { LoadMenuScene(name); });

@@ -2,7 +2,8 @@
 
 // What a test needs before it loads a scene of the game: the layer names of the designer data, the
 // generated art (made once per test program, it takes a while under the sanitizers), the sound clips and
-// the animation controllers of the hero and the props, as the program makes them at start-up.
+// the animation controllers of the hero, the props and the foes (the catalogue names their templates), as
+// the program makes them at start-up.
 
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ inline void RegisterGameAssets() {
   // The catalogue's bonuses and the effects play the props' controllers.
   AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
   Shader::LoadDefinitions(DataPath("shaders.json"));
+  AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
 }
 
 }  // namespace grondel::testing

@@ -58,7 +58,7 @@ void RegisterSprites(const ArtSet& set, SpriteKind kind, const std::string& atla
       for (int x = 0; x < w; ++x) {
         const uint8_t index = s.image.At(x, y);
         if (index == IndexedImage::TRANSPARENT) continue;
-        const Color32 texel = kind == SpriteKind::Indexed ? Color32{index, 0, 0, 255} : Color32::From(set.PaletteOf(s).At(index));
+        const Color32 texel = kind == SpriteKind::Plain ? Color32::From(set.PaletteOf(s).At(index)) : Color32{index, 0, 0, 255};
         page.SetPixel32(places[i].x + x, bottom + (h - 1 - y), texel);
       }
     }
@@ -98,6 +98,16 @@ void ArtAssets::RegisterPlainSprites(const ArtSet& set, const std::string& atlas
 void ArtAssets::Register(const ArtSet& set) {
   RegisterSprites(set, SpriteKind::Indexed, "Hero/Atlas");
   RegisterSprites(set, SpriteKind::Plain, "Art/Atlas");
+  RegisterSprites(set, SpriteKind::EnemyIndexed, "Enemy/Atlas");
+  // One palette and one material per look of the foes: the same sprites, dressed for each environment.
+  for (const auto& [look, colours] : set.enemyLooks) {
+    const std::string name = std::string(ENEMY_LOOK_PREFIX) + look;
+    Texture* texture = Assets::Add<Texture>(name, MakePaletteTexture(colours));
+    if (auto m = Material::Create("Sprite/Palette")) {
+      m->SetTexture(ShaderProperty::PaletteTex(), texture);
+      Assets::Add<Material>(name, m);
+    }
+  }
   Texture* palette = Assets::Add<Texture>(HERO_PALETTE, MakePaletteTexture(set.heroPalette.Colors()));
   auto material = Material::Create("Sprite/Palette");
   if (material) {

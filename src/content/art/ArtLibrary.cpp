@@ -1,6 +1,7 @@
 #include "content/art/ArtLibrary.h"
 
 #include "content/art/BubbleArt.h"
+#include "content/art/EnemyArt.h"
 #include "content/art/HeroArt.h"
 #include "content/art/InterfaceArt.h"
 #include "content/art/WorldArt.h"
@@ -13,6 +14,7 @@ ArtSet ArtLibrary::Generate() {
   set.master = Palette::Load(MASTER_PALETTE_FILE);
   set.heroPalette = HeroPalette::Load(HERO_PALETTE_FILE);
   HeroArt::Generate(set);
+  EnemyArt::Generate(set);
   BubbleArt::Generate(set);
   InterfaceArt::Generate(set);
   WorldArt::Generate(set);

@@ -17,6 +17,9 @@ enum class SpriteKind {
   Indexed,
   /// Colours fixed at generation from the master palette (effects, bubbles).
   Plain,
+  /// Drawn through the palette sprite shader with the palette of an environment's look (the foes: the
+  /// same sprites dress differently in each environment).
+  EnemyIndexed,
 };
 
 /// A generated sprite: its pixels trimmed to what is drawn, and the pixel point that sits at the
@@ -42,6 +45,8 @@ struct ClipArt {
   std::vector<std::pair<double, std::string>> events;
   /// For an effect overlay: the body clip it is played with.
   std::string overlayOf;
+  /// For a foe's clip: the looks it is shown in on the contact sheet.
+  std::vector<std::string> looks;
 
   double Length() const { return fps > 0.0f ? static_cast<double>(frames.size()) / fps : 0.0; }
 };
@@ -52,6 +57,8 @@ struct ArtSet {
   Palette master;
   /// Recoloured copies of the master palette (one per environment).
   std::vector<Palette> palettes;
+  /// The foes' palette in each environment's look, in the file's order; the first is the default.
+  std::vector<std::pair<std::string, Palette>> enemyLooks;
   std::vector<SpriteArt> sprites;
   std::vector<ClipArt> clips;
 
@@ -64,6 +71,12 @@ struct ArtSet {
   /// The palette a plain sprite is coloured from.
   const Palette& PaletteOf(const SpriteArt& s) const {
     return s.palette >= 0 && s.palette < static_cast<int>(palettes.size()) ? palettes[static_cast<size_t>(s.palette)] : master;
+  }
+  const Palette* FindEnemyLook(std::string_view name) const {
+    for (const auto& [n, p] : enemyLooks) {
+      if (n == name) return &p;
+    }
+    return nullptr;
   }
   const ClipArt* FindClip(std::string_view name) const {
     for (const auto& c : clips) {
