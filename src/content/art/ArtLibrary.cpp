@@ -2,6 +2,7 @@
 
 #include "content/art/BubbleArt.h"
 #include "content/art/HeroArt.h"
+#include "content/art/MenuArt.h"
 
 namespace grondel::art {
 
@@ -11,6 +12,7 @@ ArtSet ArtLibrary::Generate() {
   set.heroPalette = HeroPalette::Load(HERO_PALETTE_FILE);
   HeroArt::Generate(set);
   BubbleArt::Generate(set);
+  MenuArt::Generate(set);
   // A white texel that scenes stretch into plain boxes (ground strips, backdrops).
   SpriteArt pixel;
   pixel.name = PIXEL_SPRITE;

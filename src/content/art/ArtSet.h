@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,8 @@ struct SpriteArt {
   /// From the picture's top-left corner, in pixels.
   Vec2 pivot;
   SpriteKind kind = SpriteKind::Plain;
+  /// Texels of a frame along the left, bottom, right and top edges that sliced images keep unstretched.
+  std::array<float, 4> border{};
 };
 
 /// A generated animation: sprite names per shown frame (an empty name shows nothing) and its events.
