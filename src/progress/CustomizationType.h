@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/data/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace grondel {
 

@@ -1,5 +1,7 @@
 #include "progress/GameState.h"
 
+#include <algorithm>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -35,18 +37,26 @@ void GameState::Load() {
   if (!Load(GetSaveFilePath())) Load(GetSaveFileBackupPath());
 }
 
+namespace {
+
+const char* UnreadableReason(FileSystem::ReadResult result) {
+  switch (result) {
+    case FileSystem::ReadResult::NotRegular: return "not a regular file";
+    case FileSystem::ReadResult::TooLarge: return "larger than a save file can be";
+    default: return "input/output error";
+  }
+}
+
+}  // namespace
+
 bool GameState::Load(const std::string& fileName) {
   FileSystem& files = Files::Get();
   std::string text;
-  switch (files.ReadAllText(fileName, text)) {
-    case FileSystem::ReadResult::NotFound:
-      return false;
-    case FileSystem::ReadResult::IoError:
-      // The content may be fine; a later start may read it. Only damaged content is thrown away.
-      Log::Error("cannot read the saved progress ", fileName, " (input/output error); the file is kept");
-      return false;
-    case FileSystem::ReadResult::Ok:
-      break;
+  const FileSystem::ReadResult result = files.ReadAllText(fileName, text);
+  if (result == FileSystem::ReadResult::NotFound) return false;
+  if (result != FileSystem::ReadResult::Ok) {
+    SetAsideUnreadable(fileName, UnreadableReason(result));
+    return false;
   }
 
   // Read into a copy so that a file that fails half-way changes nothing.
@@ -59,6 +69,9 @@ bool GameState::Load(const std::string& fileName) {
     problem = fileName + ": not valid JSON (" + e.what() + ")";
   } catch (const DataError& e) {
     problem = e.what();
+  } catch (const std::exception& e) {
+    // A number beyond any type (1e400), or anything else the parser or a conversion refuses.
+    problem = fileName + ": " + e.what();
   }
   if (!problem.empty()) {
     Log::Warning("the saved progress is damaged and is deleted: ", problem);
@@ -69,13 +82,47 @@ bool GameState::Load(const std::string& fileName) {
   return true;
 }
 
+void GameState::SetAsideUnreadable(const std::string& fileName, const char* reason) {
+  // Its content may be fine (a permission, a disk that comes back), so it must outlive every later save,
+  // which would rotate it away: it moves to a name that no save writes, and is never touched again.
+  FileSystem& files = Files::Get();
+  for (int n = 1; n <= MAX_SET_ASIDE_NAMES; ++n) {
+    const std::string aside = fileName + ".unreadable" + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (files.RenameNoReplace(fileName, aside)) {
+      Log::Error("cannot read the saved progress ", fileName, " (", reason, "); it is kept as ", aside);
+      return;
+    }
+    if (files.KindOf(fileName) == FileSystem::Kind::Missing) return;  // gone meanwhile: nothing to keep
+  }
+  pinnedFiles_.push_back(fileName);
+  Log::Error("cannot read the saved progress ", fileName, " (", reason,
+             ") and cannot move it aside; it is kept, and the progress is not saved while it is there");
+}
+
 bool GameState::Save() {
   FileSystem& files = Files::Get();
   const std::string mainPath = GetSaveFilePath();
   const std::string backupPath = GetSaveFileBackupPath();
   const std::string temporaryPath = GetSaveFileTemporaryPath();
-  const std::string text = ToSaveText(saveData);
 
+  // The last rename replaces the main name, and a rotation (when there is a main file) the backup name:
+  // neither may destroy a file that could not be read, nor a directory or a device that took the name.
+  const auto mayReplace = [&](const std::string& path) {
+    const FileSystem::Kind kind = files.KindOf(path);
+    const bool pinned = std::find(pinnedFiles_.begin(), pinnedFiles_.end(), path) != pinnedFiles_.end();
+    return kind == FileSystem::Kind::Missing || (kind == FileSystem::Kind::RegularFile && !pinned);
+  };
+  const bool rotates = files.KindOf(mainPath) == FileSystem::Kind::RegularFile;
+  for (const std::string& path : {mainPath, backupPath}) {
+    if (path == backupPath && !rotates) continue;
+    if (!mayReplace(path)) {
+      Log::Error("could not save the progress: ", path, " is not a save file this game may replace; ",
+                 mainPath, " and ", backupPath, " are unchanged");
+      return false;
+    }
+  }
+
+  const std::string text = ToSaveText(saveData);
   if (!files.WriteAllText(temporaryPath, text, true)) {
     files.Delete(temporaryPath);
     Log::Error("could not save the progress: writing ", temporaryPath, " failed; ", mainPath, " and ",
@@ -83,7 +130,7 @@ bool GameState::Save() {
     return false;
   }
   // The rename replaces the old backup in one step, so a backup exists throughout.
-  if (files.Exists(mainPath) && !files.Rename(mainPath, backupPath)) {
+  if (rotates && !files.Rename(mainPath, backupPath)) {
     files.Delete(temporaryPath);
     Log::Error("could not save the progress: ", mainPath, " could not become the backup; ", mainPath, " and ",
                backupPath, " are unchanged");

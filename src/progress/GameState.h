@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "progress/SaveData.h"
@@ -42,13 +43,18 @@ class GameState : public Component {
   void Load();
   /// Applies the file to the record as an overwrite: keys it holds set their fields, missing keys keep
   /// their values, unknown keys are ignored. False when the file is missing or cannot be used; a file with
-  /// damaged content (not JSON, not an object, a value of the wrong type) is deleted, and one that cannot
-  /// be read for an input/output error is left in place. Either way the record is unchanged then.
+  /// damaged content (not JSON, not an object, a value of the wrong type or out of range) is deleted.
+  /// One that cannot be read (an input/output error, no permission, not a regular file, over 1 MiB) is
+  /// set aside as "<fileName>.unreadable" (".unreadable.2", ... when taken), which no save touches; if
+  /// even that fails it stays where it is and Save() refuses to replace it. Either way the record is
+  /// unchanged then.
   bool Load(const std::string& fileName);
   /// Writes the record: the new text goes to a temporary file beside the main one and is flushed to the
   /// disk; then the main file becomes the backup and the temporary file the main file. At every moment the
   /// main or the backup file holds a complete record. A failure is logged once and leaves both files as
   /// they were (or, if only the last rename fails, the previous record in the backup). True on success.
+  /// Refuses (false) while either name holds something other than a regular file, or an unreadable file
+  /// that could not be set aside.
   bool Save();
 
   static std::string GetSaveFilePath();
@@ -63,6 +69,15 @@ class GameState : public Component {
   static std::string FormatCoinsText(int coins);
   std::string GetCoinsText() const { return FormatCoinsText(saveData.coins); }
   std::string GetTotalCoinsText() const { return FormatCoinsText(saveData.totalCoins); }
+
+ private:
+  /// How many ".unreadable" names are tried before an unreadable file is left where it is.
+  static constexpr int MAX_SET_ASIDE_NAMES = 100;
+
+  void SetAsideUnreadable(const std::string& fileName, const char* reason);
+
+  /// Unreadable files that could not be set aside: saves must not replace them.
+  std::vector<std::string> pinnedFiles_;
 };
 
 }  // namespace grondel

@@ -32,6 +32,8 @@ class FaultyFiles : public FileSystem {
   std::string failRenameTo;
   /// Reads of this path fail with an input/output error.
   std::string ioErrorOn;
+  /// Unreadable files cannot be moved to another name.
+  bool failSetAside = false;
   int writes = 0;
 
   bool WriteAllText(const std::string& path, std::string_view text, bool sync) override {
@@ -44,6 +46,9 @@ class FaultyFiles : public FileSystem {
   }
   bool Rename(const std::string& from, const std::string& to) override {
     return to == failRenameTo ? false : FileSystem::Rename(from, to);
+  }
+  bool RenameNoReplace(const std::string& from, const std::string& to) override {
+    return failSetAside ? false : FileSystem::RenameNoReplace(from, to);
   }
   ReadResult ReadAllText(const std::string& path, std::string& out) override {
     return path == ioErrorOn ? ReadResult::IoError : FileSystem::ReadAllText(path, out);

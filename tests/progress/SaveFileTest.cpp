@@ -2,6 +2,8 @@
 
 #include "platform/data/FieldCodec.h"
 
+#include <sys/stat.h>
+
 namespace grondel::testing {
 namespace {
 
@@ -109,6 +111,13 @@ TEST_F(SaveFile, DamagedMainFileIsDeletedAndTheBackupUsedUntouched) {
       R"({"coins":"many"})",
       R"({"coins":99999999999})",
       R"({"bonusLevel":3,"sfxEnabled":"yes"})",
+      // Numbers beyond every type: the parser itself refuses them.
+      R"({"coins":1e400})",
+      R"({"jumpLevel":1,"coins":-1e400})",
+      R"({"coins":18446744073709551616})",
+      R"({"coins":1.5})",
+      "",
+      "\xff\xfe{}",
   };
   const std::string backupText = R"({"coins":40,"jumpLevel":1})";
   for (const char* text : damaged) {
@@ -246,16 +255,93 @@ TEST_F(SaveFile, ASaveIntoAMissingDirectoryFailsCleanly) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path()));
 }
 
-TEST_F(SaveFile, AFileThatCannotBeReadIsKeptAndTheBackupUsed) {
+// Whatever stands under a save name and cannot be read whole as a regular file: its content may be fine
+// (a disk that comes back, a permission), so it is set aside once, under a name no save writes, and the
+// other file is used. Reading never blocks and never reads without end.
+TEST_F(SaveFile, AnUnreadableFileIsSetAsideAndOutlivesLaterSaves) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path, FaultyFiles& faulty);
+  };
+  const Case cases[] = {
+      {"an input/output error",
+       [](const std::string& path, FaultyFiles& f) {
+         WriteText(path, R"({"coins":70})");
+         f.ioErrorOn = path;
+       }},
+      {"a directory", [](const std::string& path, FaultyFiles&) { std::filesystem::create_directory(path); }},
+      {"a FIFO", [](const std::string& path, FaultyFiles&) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"a symlink to an endless device",
+       [](const std::string& path, FaultyFiles&) { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"a file over 1 MiB",
+       [](const std::string& path, FaultyFiles&) {
+         WriteText(path, R"({"coins":70,"pad":")" + std::string(FileSystem::MAX_READ_BYTES, 'x') + "\"}");
+       }},
+  };
+  for (const bool mainIsUnreadable : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (mainIsUnreadable ? " as the main file" : " as the backup"));
+      const std::string bad = mainIsUnreadable ? MainFile() : BackupFile();
+      const std::string good = mainIsUnreadable ? BackupFile() : MainFile();
+      FaultyFiles faulty;
+      c.make(bad, faulty);
+      WriteText(good, R"({"coins":60})");
+      const auto kindBefore = std::filesystem::symlink_status(bad).type();
+      Log::Capture(true);
+      {
+        FilesOverride guard(faulty);
+        Entity* e = Clone(TemplateLibrary::Get("GameState"));
+        GameState* state = e->GetComponent<GameState>();
+        // With a readable main file the backup is never read; make it the one that fails.
+        if (!mainIsUnreadable) {
+          EXPECT_EQ(state->saveData.coins, 60);
+          state->Load(bad);
+        }
+        EXPECT_EQ(state->saveData.coins, 60);
+        EXPECT_EQ(std::filesystem::symlink_status(bad + ".unreadable").type(), kindBefore);
+        EXPECT_NE(Log::Captured().find("it is kept as " + bad + ".unreadable"), std::string::npos)
+            << Log::Captured();
+        for (int coins : {61, 62}) {
+          state->saveData.coins = coins;
+          EXPECT_TRUE(state->Save());
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(bad + ".unreadable").type(), kindBefore) << "two saves later";
+        Destroy(e);
+        engine.Frame(0.02f);
+      }
+      EXPECT_NE(ReadText(MainFile()).find("\"coins\":62"), std::string::npos);
+      EXPECT_NE(ReadText(BackupFile()).find("\"coins\":61"), std::string::npos);
+      for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove_all(entry);
+    }
+  }
+}
+
+TEST_F(SaveFile, AnUnreadableFileThatCannotBeSetAsideBlocksTheSave) {
   WriteText(MainFile(), R"({"coins":70})");
   WriteText(BackupFile(), R"({"coins":60})");
+  WriteText(MainFile() + ".unreadable", "an older one, kept as well");
   FaultyFiles faulty;
   faulty.ioErrorOn = MainFile();
+  faulty.failSetAside = true;
   FilesOverride guard(faulty);
   GameState* state = CloneGameState();
   EXPECT_EQ(state->saveData.coins, 60);
-  EXPECT_EQ(ReadText(MainFile()), R"({"coins":70})") << "an input/output error is no reason to delete";
-  EXPECT_NE(Log::Captured().find("input/output error"), std::string::npos);
+  state->saveData.coins = 61;
+  EXPECT_FALSE(state->Save()) << "a rotation would move the unreadable file over the backup";
+  EXPECT_EQ(ReadText(MainFile()), R"({"coins":70})");
+  EXPECT_EQ(ReadText(BackupFile()), R"({"coins":60})");
+  EXPECT_EQ(ReadText(MainFile() + ".unreadable"), "an older one, kept as well");
+  EXPECT_NE(Log::Captured().find("cannot move it aside"), std::string::npos) << Log::Captured();
+}
+
+TEST_F(SaveFile, ADirectoryThatTakesASaveNameLaterIsNotReplaced) {
+  GameState* state = CloneGameState();
+  std::filesystem::create_directory(BackupFile());
+  WriteText(BackupFile() + "/inside", "x");
+  ASSERT_TRUE(state->Save()) << "the first save does not rotate";
+  EXPECT_FALSE(state->Save());
+  EXPECT_EQ(ReadText(BackupFile() + "/inside"), "x");
+  EXPECT_EQ(ReadText(MainFile()), GameState::ToSaveText(state->saveData));
 }
 
 TEST_F(SaveFile, ResetKeepsSwitchesFlagsAndColoursThroughASave) {

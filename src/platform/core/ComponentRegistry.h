@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace grondel {
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/scene/SceneManager.h"
 
 namespace grondel {
@@ -45,6 +45,7 @@ Entity* Engine::NewEntity(std::string name, Entity* parent, bool live) {
   if (parent) {
     parent->children_.push_back(e);
     e->activeInHierarchy_ = parent->activeInHierarchy_;
+    if (parent->destroyRequested_) Destroy(e);  // made under an entity on its way out: it goes too
   } else {
     roots_.push_back(e);
   }
@@ -66,8 +67,11 @@ void Engine::MakeLive(Entity& root) {
   for (Entity* e : order) e->live_ = true;
   for (Entity* e : order) {
     for (size_t i = 0; i < e->components_.size(); ++i) {
+      // A creation hook that destroys its entity (or an ancestor) ends the pass for that entity: the
+      // components after it and its children never hear of it.
+      if (e->destroyRequested_) break;
       Component& c = *e->components_[i];
-      if (c.created_) continue;
+      if (c.created_ || c.destroyRequested_) continue;
       RegisterComponent(c);
       c.created_ = true;
       c.OnCreate();
@@ -97,10 +101,12 @@ void Engine::NotifyActivation(Component& c) {
 
 void Engine::Destroy(Entity* entity) {
   if (!entity || entity->destroyRequested_) return;
-  std::vector<Entity*> stack{entity};
-  while (!stack.empty()) {
-    Entity* e = stack.back();
-    stack.pop_back();
+  // Every entity below it is queued too: one moved out of the hierarchy before the end of the frame still
+  // goes, with its hooks, from wherever it then is.
+  const size_t first = destroyQueue_.size();
+  destroyQueue_.push_back(entity);
+  for (size_t i = first; i < destroyQueue_.size(); ++i) {
+    Entity* e = destroyQueue_[i];
     e->destroyRequested_ = true;
     for (auto& c : e->components_) {
       if (!c->destroyRequested_) {
@@ -108,9 +114,10 @@ void Engine::Destroy(Entity* entity) {
         CancelAll(*c);
       }
     }
-    for (Entity* child : e->children_) stack.push_back(child);
+    for (Entity* child : e->children_) {
+      if (!child->destroyRequested_) destroyQueue_.push_back(child);
+    }
   }
-  destroyQueue_.push_back(entity);
 }
 
 void Engine::Destroy(Component* component) {
@@ -122,31 +129,33 @@ void Engine::Destroy(Component* component) {
 
 void Engine::FlushDestroyed() {
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
-  std::vector<Entity*> doomed;
-  std::vector<Component*> doomedComponents;
+  doomed_.clear();
+  doomedComponents_.clear();
   // Hooks may destroy more; keep going until nothing new is asked for.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Entity*> entities;
-    entities.swap(destroyQueue_);
-    std::vector<Component*> components;
-    components.swap(componentDestroyQueue_);
-    for (Component* c : components) {
+    destroyBatch_.clear();
+    destroyBatch_.swap(destroyQueue_);
+    componentDestroyBatch_.clear();
+    componentDestroyBatch_.swap(componentDestroyQueue_);
+    for (Component* c : componentDestroyBatch_) {
       if (c->GetEntity().destroyRequested_) continue;  // goes with its entity
       DestroyComponentNow(*c);
-      doomedComponents.push_back(c);
+      doomedComponents_.push_back(c);
     }
-    for (Entity* e : entities) {
+    for (Entity* e : destroyBatch_) {
+      if (e->destroyed_) continue;  // went with an entity above it
       DestroyNow(*e);
-      doomed.push_back(e);
+      doomed_.push_back(e);
     }
   }
   std::erase_if(components_, [](Component* c) { return c->destroyRequested_; });
   std::erase_if(pendingSetup_, [](Component* c) { return c->destroyRequested_; });
-  for (Component* c : doomedComponents) {
+  for (Component* c : doomedComponents_) {
     auto& list = c->GetEntity().components_;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  for (Entity* e : doomed) {
+  // Unlink the top of each destroyed subtree from the survivors; what lies below goes with it.
+  for (Entity* e : doomed_) {
     if (e->parent_ && !e->parent_->destroyRequested_) {
       std::erase(e->parent_->children_, e);
     } else if (!e->parent_) {
@@ -158,8 +167,9 @@ void Engine::FlushDestroyed() {
 
 void Engine::DestroyNow(Entity& entity) {
   // Children first, so that a parent's OnDestroy still finds nothing half-gone above it. Children made
-  // after the destruction was asked for go too.
+  // or moved under it after the destruction was asked for go too.
   entity.destroyRequested_ = true;
+  entity.destroyed_ = true;
   for (size_t i = 0; i < entity.children_.size(); ++i) DestroyNow(*entity.children_[i]);
   for (size_t i = 0; i < entity.components_.size(); ++i) {
     Component& c = *entity.components_[i];

@@ -135,6 +135,11 @@ class Engine {
   std::vector<Component*> setupScratch_;
   std::vector<Entity*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
+  // Scratch of the end-of-frame destruction, kept so that a warm run does not allocate.
+  std::vector<Entity*> destroyBatch_;
+  std::vector<Component*> componentDestroyBatch_;
+  std::vector<Entity*> doomed_;
+  std::vector<Component*> doomedComponents_;
   std::vector<DelayedCall> delayed_;
   uint64_t delayedSequence_ = 0;
   bool componentsDirty_ = false;

@@ -75,6 +75,8 @@ void Entity::SetParent(Entity* parent, bool keepWorldTransform) {
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
   }
   UpdateActiveInHierarchy(live_);
+  // Moved under an entity on its way out: it goes with it, and hears nothing more from now on.
+  if (parent_ && parent_->destroyRequested_) engine_->Destroy(this);
 }
 
 Entity* Entity::FindChild(std::string_view path) const {
@@ -147,7 +149,10 @@ Component* Entity::AttachComponent(std::unique_ptr<Component> component, bool li
   Component* c = component.get();
   c->entity_ = this;
   components_.push_back(std::move(component));
-  if (live && live_) {
+  if (destroyRequested_) {
+    // Added to an entity on its way out: it goes with it, without ever being created.
+    c->destroyRequested_ = true;
+  } else if (live && live_) {
     engine_->RegisterComponent(*c);
     c->created_ = true;
     c->OnCreate();

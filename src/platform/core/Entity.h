@@ -143,6 +143,7 @@ class Entity : public Object {
   bool live_ = false;  // creation hooks have run; activity changes notify components
   bool keptAcrossSceneLoads_ = false;
   bool destroyRequested_ = false;
+  bool destroyed_ = false;  // its components have had their destruction hooks
   Entity* parent_ = nullptr;
   std::vector<Entity*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -14,9 +14,9 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeInfo.h"
 #include "platform/data/Asset.h"
 #include "platform/data/ReadContext.h"
-#include "platform/data/TypeInfo.h"
 
 namespace grondel {
 

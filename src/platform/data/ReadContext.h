@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/TypeInfo.h"
 #include "platform/data/DataError.h"
-#include "platform/data/TypeInfo.h"
 
 namespace grondel {
 

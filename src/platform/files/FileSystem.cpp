@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -37,13 +36,52 @@ bool FileSystem::Rename(const std::string& from, const std::string& to) {
 }
 
 FileSystem::ReadResult FileSystem::ReadAllText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Exists(path) ? ReadResult::IoError : ReadResult::NotFound;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return ReadResult::IoError;
-  out = text.str();
+  // Look before opening: opening a FIFO blocks until a writer comes, and a device may never end.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? ReadResult::NotFound : ReadResult::IoError;
+  if (!S_ISREG(info.st_mode)) return ReadResult::NotRegular;
+  // O_NONBLOCK still guards the moment between the look and the open, should the name change meanwhile.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? ReadResult::NotFound : ReadResult::IoError;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return ReadResult::NotRegular;
+  }
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return ReadResult::IoError;
+    }
+    if (n == 0) break;
+    // The file may grow while it is read, so the limit is on what is read, not on the size looked at.
+    if (text.size() + static_cast<size_t>(n) > MAX_READ_BYTES) {
+      ::close(fd);
+      return ReadResult::TooLarge;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(text);
   return ReadResult::Ok;
+}
+
+FileSystem::Kind FileSystem::KindOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? Kind::Missing : Kind::Other;
+  return S_ISREG(info.st_mode) ? Kind::RegularFile : Kind::Other;
+}
+
+bool FileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the flag: look, then rename (nothing else writes these names meanwhile).
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0 || errno != ENOENT) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool FileSystem::WriteAllText(const std::string& path, std::string_view text, bool sync) {

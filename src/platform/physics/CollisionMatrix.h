@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Layers.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace grondel {
 

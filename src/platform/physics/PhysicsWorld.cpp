@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -164,6 +165,63 @@ int InsertNearest(std::span<T> out, float* keys, int count, const T& item, float
 bool PassesFilter(const Collider& c, LayerMask mask, bool hitTriggers) {
   if (c.IsDestroyRequested() || !mask.Contains(c.GetEntity().Layer())) return false;
   return hitTriggers || !c.isTrigger;
+}
+
+/// A cast shape closer to a collider than this (world units) at its start touches it: Box2D's shape cast
+/// reports nothing for shapes that start within its own tolerance of each other (about 0.0075 units).
+constexpr float CAST_START_CONTACT = 0.01f;
+
+/// A convex shape as points (one point and a radius for a circle), in world units.
+struct Convex {
+  const b2Vec2* points;
+  int count;
+  float radius;
+};
+
+b2Vec2 CentreOf(const Convex& s) {
+  b2Vec2 c(0.0f, 0.0f);
+  for (int i = 0; i < s.count; ++i) c += s.points[i];
+  return (1.0f / static_cast<float>(s.count)) * c;
+}
+
+/// The largest separation of `b` from `a` along the outward edge normals of `a` (negative: they
+/// overlap that deep along that normal), with that normal. Either may be a circle.
+void SeparationAlongEdges(const Convex& a, const Convex& b, float& best, b2Vec2& normal) {
+  if (a.count < 2) return;
+  const b2Vec2 centre = CentreOf(a);
+  for (int i = 0; i < a.count; ++i) {
+    const b2Vec2 p = a.points[i];
+    const b2Vec2 q = a.points[(i + 1) % a.count];
+    b2Vec2 n(q.y - p.y, p.x - q.x);
+    if (n.Normalize() < 1e-9f) continue;
+    if (b2Dot(n, p - centre) < 0.0f) n = -n;
+    float low = std::numeric_limits<float>::infinity();
+    for (int k = 0; k < b.count; ++k) low = std::min(low, b2Dot(n, b.points[k] - p));
+    const float sep = low - a.radius - b.radius;
+    if (sep > best) {
+      best = sep;
+      normal = n;
+    }
+  }
+}
+
+/// How far apart two convex shapes are (negative: how deep they overlap), and the normal that points
+/// from `from` towards `to`, by separating axes.
+float Separation(const Convex& from, const Convex& to, b2Vec2& normal) {
+  if (from.count == 1 && to.count == 1) {
+    b2Vec2 d = to.points[0] - from.points[0];
+    const float length = d.Normalize();
+    normal = length > 1e-9f ? d : b2Vec2(0.0f, 1.0f);
+    return length - from.radius - to.radius;
+  }
+  float best = -std::numeric_limits<float>::infinity();
+  b2Vec2 fromNormal(0.0f, 1.0f);
+  SeparationAlongEdges(from, to, best, fromNormal);
+  const float fromBest = best;
+  b2Vec2 toNormal(0.0f, 1.0f);
+  SeparationAlongEdges(to, from, best, toNormal);
+  normal = best > fromBest ? -toNormal : fromNormal;
+  return best;
 }
 
 }  // namespace
@@ -512,9 +570,13 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& rb) {
   b2Body& b = *rb.body_;
   bool massDirty = rb.mass != rb.appliedMass_;
   if (rb.bodyType != rb.appliedType_) {
+    // Box2D ends the body's contacts and makes new ones at the next step; overlaps with triggers are held
+    // meanwhile, so that a change of type is no departure.
+    holding_ = true;
     DropOwnTrackedPairs(rb);
     rb.appliedType_ = rb.bodyType;
-    b.SetType(ToB2(rb.bodyType));  // ends the body's contacts; new ones come at the next step
+    b.SetType(ToB2(rb.bodyType));
+    holding_ = false;
     massDirty = true;
   }
   if (rb.freezeRotation != rb.appliedFreezeRotation_) {
@@ -633,8 +695,12 @@ void PhysicsWorld::SyncColliderTransform(Collider& c, bool full) {
   const Entity& e = c.GetEntity();
   if (full) {
     if (c.isTrigger != c.appliedTrigger_ || e.Parent() != c.parentAtBuild_) {
+      // A flipped trigger flag rebuilds the fixture; its overlaps are held over the rebuild, and those
+      // that still have a trigger in them go on at the next step.
+      holding_ = c.isTrigger != c.appliedTrigger_;
       Detach(c);
       Attach(c);
+      holding_ = false;
       return;
     }
     if (c.fixture_ && c.friction != c.appliedFriction_) c.fixture_->SetFriction(c.appliedFriction_ = c.friction);
@@ -780,7 +846,14 @@ void PhysicsWorld::OnBeginContact(b2Fixture& fa, b2Fixture& fb, const Event& e, 
   Collider* a = ColliderOf(&fa);
   Collider* b = ColliderOf(&fb);
   if (sensor) {
-    if (FindPair(a, b) >= 0) return;
+    if (const int i = FindPair(a, b); i >= 0) {
+      // A held overlap that Box2D found again (or one this world tracked that Box2D now sees): it goes
+      // on, with no second enter.
+      pairs_[i].held = false;
+      pairs_[i].ownTracking = false;
+      pairs_[i].seenStep = step_;
+      return;
+    }
     pairs_.push_back({a, b, step_, step_, false});
   }
   Event copy = e;
@@ -795,6 +868,10 @@ void PhysicsWorld::OnEndContact(b2Fixture& fa, b2Fixture& fb, bool sensor) {
   Collider* b = ColliderOf(&fb);
   const int i = FindPair(a, b);
   if (i < 0) return;
+  if (holding_) {
+    pairs_[i].held = true;
+    return;
+  }
   pairs_.erase(pairs_.begin() + i);
   events_.push_back({EventKind::TriggerExit, a, b});
 }
@@ -802,7 +879,11 @@ void PhysicsWorld::OnEndContact(b2Fixture& fa, b2Fixture& fb, bool sensor) {
 void PhysicsWorld::DropOwnTrackedPairs(const Collider& c) {
   for (size_t i = pairs_.size(); i-- > 0;) {
     const TriggerPair p = pairs_[i];
-    if (p.ownTracking && (p.a == &c || p.b == &c)) {
+    if (p.a != &c && p.b != &c) continue;
+    if (holding_) {
+      if (p.ownTracking) pairs_[i].held = true;
+    } else if (p.ownTracking || p.held) {
+      // Box2D has no contact for these: the world ends them itself.
       pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
       events_.push_back({EventKind::TriggerExit, p.a, p.b});
     }
@@ -833,7 +914,12 @@ void PhysicsWorld::TrackKinematicTriggers() {
       }
       const int i = world->FindPair(self, o);
       if (i >= 0) {
-        world->pairs_[i].seenStep = world->step_;
+        TriggerPair& p = world->pairs_[i];
+        p.seenStep = world->step_;
+        if (p.held) {
+          p.held = false;
+          p.ownTracking = true;
+        }
       } else {
         world->pairs_.push_back({self, o, world->step_, world->step_, true});
         world->events_.push_back({EventKind::TriggerEnter, self, o});
@@ -851,13 +937,32 @@ void PhysicsWorld::TrackKinematicTriggers() {
     finder.fixture = c.fixture_;
     world_->QueryAABB(&finder, c.fixture_->GetAABB(0));
   }
+  // Tracked pairs no query saw, and held pairs Box2D did not find again, go on while their shapes still
+  // overlap with a trigger in them (two static colliders, say, that no query looks at); the others end.
   for (size_t i = pairs_.size(); i-- > 0;) {
-    const TriggerPair p = pairs_[i];
-    if (p.ownTracking && p.seenStep != step_) {
-      pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
-      events_.push_back({EventKind::TriggerExit, p.a, p.b});
+    TriggerPair& p = pairs_[i];
+    if (!p.held && (!p.ownTracking || p.seenStep == step_)) continue;
+    if (StillOverlapping(p)) {
+      p.held = false;
+      p.ownTracking = true;
+      p.seenStep = step_;
+      continue;
     }
+    const TriggerPair gone = p;
+    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(i));
+    events_.push_back({EventKind::TriggerExit, gone.a, gone.b});
   }
+}
+
+bool PhysicsWorld::StillOverlapping(const TriggerPair& p) const {
+  const b2Fixture* fa = p.a->fixture_;
+  const b2Fixture* fb = p.b->fixture_;
+  if (!fa || !fb || !fa->GetBody()->IsEnabled() || !fb->GetBody()->IsEnabled()) return false;
+  if (!fa->IsSensor() && !fb->IsSensor()) return false;
+  if (fa->GetBody() == fb->GetBody()) return false;
+  if (!CollisionMatrix::Collides(p.a->GetEntity().Layer(), p.b->GetEntity().Layer())) return false;
+  return b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(),
+                       fb->GetBody()->GetTransform());
 }
 
 void PhysicsWorld::Deliver() {
@@ -1078,6 +1183,32 @@ int PhysicsWorld::ShapeCast(const Collider::Shape& shape, Vec2 direction, float 
       }
       const float needed = farthest - shapeTrailing;
       if (needed < 0.0f) return true;
+      // A collider the shape already overlaps, or touches and moves into, is hit where the cast starts.
+      b2Vec2 towards;
+      const float gap = Separation({shapePoints, shapeCount, shapeRadius}, {pts, n, r}, towards);
+      if (gap <= CAST_START_CONTACT) {
+        const bool overlapping = gap < -CAST_START_CONTACT;
+        if (!overlapping && b2Dot(towards, b2Vec2(dir.x, dir.y)) <= 0.01f) return true;  // along or away
+        b2DistanceInput din;
+        din.proxyA.Set(pts, n, r);
+        din.proxyB.Set(shapePoints, shapeCount, shapeRadius);
+        din.transformA.SetIdentity();
+        din.transformB.SetIdentity();
+        din.useRadii = true;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput near;
+        b2Distance(&near, &cache, &din);
+        RaycastHit h;
+        h.collider = c;
+        h.distance = 0.0f;
+        h.fraction = 0.0f;
+        h.centroid = centroid;
+        h.normal = -dir;
+        h.point = {near.pointA.x, near.pointA.y};
+        count = InsertNearest(out, keys, count, h, 0.0f);
+        return true;
+      }
       const float travel = std::min(length, needed + 1.0f);
       b2ShapeCastInput in;
       in.proxyA.Set(pts, n, r);

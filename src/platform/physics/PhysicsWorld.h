@@ -110,6 +110,7 @@ class PhysicsWorld : public EngineSystem {
     uint64_t enteredStep;
     uint64_t seenStep;  // for pairs the world tracks itself: the last step that saw them overlap
     bool ownTracking;   // a pair Box2D does not make contacts for (no dynamic body in it)
+    bool held = false;  // its contact was ended by a change that is not a departure: checked at the next step
   };
 
   // Colliders and bodies (called from their hooks).
@@ -136,6 +137,7 @@ class PhysicsWorld : public EngineSystem {
   void Teleport(b2Body& body, Vec2 position, float degrees);
   void WritePose(Rigidbody& rb, Vec2 position, float degrees);
   void TrackKinematicTriggers();
+  bool StillOverlapping(const TriggerPair& p) const;
   void DropOwnTrackedPairs(const Collider& c);
   void DropOwnTrackedPairs(const Rigidbody& rb);
   void Deliver();
@@ -160,6 +162,9 @@ class PhysicsWorld : public EngineSystem {
   uint32_t matrixVersion_ = 0;
   bool stepping_ = false;
   bool delivering_ = false;
+  // Set while a body changes type or a collider its trigger flag: the trigger overlaps its contacts had
+  // are held, not ended, and the next step keeps those that still overlap without a new enter.
+  bool holding_ = false;
 };
 
 /// Shorthands on the current engine's physics world.

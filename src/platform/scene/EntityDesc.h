@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 
 namespace grondel {
 
