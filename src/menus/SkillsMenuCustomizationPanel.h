@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 #include "progress/CustomizationType.h"
 
 namespace grondel {

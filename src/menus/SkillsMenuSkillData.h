@@ -6,7 +6,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
-#include "platform/data/TypeInfo.h"
+#include "platform/core/TypeInfo.h"
 #include "progress/Skill.h"
 
 namespace grondel {
