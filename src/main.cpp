@@ -1,3 +1,3 @@
 #include "platform/app/App.h"
 
-int main(int argc, char** argv) { return grondel::App::Main(argc, argv, "Demo"); }
+int main(int argc, char** argv) { return grondel::App::Main(argc, argv, "Loading"); }

@@ -24,11 +24,13 @@ void EnvironmentType::Describe(TypeBuilder<EnvironmentType>& t) {
       .Field("enemiesGroupChance", &EnvironmentType::enemiesGroupChance)
       .Field("spawnOnlyOneEnemy", &EnvironmentType::spawnOnlyOneEnemy)
       .Field("enemiesPrefabs", &EnvironmentType::enemiesPrefabs)
+      .Field("enemiesGroups", &EnvironmentType::enemiesGroups)
       .Field("obstaclesPrefabs", &EnvironmentType::obstaclesPrefabs)
       .Field("bonusesFirstTilesToNextSpawn", &EnvironmentType::bonusesFirstTilesToNextSpawn)
       .Field("bonusesFirstTilesToNextSpawnVariation", &EnvironmentType::bonusesFirstTilesToNextSpawnVariation)
       .Field("bonusesTilesToNextSpawn", &EnvironmentType::bonusesTilesToNextSpawn)
-      .Field("bonusesTilesToNextSpawnVariation", &EnvironmentType::bonusesTilesToNextSpawnVariation);
+      .Field("bonusesTilesToNextSpawnVariation", &EnvironmentType::bonusesTilesToNextSpawnVariation)
+      .Field("bonusesGroups", &EnvironmentType::bonusesGroups);
 }
 
 }  // namespace grondel

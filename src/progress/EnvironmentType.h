@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "progress/Trap.h"
+#include "world/SpawnGroup.h"
 
 namespace grondel {
 
@@ -50,13 +51,19 @@ struct EnvironmentType {
   float enemiesGroupChance = 0.5f;
   /// One single enemy in the whole environment (the nemesis's stretch); bonuses are not affected.
   bool spawnOnlyOneEnemy = false;
+  /// Single enemies to choose from.
   std::vector<const Template*> enemiesPrefabs;
+  /// Enemy groups to choose from; with none every enemy spawn is a single enemy.
+  std::vector<SpawnGroup> enemiesGroups;
+  /// Obstacles to choose from.
   std::vector<const Template*> obstaclesPrefabs;
   /// Tiles before the first bonus group, and spread; then between later bonus groups, and spread.
   int bonusesFirstTilesToNextSpawn = 10;
   int bonusesFirstTilesToNextSpawnVariation = 2;
   int bonusesTilesToNextSpawn = 10;
   int bonusesTilesToNextSpawnVariation = 2;
+  /// Bonus groups to choose from; bonuses always come as groups, so with none there are no bonuses.
+  std::vector<SpawnGroup> bonusesGroups;
 };
 
 }  // namespace grondel

@@ -48,6 +48,39 @@ TEST(FileSystem, FailedDurableWriteKeepsTheOldFile) {
   EXPECT_EQ(text, "old");
 }
 
+// Outputs the command line names (screenshots, recordings) and whole-file writes never replace what is not
+// a regular file: as root, a rename over a device node replaces it.
+TEST(FileSystem, OutputsReplaceOnlyRegularFilesInAnExistingDirectory) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path("folder"));
+  std::filesystem::create_symlink("/dev/null", dir.Path("device-link"));
+  std::ofstream(dir.Path("old.png")) << "old";
+  struct Case {
+    std::string path;
+    const char* problem;  // part of the reason; empty: writable
+  };
+  const Case cases[] = {
+      {dir.Path("new.png"), ""},
+      {dir.Path("old.png"), ""},
+      {dir.Path("folder"), "is not a regular file"},
+      {dir.Path("device-link"), "is not a regular file"},
+      {"/dev/null", "is not a regular file"},
+      {dir.Path("missing/new.png"), "does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string problem = Files::CheckOutputFile(c.path);
+    if (*c.problem == '\0') {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+      EXPECT_FALSE(Files::Get().WriteDurably(c.path, "x"));
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("folder")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("device-link")));
+}
+
 TEST(FileSystem, PersistentDataPathCanBeSet) {
   TempDir dir;
   Files::SetPersistentDataPath(dir.Path("nested/dir/"));

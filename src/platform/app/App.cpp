@@ -2,9 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <SDL.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <limits>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -43,7 +50,76 @@ void LoadLayerNames() {
   Layers::SetNames(names);
 }
 
+/// The signal that asked the run to stop (SIGINT, SIGTERM), or 0.
+volatile std::sig_atomic_t stopSignal = 0;
+/// Set when an output the command line asked for (a screenshot, a recording) could not be written.
+bool outputFailed = false;
+
+void OnStopSignal(int signal) {
+  stopSignal = signal;
+  // A second Ctrl-C ends the program at once, should the clean stop itself hang.
+  std::signal(signal, SIG_DFL);
+}
+
+/// Ctrl-C and SIGTERM end every run, headless or windowed, at the end of the current frame. (SDL is told
+/// to leave them alone before it starts: it would turn them into a quit event that only a windowed run
+/// reads.)
+void CatchStopSignals() {
+  stopSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+/// A whole decimal number from 0 to `max`, digits only (no sign, no spaces, no exponent).
+CLI::Validator WholeNumber(uint64_t max) {
+  return CLI::Validator(
+      [max](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [at, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || at != end) {
+          return "expected a whole number of 0 or more, got \"" + text + "\"";
+        }
+        if (error == std::errc::result_out_of_range || value > max) {
+          return "expected a whole number of at most " + std::to_string(max) + ", got " + text;
+        }
+        return {};
+      },
+      "N");
+}
+
+/// Every option that takes a value was given a non-empty one: an empty path or scene name would act as if
+/// the option were absent.
+std::string FindEmptyValue(const CLI::App& cli) {
+  for (const CLI::Option* option : cli.get_options()) {
+    if (option->count() == 0 || option->get_type_size() == 0) continue;  // absent, or a flag
+    for (const std::string& value : option->results()) {
+      if (value.empty()) return option->get_name() + ": expected a value, got an empty one";
+    }
+  }
+  return {};
+}
+
+/// The persistent data directory exists (made if missing) and files can be written into it.
+bool UsableDataDirectory(const std::string& directory) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(directory, ec)) {
+    Log::Error("--data-dir: \"", directory, "\" is not a directory and cannot be made one");
+    return false;
+  }
+  if (::access(directory.c_str(), W_OK | X_OK) != 0) {
+    Log::Error("--data-dir: cannot write into \"", directory, "\"");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+void App::ReportOutputFailure() { outputFailed = true; }
 
 void AppModule::Register(AppModule* module) {
   auto& modules = Modules();
@@ -58,19 +134,22 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
   AppOptions options;
   CLI::App cli{"Grondel: a sword-swinging runner"};
   cli.add_flag("--headless", options.headless, "run without a window or sound device");
-  const CLI::Validator wholeNumber(
-      [](std::string& text) -> std::string {
-        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
-          return "expected a whole number of 0 or more, got " + text;
-        }
-        return {};
-      },
-      "N");
   cli.add_option("--frames", options.frames, "stop after this many frames (0: run until the game quits)")
-      ->check(wholeNumber);
-  cli.add_option("--seed", options.seed, "seed of the random source, for reproducible runs");
+      ->check(WholeNumber(std::numeric_limits<long>::max()));
+  cli.add_option("--seed", options.seed, "seed of the random source, for reproducible runs")
+      ->check(WholeNumber(std::numeric_limits<uint64_t>::max()));
   cli.add_option("--fixed-dt", options.fixedDt, "fixed frame time in seconds (headless default 1/60)")
-      ->check(CLI::Range(0.0f, 1.0f));
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            // A range check alone lets "nan" through: every comparison with it is false.
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0.0 || value > 1.0) {
+              return "expected a number of seconds from 0 to 1, got \"" + text + "\"";
+            }
+            return {};
+          },
+          "SECONDS"));
   cli.add_option("--data-dir", options.dataDir, "directory for the save file instead of the platform's");
   cli.add_option("--scene", options.scene, "scene to start with");
   for (AppModule* m : Modules()) m->AddOptions(cli, options);
@@ -80,21 +159,33 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
     const int code = cli.exit(e);
     return code == 0 ? 0 : 1;
   }
+  if (const std::string problem = FindEmptyValue(cli); !problem.empty()) {
+    Log::Error(problem);
+    return 1;
+  }
   options.seedGiven = cli.count("--seed") > 0;
   if (options.headless && options.fixedDt <= 0.0f) options.fixedDt = 1.0f / 60.0f;
   if (options.scene.empty()) options.scene = defaultScene;
 
+  // Before any module opens a device: an early return after that would skip their shutdown.
+  if (!options.dataDir.empty()) {
+    Files::SetPersistentDataPath(options.dataDir);
+    if (!UsableDataDirectory(options.dataDir)) return 1;
+  }
+
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   for (AppModule* m : Modules()) {
     int exitCode = 0;
     if (m->RunInsteadOfGame(options, exitCode)) return exitCode;
   }
 
-  if (!options.dataDir.empty()) Files::SetPersistentDataPath(options.dataDir);
   const uint64_t seed = options.seedGiven
                             ? options.seed
                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
 
+  outputFailed = false;
+  CatchStopSignals();
   int result = 0;
   {
     Engine engine;
@@ -117,7 +208,7 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
         engine.Frame(dt);
         bool goOn = true;
         for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
-        if (!goOn || Application::IsQuitRequested()) break;
+        if (!goOn || Application::IsQuitRequested() || stopSignal != 0) break;
         // Pace windowed runs at the target frame rate; headless runs go as fast as they can.
         const int fps = Application::TargetFrameRate();
         if (!options.headless && fps > 0) {
@@ -136,6 +227,12 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
     }
   }
   for (AppModule* m : Modules()) m->Shutdown();
+  if (stopSignal != 0) {
+    Log::Info("stopped by signal ", static_cast<int>(stopSignal));
+    // The shell's convention for a program ended by a signal, so that a script sees it was cut short.
+    if (result == 0) result = 128 + stopSignal;
+  }
+  if (outputFailed && result == 0) result = 1;
   return result;
 }
 

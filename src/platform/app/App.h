@@ -48,8 +48,12 @@ class AppModule {
 /// runs frames until the game quits or the frame count is reached.
 class App {
  public:
-  /// Returns the process exit code: 0, 1 for bad arguments, 2 for broken designer data.
+  /// Returns the process exit code: 0; 1 for bad arguments or an output that could not be written; 2 for
+  /// broken designer data; 128 + the signal number when SIGINT or SIGTERM stopped the run (cleanly, at
+  /// the end of a frame).
   static int Main(int argc, char** argv, const std::string& defaultScene);
+  /// A module could not write an output the command line asked for: the program exits 1 at the end.
+  static void ReportOutputFailure();
 };
 
 }  // namespace grondel

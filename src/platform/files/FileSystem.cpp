@@ -112,6 +112,9 @@ bool FileSystem::SyncDirectoryOf(const std::string& path) {
 }
 
 bool FileSystem::WriteDurably(const std::string& path, std::string_view text) {
+  // The rename would replace whatever has the name: a directory, a device, a FIFO are not ours to replace.
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
   const std::string temporary = path + ".tmp";
   if (!WriteAllText(temporary, text, true)) {
     Delete(temporary);
@@ -149,6 +152,19 @@ void Files::SetPersistentDataPath(std::string directory) {
   std::filesystem::create_directories(directory, ec);
   if (ec) Log::Error("cannot create the data directory ", directory, ": ", ec.message());
   persistentPath = std::move(directory);
+}
+
+std::string Files::CheckOutputFile(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path target(path);
+  const auto status = std::filesystem::symlink_status(target, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return "\"" + path + "\" exists and is not a regular file; it is not replaced";
+  }
+  const std::filesystem::path parent = target.parent_path().empty() ? "." : target.parent_path();
+  if (!std::filesystem::is_directory(parent, ec)) return "the directory \"" + parent.string() + "\" does not exist";
+  if (::access(parent.c_str(), W_OK | X_OK) != 0) return "cannot write into \"" + parent.string() + "\"";
+  return {};
 }
 
 }  // namespace grondel

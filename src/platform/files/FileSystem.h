@@ -49,6 +49,10 @@ class Files {
   static const std::string& PersistentDataPath();
   /// Uses this directory (created if missing) instead of the platform's.
   static void SetPersistentDataPath(std::string directory);
+
+  /// Why a file cannot be written at `path` (its directory is missing, or the name is taken by something
+  /// other than a regular file, which a rename would replace); empty when it can.
+  static std::string CheckOutputFile(const std::string& path);
 };
 
 }  // namespace grondel

@@ -7,12 +7,17 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/files/FileSystem.h"
 
 namespace grondel {
 
 bool WritePng(const std::string& path, int width, int height, std::span<const uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     Log::Error("cannot write ", path, ": the picture's size does not match its pixels");
+    return false;
+  }
+  if (const std::string problem = Files::CheckOutputFile(path); !problem.empty()) {
+    Log::Error("cannot write ", path, ": ", problem);
     return false;
   }
   // The surface only borrows the pixels; SDL_image reads them while it encodes.

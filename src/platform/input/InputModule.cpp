@@ -28,6 +28,15 @@ void InputModule::AddOptions(CLI::App& cli, AppOptions& /*options*/) {
   cli.add_option("--record", record_, "write every input event of the session to this file");
 }
 
+bool InputModule::RunInsteadOfGame(const AppOptions& /*options*/, int& exitCode) {
+  if (record_.empty()) return false;
+  const std::string problem = Files::CheckOutputFile(record_);
+  if (problem.empty()) return false;
+  Log::Error("--record: ", problem);
+  exitCode = 1;
+  return true;
+}
+
 void InputModule::Install(Engine& engine, const AppOptions& options) {
   InputSystem& input = engine.System<InputSystem>();
   input.SetLive(!options.headless);
@@ -50,6 +59,7 @@ void InputModule::Shutdown() {
   for (const ScriptedInputEvent& e : recorded_) text += InputScript::Format(e.frame, e.event) + "\n";
   if (!Files::Get().WriteDurably(record_, text)) {
     Log::Error("input: cannot write the recording \"", record_, "\"");
+    App::ReportOutputFailure();
     return;
   }
   Log::Info("input: recorded ", recorded_.size(), " events into ", record_);

@@ -15,6 +15,8 @@ class InputModule : public AppModule {
  public:
   int Order() const override { return 10; }
   void AddOptions(CLI::App& cli, AppOptions& options) override;
+  /// Refuses (exit 1) a recording that could not be written at the end, before the run starts.
+  bool RunInsteadOfGame(const AppOptions& options, int& exitCode) override;
   void Install(Engine& engine, const AppOptions& options) override;
   void Shutdown() override;
 

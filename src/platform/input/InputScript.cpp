@@ -1,6 +1,7 @@
 #include "platform/input/InputScript.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,12 @@ std::string Number(float v) {
 }  // namespace
 
 InputScript InputScript::Load(const std::string& path) {
+  // A directory would open and read as an empty script, a FIFO would block: only a regular file will do.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    throw DataError(path, "", "cannot open the input file: not a regular file");
+  }
   std::ifstream in(path);
   if (!in) throw DataError(path, "", "cannot open the input file");
   std::ostringstream text;

@@ -54,14 +54,14 @@ Collider::Shape Collider::WorldShape() const {
   return world;
 }
 
-Bounds Collider::GetBounds() const {
+Aabb Collider::GetBounds() const {
   const Shape s = WorldShape();
   if (s.circle) return {s.center - Vec2(s.radius, s.radius), s.center + Vec2(s.radius, s.radius)};
   if (s.count == 0) {
     const Vec2 p = GetEntity().Position().XY();
     return {p, p};
   }
-  Bounds b{s.points[0], s.points[0]};
+  Aabb b{s.points[0], s.points[0]};
   for (int i = 1; i < s.count; ++i) {
     b.min = {std::min(b.min.x, s.points[i].x), std::min(b.min.y, s.points[i].y)};
     b.max = {std::max(b.max.x, s.points[i].x), std::max(b.max.y, s.points[i].y)};

@@ -65,7 +65,7 @@ class Collider : public Component {
   /// The world shape from the entity's current transform, and its axis-aligned box. Both hold also for a
   /// collider that is out of the world.
   Shape WorldShape() const;
-  Bounds GetBounds() const;
+  Aabb GetBounds() const;
 
   /// Casts this collider's shape from where it is along `direction`; hits on colliders of its own body
   /// are left out. Hits are ordered by distance; at most `results.size()` are reported. The default mask

@@ -7,8 +7,9 @@ namespace grondel {
 class Collider;
 class Rigidbody;
 
-/// An axis-aligned box in world units.
-struct Bounds {
+/// An axis-aligned box in world units, by its corners (the drawing side has its own Bounds, by centre
+/// and extents).
+struct Aabb {
   Vec2 min;
   Vec2 max;
 

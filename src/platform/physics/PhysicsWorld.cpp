@@ -116,9 +116,9 @@ int ProxyPoints(const b2Fixture& f, b2Vec2* out, float& radius) {
   return poly->m_count;
 }
 
-Bounds ShapeBounds(const Collider::Shape& s) {
+Aabb ShapeBounds(const Collider::Shape& s) {
   if (s.circle) return {s.center - Vec2(s.radius, s.radius), s.center + Vec2(s.radius, s.radius)};
-  Bounds b{s.points[0], s.points[0]};
+  Aabb b{s.points[0], s.points[0]};
   for (int i = 1; i < s.count; ++i) {
     b.min = {std::min(b.min.x, s.points[i].x), std::min(b.min.y, s.points[i].y)};
     b.max = {std::max(b.max.x, s.points[i].x), std::max(b.max.y, s.points[i].y)};
@@ -1262,7 +1262,7 @@ int PhysicsWorld::ShapeCast(const Collider::Shape& shape, Vec2 direction, float 
   cast.hitTriggers = queriesHitTriggers;
   cast.ignore = ignoreBody;
 
-  Bounds b = ShapeBounds(shape);
+  Aabb b = ShapeBounds(shape);
   const Vec2 move = dir * length;
   const Vec2 lo{std::min(b.min.x, b.min.x + move.x), std::min(b.min.y, b.min.y + move.y)};
   const Vec2 hi{std::max(b.max.x, b.max.x + move.x), std::max(b.max.y, b.max.y + move.y)};

@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataRoot.h"
+#include "platform/files/FileSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shader.h"
 
@@ -15,15 +18,25 @@ namespace grondel {
 namespace {
 
 bool ParseSize(const std::string& text, int& width, int& height) {
+  // from_chars refuses a number too big for int instead of wrapping it (4294967936 is not 640).
+  const char* end = text.data() + text.size();
   int w = 0, h = 0;
-  char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
-      w > 16384 || h > 16384) {
-    return false;
-  }
+  const auto first = std::from_chars(text.data(), end, w);
+  if (first.ec != std::errc() || first.ptr == end || (*first.ptr != 'x' && *first.ptr != 'X')) return false;
+  const auto second = std::from_chars(first.ptr + 1, end, h);
+  if (second.ec != std::errc() || second.ptr != end || w < 16 || h < 16 || w > 16384 || h > 16384) return false;
   width = w;
   height = h;
   return true;
+}
+
+/// Writes a screenshot; a failure makes the program exit non-zero, since the caller asked for the file.
+void WriteScreenshot(RenderDevice& device, const std::string& path) {
+  if (device.SaveScreenshot(path)) {
+    Log::Info("render: wrote ", path);
+  } else {
+    App::ReportOutputFailure();
+  }
 }
 
 const bool registered = [] {
@@ -54,9 +67,10 @@ void RenderModule::AddOptions(CLI::App& cli, AppOptions& /*options*/) {
 bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
   if (!screenshotEvery_.empty()) {
     char* end = nullptr;
+    errno = 0;
     everyFrames_ = std::strtol(screenshotEvery_[0].c_str(), &end, 10);
     everyDir_ = screenshotEvery_.size() > 1 ? screenshotEvery_[1] : "";
-    if (!end || *end != '\0' || everyFrames_ <= 0 || everyDir_.empty()) {
+    if (!end || *end != '\0' || errno == ERANGE || everyFrames_ <= 0 || everyDir_.empty()) {
       Log::Error("--screenshot-every: expected a positive frame count and a directory");
       exitCode = 1;
       return true;
@@ -65,6 +79,14 @@ bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
     std::filesystem::create_directories(everyDir_, ec);
     if (ec) {
       Log::Error("--screenshot-every: cannot make the directory \"", everyDir_, "\": ", ec.message());
+      exitCode = 1;
+      return true;
+    }
+  }
+
+  if (!screenshot_.empty()) {
+    if (const std::string problem = Files::CheckOutputFile(screenshot_); !problem.empty()) {
+      Log::Error("--screenshot: ", problem);
       exitCode = 1;
       return true;
     }
@@ -101,10 +123,10 @@ bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, lon
     char name[64];
     std::snprintf(name, sizeof(name), "frame_%06ld.png", frame + 1);
     const std::string path = (std::filesystem::path(everyDir_) / name).string();
-    if (device_->SaveScreenshot(path)) Log::Info("render: wrote ", path);
+    WriteScreenshot(*device_, path);
   }
   if (!screenshot_.empty() && options.frames > 0 && frame + 1 == options.frames) {
-    if (device_->SaveScreenshot(screenshot_)) Log::Info("render: wrote ", screenshot_);
+    WriteScreenshot(*device_, screenshot_);
     screenshotWritten_ = true;
   }
   return true;
@@ -112,7 +134,7 @@ bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, lon
 
 void RenderModule::Shutdown() {
   if (device_ && !screenshot_.empty() && !screenshotWritten_) {
-    if (device_->SaveScreenshot(screenshot_)) Log::Info("render: wrote ", screenshot_);
+    WriteScreenshot(*device_, screenshot_);
   }
   device_.reset();
 }

@@ -1,0 +1,51 @@
+// Feeds arbitrary text to the scene and template loaders, then makes the entities and plays a few frames.
+// The input is a scene file, optionally with templates of its own beside the entities:
+//   {"templates": {"Name": {...template...}}, "entities": [...]}
+// Broken data must be refused with a DataError (file and JSON pointer); nothing else may escape, crash,
+// hang or grow without end. The real designer data stays reachable, so its templates and assets are used.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/data/DataError.h"
+#include "platform/data/JsonFile.h"
+#include "platform/files/FileSystem.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace grondel;
+  // Scenes that clone the progress templates load and write a save file: never the player's own.
+  static const bool dataDir = [] {
+    Files::SetPersistentDataPath("/tmp/grondel-scene-fuzzer-" + std::to_string(::getpid()));
+    return true;
+  }();
+  (void)dataDir;
+  Log::SetMinimumLevel(LogLevel::Error);
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  TemplateLibrary::Clear();
+  try {
+    Json document = ParseJson(text, "fuzz.json");
+    if (document.is_object()) {
+      const auto templates = document.find("templates");
+      if (templates != document.end() && templates->is_object()) {
+        for (const auto& [name, body] : templates->items()) {
+          TemplateLibrary::Add(name, body, "templates/" + name + ".json");
+        }
+      }
+      document.erase("templates");
+    }
+    const EntityTree tree = SceneLoader::LoadScene(document, "fuzz.json");
+    Engine engine;
+    Instantiator::Instantiate(engine, tree, nullptr);
+    for (int frame = 0; frame < 3; ++frame) engine.Frame(1.0f / 60.0f);
+  } catch (const DataError&) {
+    // The expected answer to broken data.
+  }
+  TemplateLibrary::Clear();
+  return 0;
+}

@@ -1,0 +1,67 @@
+#include "adversaries/BonusController.h"
+
+#include <cmath>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "world/WorldSpeed.h"
+
+namespace grondel {
+namespace {
+
+/// Disables every collider of the entity and its children, without gathering them into a list.
+void DisableColliders(Entity& e) {
+  for (const auto& c : e.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(false);
+  }
+  for (Entity* child : e.Children()) DisableColliders(*child);
+}
+
+}  // namespace
+
+void BonusController::Describe(TypeBuilder<BonusController>& t) {
+  t.Field("type", &BonusController::type)
+      .Field("value", &BonusController::value)
+      .Field("disappearVelocity", &BonusController::disappearVelocity)
+      .Field("disappearTimeout", &BonusController::disappearTimeout)
+      .Field("bounceHeight", &BonusController::bounceHeight)
+      .Field("bounceFrequency", &BonusController::bounceFrequency);
+  t.Operation("OnDisappearTimer", &BonusController::OnDisappearTimer);
+}
+GRONDEL_REGISTER_COMPONENT(BonusController);
+
+void BonusController::OnCreate() { rb = GetComponent<Rigidbody>(); }
+
+void BonusController::OnSetup() { baseY = rb ? rb->Position().y : GetEntity().Position().y; }
+
+void BonusController::PhysicsStep() {
+  if (!rb) return;
+  const float dt = Time::FixedDeltaTime();
+  Vec2 v{-WorldSpeed::Get(), 0.0f};
+  const Vec2 current = rb->Position();
+  if (state == State::Floating) {
+    bounceProgress += bounceFrequency * dt;
+    bounceProgress -= std::floor(bounceProgress);
+    const float y = bounceHeight * (std::cos(2.0f * math::PI * bounceProgress) * 0.5f + 0.5f) + baseY;
+    rb->MovePosition({current.x + v.x * dt, y});
+  } else {
+    v += disappearVelocity;
+    rb->MovePosition(current + v * dt);
+  }
+}
+
+bool BonusController::Collect() {
+  if (!IsCollectable()) return false;
+  state = State::Disappearing;
+  DisableColliders(GetEntity());
+  Invoke("OnDisappearTimer", disappearTimeout);
+  return true;
+}
+
+void BonusController::OnDisappearTimer() { GetEntity().GetEngine().Destroy(&GetEntity()); }
+
+}  // namespace grondel

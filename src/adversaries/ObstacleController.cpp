@@ -1,0 +1,69 @@
+#include "adversaries/ObstacleController.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "progress/GameState.h"
+#include "world/SpawnController.h"
+#include "world/WorldSpeed.h"
+
+namespace grondel {
+namespace {
+
+/// Disables every collider of the entity and its children, without gathering them into a list.
+void DisableColliders(Entity& e) {
+  for (const auto& c : e.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(false);
+  }
+  for (Entity* child : e.Children()) DisableColliders(*child);
+}
+
+}  // namespace
+
+void ObstacleController::Describe(TypeBuilder<ObstacleController>& t) {
+  t.Field("destructor", &ObstacleController::destructor)
+      .Field("destructible", &ObstacleController::destructible)
+      .Field("randomizeRotation", &ObstacleController::randomizeRotation)
+      .Field("coins", &ObstacleController::coins);
+}
+GRONDEL_REGISTER_COMPONENT(ObstacleController);
+
+void ObstacleController::OnCreate() {
+  rb = GetComponent<Rigidbody>();
+  if (SpawnController* spawner = SpawnController::instance) destructor.parent = spawner->obstaclesParts;
+  if (randomizeRotation) GetEntity().SetRotation(Random::Value() * 360.0f);
+}
+
+void ObstacleController::PhysicsStep() {
+  if (!rb || destroyed) return;
+  rb->SetVelocity({-WorldSpeed::Get(), rb->Velocity().y});
+}
+
+void ObstacleController::OnCollisionEnter(const Collision& /*collision*/) {
+  // The next physics step gives back the horizontal part.
+  if (rb && !destroyed) rb->SetVelocity({0.0f, 0.0f});
+}
+
+bool ObstacleController::DynamicDestruct(Vec2 initiatorPosition, float destructionForce) {
+  return Destruct(initiatorPosition, false, destructionForce);
+}
+
+bool ObstacleController::StaticDestruct(Vec2 initiatorPosition, float destructionForce) {
+  return Destruct(initiatorPosition, true, destructionForce);
+}
+
+bool ObstacleController::Destruct(Vec2 initiatorPosition, bool staticDestruction, float destructionForce) {
+  if (destroyed || IsDestroyRequested()) return false;
+  destroyed = true;
+  // Out of every contact and query from now on, so later hits of this step or frame do not find it.
+  DisableColliders(GetEntity());
+  if (GameState* state = GameState::instance) ++state->saveData.destroyedObstacles;
+  destructor.Destruct(GetEntity(), initiatorPosition, staticDestruction, destructionForce);
+  GetEntity().GetEngine().Destroy(&GetEntity());
+  return true;
+}
+
+}  // namespace grondel

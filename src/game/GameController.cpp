@@ -1,0 +1,398 @@
+#include "game/GameController.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "audio/AudioController.h"
+#include "game/CoinsAddedTextController.h"
+#include "game/FadeController.h"
+#include "game/FullScreenText.h"
+#include "game/MultiplierSplash.h"
+#include "game/OptionToggleButton.h"
+#include "game/TutorialPanel.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/input/Input.h"
+#include "platform/scene/EntityDesc.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Ui.h"
+#include "progress/GameData.h"
+#include "progress/GameState.h"
+
+namespace grondel {
+
+void GameController::MultiplierLevel::Describe(TypeBuilder<MultiplierLevel>& t) {
+  t.Field("enemyText", &MultiplierLevel::enemyText)
+      .Field("obstacleText", &MultiplierLevel::obstacleText)
+      .Field("color", &MultiplierLevel::color);
+}
+
+void GameController::Describe(TypeBuilder<GameController>& t) {
+  t.Field("gameDataPrefab", &GameController::gameDataPrefab)
+      .Field("gameStatePrefab", &GameController::gameStatePrefab)
+      .Field("worldSize", &GameController::worldSize)
+      .Field("gameOverInputCooldown", &GameController::gameOverInputCooldown)
+      .Field("multiplierDischargeTime", &GameController::multiplierDischargeTime)
+      .Field("multiplierLevels", &GameController::multiplierLevels)
+      .Field("multiplierSplashText", &GameController::multiplierSplashText)
+      .Field("multiplierSplashAngleVariation", &GameController::multiplierSplashAngleVariation)
+      .Field("multiplierPositionVariation", &GameController::multiplierPositionVariation)
+      .Field("multiplierRandomizationFrequency", &GameController::multiplierRandomizationFrequency)
+      .Field("multiplierRandomizationFrequencyVariation", &GameController::multiplierRandomizationFrequencyVariation)
+      .Field("multiplierSplashFuryColor", &GameController::multiplierSplashFuryColor)
+      .Field("groundLayerMask", &GameController::groundLayerMask)
+      .Field("objectsToSitDown", &GameController::objectsToSitDown)
+      .Field("nemesis", &GameController::nemesis)
+      .Field("nemesisSkipTimeScale", &GameController::nemesisSkipTimeScale)
+      .Field("baseSpeed", &GameController::baseSpeed)
+      .Field("mainMenu", &GameController::mainMenu)
+      .Field("playButton", &GameController::playButton)
+      .Field("skillsButton", &GameController::skillsButton)
+      .Field("infoButton", &GameController::infoButton)
+      .Field("pauseButton", &GameController::pauseButton)
+      .Field("sfxButton", &GameController::sfxButton)
+      .Field("musicButton", &GameController::musicButton)
+      .Field("upgradeAvailableIndicator", &GameController::upgradeAvailableIndicator)
+      .Field("clickSfx", &GameController::clickSfx)
+      .Field("recordRunDistanceLabel", &GameController::recordRunDistanceLabel)
+      .Field("fastForwardIcon", &GameController::fastForwardIcon)
+      .Field("infoPanel", &GameController::infoPanel)
+      .Field("infoPanelShowDelay", &GameController::infoPanelShowDelay)
+      .Field("coinsLabel", &GameController::coinsLabel)
+      .Field("coinsAddedParent", &GameController::coinsAddedParent)
+      .Field("coinsAddedPrefab", &GameController::coinsAddedPrefab)
+      .Field("coinsAddedOffset", &GameController::coinsAddedOffset)
+      .Field("fadeImageParent", &GameController::fadeImageParent)
+      .Field("fadeImagePrefab", &GameController::fadeImagePrefab)
+      .Field("firstFadeInDuration", &GameController::firstFadeInDuration)
+      .Field("gameOverFadeInDuration", &GameController::gameOverFadeInDuration)
+      .Field("gameOverFadeOutDuration", &GameController::gameOverFadeOutDuration)
+      .Field("skillsFadeDuration", &GameController::skillsFadeDuration)
+      .Field("firstFadeInColor", &GameController::firstFadeInColor)
+      .Field("skillsFadeInColor", &GameController::skillsFadeInColor)
+      .Field("gameOverFadeInColor", &GameController::gameOverFadeInColor)
+      .Field("gameOverFadeOutColor", &GameController::gameOverFadeOutColor)
+      .Field("skillsFadeOutColor", &GameController::skillsFadeOutColor)
+      .Field("showTutorials", &GameController::showTutorials)
+      .Field("jumpTutorialPanel", &GameController::jumpTutorialPanel)
+      .Field("attackTutorialPanel", &GameController::attackTutorialPanel)
+      .Field("jumpsToCompleteTutorial", &GameController::jumpsToCompleteTutorial)
+      .Field("attacksToCompleteTutorial", &GameController::attacksToCompleteTutorial)
+      .Field("fsTextPanel", &GameController::fsTextPanel);
+  t.Operation("StartRun", &GameController::StartRun)
+      .Operation("OnShowInfoPanelDelay", &GameController::OnShowInfoPanelDelay)
+      .Operation("HideInfoPanel", &GameController::HideInfoPanel)
+      .Operation("OnPlayButton", &GameController::OnPlayButton)
+      .Operation("OnSkillsButton", &GameController::OnSkillsButton)
+      .Operation("OnInfoButton", &GameController::OnInfoButton)
+      .Operation("OnPauseButton", &GameController::OnPauseButton);
+}
+GRONDEL_REGISTER_COMPONENT(GameController);
+
+namespace {
+
+constexpr const char* SKILLS_MENU_SCENE = "Skills Menu";
+constexpr const char* INFO_MENU_SCENE = "Info Menu";
+
+bool AnyTouch() { return Input::TouchCount() > 0; }
+
+/// The audio controller, when the scene has one (it outlives the scene).
+AudioController* Audio() { return AudioController::instance; }
+
+void PlayUiSfx(const AudioClip* clip) {
+  if (AudioController* audio = Audio()) audio->PlayUiSfx(clip);
+}
+
+}  // namespace
+
+// --- creation and set-up -----------------------------------------------------------------------------
+
+void GameController::OnCreate() {
+  instance = this;
+  // The persistent singletons come first, so that every later component of the scene finds them; a copy
+  // made after the first destroys itself.
+  if (gameDataPrefab) Clone(*gameDataPrefab);
+  if (gameStatePrefab) Clone(*gameStatePrefab);
+  if (GameData::instance) GameData::instance->UpdateSkillLevels();
+}
+
+void GameController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameController::OnSetup() {
+  SetupFadeIn();
+  SetupMainMenu();
+  if (Text* splash = multiplierSplashText.Get()) {
+    const Vec3 p = splash->GetEntity().Position();
+    multiplierSplashBasePosition_ = {p.x, p.y};
+  }
+}
+
+void GameController::SetupFadeIn() {
+  if (!GameState::instance) return;
+  switch (GameState::instance->mainFadeType) {
+    case GameState::MainFadeType::First: CreateFadeIn(firstFadeInColor, firstFadeInDuration); break;
+    case GameState::MainFadeType::Skills: CreateFadeIn(skillsFadeInColor, skillsFadeDuration); break;
+    case GameState::MainFadeType::GameOver: CreateFadeIn(gameOverFadeInColor, gameOverFadeInDuration); break;
+  }
+}
+
+void GameController::SetupMainMenu() {
+  if (Button* b = playButton.Get()) b->onClick.Subscribe(this, &GameController::OnPlayButton);
+  if (Button* b = skillsButton.Get()) b->onClick.Subscribe(this, &GameController::OnSkillsButton);
+  if (Button* b = infoButton.Get()) b->onClick.Subscribe(this, &GameController::OnInfoButton);
+  if (Button* b = pauseButton.Get()) b->onClick.Subscribe(this, &GameController::OnPauseButton);
+  const SaveData* save = GameState::instance ? &GameState::instance->saveData : nullptr;
+  if (Button* b = sfxButton.Get()) {
+    if (auto* toggle = b->GetComponent<OptionToggleButton>()) {
+      toggle->Init(save ? save->sfxEnabled : true, [this](bool on) { OnSfxButton(on); });
+    }
+  }
+  if (Button* b = musicButton.Get()) {
+    if (auto* toggle = b->GetComponent<OptionToggleButton>()) {
+      toggle->Init(save ? save->musicEnabled : true, [this](bool on) { OnMusicButton(on); });
+    }
+  }
+  if (upgradeAvailableIndicator && GameData::instance && GameData::instance->CanAnySkillBeUpgraded()) {
+    upgradeAvailableIndicator->SetActive(true);
+  }
+  if (recordRunDistanceLabel && GameData::instance && save) {
+    recordRunDistanceLabel->SetText(GameData::instance->GetTraveledDistanceTextWithUnit(save->recordRunTilesTraveled));
+  }
+}
+
+// --- frame step --------------------------------------------------------------------------------------
+
+void GameController::FrameStep() {
+  switch (state_) {
+    case State::Menu: break;
+    case State::Starting: UpdateStartingState(); break;
+    case State::Run:
+      worldSpeed_ = baseSpeed * speed_ * speedMod_;
+      UpdateMainMenu();
+      UpdateMultiplier();
+      // On desktops Escape or P pauses a run as the application pause does.
+      if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P)) Pause();
+      break;
+    case State::Paused: UpdatePause(); break;
+    case State::GameOver: UpdateGameRestart(); break;
+    case State::Restarting: break;
+  }
+}
+
+void GameController::SetSpeedMod(float value) {
+  speedMod_ = value;
+  worldSpeed_ = baseSpeed * speed_ * speedMod_;
+}
+
+const EnvironmentType* GameController::GetCurrentEnvironment() const { return nullptr; }
+
+// --- main menu and the intro -------------------------------------------------------------------------
+
+void GameController::OnPlayButton() {
+  PlayUiSfx(clickSfx);
+  StartGame();
+}
+
+void GameController::StartGame() {
+  LockMainMenu();
+  state_ = State::Starting;
+  if (fastForwardIcon) fastForwardIcon->SetActive(true);
+}
+
+void GameController::LockMainMenu() {
+  if (mainMenu) {
+    if (Canvas* canvas = mainMenu->GetComponent<Canvas>()) canvas->inputEnabled = false;
+  }
+}
+
+void GameController::UnlockMainMenu() {
+  if (mainMenu) {
+    if (Canvas* canvas = mainMenu->GetComponent<Canvas>()) canvas->inputEnabled = true;
+  }
+}
+
+void GameController::UpdateStartingState() {
+  const float s = AnyTouch() || Input::AnyKey() ? nemesisSkipTimeScale : 1.0f;
+  Time::SetTimeScale(s);
+  if (AudioController* audio = Audio()) {
+    audio->SetGrondelVoiceSfxPitchAndVolume(s, 0.3f);
+    audio->SetMiscSfxPitchAndVolume(s, 1.0f);
+  }
+}
+
+void GameController::StartRun() {
+  // Only the intro's end starts a run: a second hit animation, or a contact in the menu, must not.
+  if (state_ != State::Starting) return;
+  state_ = State::Run;
+  Time::SetTimeScale(1.0f);
+  if (AudioController* audio = Audio()) {
+    audio->SetGrondelVoiceSfxPitchAndVolume(1.0f, 1.0f);
+    audio->SetMiscSfxPitchAndVolume(1.0f, 1.0f);
+  }
+  if (GameData::instance && GameState::instance) {
+    speed_ = GameData::instance->speed.GetSpeed(GameState::instance->saveData.speedLevel);
+  }
+  worldSpeed_ = speed_ * baseSpeed * speedMod_;
+  SetupTutorials();
+  Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
+  if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::RUN_MUSIC_INDEX);
+  if (fastForwardIcon) fastForwardIcon->SetActive(false);
+}
+
+void GameController::OnShowInfoPanelDelay() {
+  if (state_ == State::Run) ShowInfoPanel();
+}
+
+void GameController::ShowInfoPanel() {
+  UpdateCoinsText();
+  if (infoPanel) infoPanel->SetActive(true);
+}
+
+void GameController::HideInfoPanel() {
+  if (infoPanel) infoPanel->SetActive(false);
+}
+
+void GameController::UpdateMainMenu() {
+  if (!scrollMainMenu_) return;
+  Entity* menu = mainMenu.Get();
+  if (!menu) {
+    scrollMainMenu_ = false;
+    return;
+  }
+  Vec3 p = menu->LocalPosition();
+  p.x -= worldSpeed_ * Time::DeltaTime();
+  menu->SetLocalPosition(p);
+  if (menu->Position().x < -worldSize.x) {
+    scrollMainMenu_ = false;
+    Destroy(menu);
+  }
+}
+
+// --- pause -------------------------------------------------------------------------------------------
+
+void GameController::OnApplicationPause(bool paused) {
+  // Coming back changes nothing: the game waits for the player's touch.
+  if (paused) Pause();
+}
+
+void GameController::Pause() {
+  if (state_ != State::Run) return;
+  if (AudioController* audio = Audio()) audio->OnPause();
+  timeScaleBeforePause_ = Time::TimeScale();
+  Time::SetTimeScale(0.0f);
+  state_ = State::Paused;
+  SetPauseFullScreenText();
+}
+
+void GameController::UpdatePause() {
+  if (AnyTouch() || Input::AnyKeyDown()) Unpause();
+}
+
+void GameController::Unpause() {
+  state_ = State::Run;
+  HidePauseFullScreenText();
+  Time::SetTimeScale(timeScaleBeforePause_);
+  if (AudioController* audio = Audio()) audio->OnUnpause();
+}
+
+void GameController::OnPauseButton() {
+  // In the menu a stopped clock would freeze the fade out behind the locked menu.
+  if (state_ != State::Run) return;
+  Time::SetTimeScale(Time::TimeScale() > 0.0f ? 0.0f : 1.0f);
+}
+
+// --- game over and the restart -----------------------------------------------------------------------
+
+void GameController::OnGameOver(bool finalEnemyKilled) {
+  state_ = State::GameOver;
+  speed_ = 0.0f;
+  worldSpeed_ = 0.0f;
+  gameOverInputCooldownProgress_ = 0.0f;
+  if (GameState::instance) {
+    GameState::instance->Save();
+    GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;
+  }
+  if (attackTutorialActive_) {
+    if (auto* panel = attackTutorialPanel ? attackTutorialPanel->GetComponent<TutorialPanel>() : nullptr) panel->HideTutorial();
+  }
+  if (jumpTutorialActive_) {
+    if (auto* panel = jumpTutorialPanel ? jumpTutorialPanel->GetComponent<TutorialPanel>() : nullptr) panel->HideTutorial();
+  }
+  ResetMultiplier();
+  if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::MENU_MUSIC_INDEX);
+  if (finalEnemyKilled) {
+    SetVictoryFullScreenText();
+  } else {
+    SetGameOverFullScreenText();
+  }
+}
+
+void GameController::UpdateGameRestart() {
+  // Unscaled: at a time scale of 0 (a strike judged while paused) scaled time would never end the wait.
+  gameOverInputCooldownProgress_ += Time::UnscaledDeltaTime();
+  if (gameOverInputCooldownProgress_ < gameOverInputCooldown) return;
+  if (!AnyTouch() && !Input::AnyKeyDown()) return;
+  state_ = State::Restarting;
+  if (GameState::instance) GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;
+  CreateFadeOut(gameOverFadeOutColor, gameOverFadeOutDuration, [this] { ReloadActiveScene(); });
+}
+
+void GameController::ReloadActiveScene() {
+  if (!pendingScene_.empty()) return;
+  pendingScene_ = SceneManager::ActiveSceneName();
+  SceneManager::LoadScene(pendingScene_);
+}
+
+// --- leaving for the menu scenes ---------------------------------------------------------------------
+
+void GameController::OnSkillsButton() { LeaveForScene(SKILLS_MENU_SCENE); }
+
+void GameController::OnInfoButton() { LeaveForScene(INFO_MENU_SCENE); }
+
+void GameController::LeaveForScene(const char* sceneName) {
+  PlayUiSfx(clickSfx);
+  LockMainMenu();
+  const std::string name = sceneName;
+  CreateFadeOut(skillsFadeOutColor, skillsFadeDuration, [this, name] { LoadMenuScene(name); });
+}
+
+void GameController::LoadMenuScene(const std::string& sceneName) {
+  // The fade out calls this on every frame step until the scene changes: one request only.
+  if (!pendingScene_.empty()) return;
+  if (!std::filesystem::exists(SceneManager::ScenePath(sceneName))) {
+    // A scene that is not there must not leave the player behind a locked menu and a black screen.
+    Log::Warning("no scene named \"", sceneName, "\": staying in the main menu");
+    if (fadeImageParent) {
+      std::vector<FadeController*> fades;
+      fadeImageParent->GetComponentsInChildren(fades, true);
+      for (FadeController* fade : fades) {
+        if (!fade->fadeIn) Destroy(&fade->GetEntity());
+      }
+    }
+    UnlockMainMenu();
+    return;
+  }
+  pendingScene_ = sceneName;
+  SceneManager::LoadScene(sceneName);
+}
+
+// --- sound switches ----------------------------------------------------------------------------------
+
+void GameController::OnSfxButton(bool toggled) {
+  // Switched on, the click is heard; switched off, it is not.
+  if (AudioController* audio = Audio()) audio->SetSfxEnabled(toggled);
+  PlayUiSfx(clickSfx);
+}
+
+void GameController::OnMusicButton(bool toggled) {
+  PlayUiSfx(clickSfx);
+  if (AudioController* audio = Audio()) audio->SetMusicEnabled(toggled);
+}
+
+}  // namespace grondel

@@ -1,0 +1,136 @@
+// GameController: the combo multiplier, the coin rewards and the coin pop-ups.
+
+#include <algorithm>
+#include <string>
+
+#include "game/CoinsAddedTextController.h"
+#include "game/ColliderExtent.h"
+#include "game/GameController.h"
+#include "game/MultiplierSplash.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/scene/EntityDesc.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Ui.h"
+#include "progress/GameState.h"
+
+namespace grondel {
+
+void GameController::PayForDestruction(Entity& destroyed, int coins, bool enemy) {
+  // The multiplier grows first: the first kill of a combo pays single, the second double.
+  IncreaseMultiplier(enemy);
+  const int paid = coins * effectiveMultiplier_;
+  if (GameState::instance) GameState::instance->saveData.AddCoins(paid);
+  UpdateCoinsText();
+  ShowCoinsAddedText(destroyed, paid);
+}
+
+void GameController::OnCoinsCollected(int coins) {
+  if (GameState::instance) GameState::instance->saveData.AddCoins(coins * effectiveMultiplier_);
+  UpdateCoinsText();
+}
+
+void GameController::IncreaseMultiplier(bool enemy) {
+  ++multiplier_;
+  multiplierDischargeProgress_ = multiplierDischargeTime;
+  effectiveMultiplier_ = std::max(1, multiplier_);
+  UpdateCoinsText();
+  UpdateMultiplierSplash(enemy);
+  if (GameState::instance) {
+    SaveData& save = GameState::instance->saveData;
+    save.maxMultiplier = std::max(save.maxMultiplier, multiplier_);
+  }
+}
+
+void GameController::UpdateMultiplier() {
+  if (multiplier_ == 0) return;
+  multiplierDischargeProgress_ -= Time::DeltaTime();
+  if (multiplierDischargeProgress_ <= 0.0f) ResetMultiplier();
+}
+
+void GameController::ResetMultiplier() {
+  multiplier_ = 0;
+  effectiveMultiplier_ = 1;
+  UpdateCoinsText();
+  HideMultiplierSplash();
+  hasLastMultiplierText_ = false;
+  lastMultiplierText_.clear();
+}
+
+void GameController::UpdateCoinsText() {
+  Text* label = coinsLabel.Get();
+  if (!label) return;
+  std::string text = GameState::instance ? GameState::instance->GetCoinsText() : "0";
+  if (effectiveMultiplier_ >= 2) text += " (x" + std::to_string(effectiveMultiplier_) + ")";
+  label->SetText(text);
+}
+
+void GameController::UpdateMultiplierSplash(bool enemy) {
+  Text* splash = multiplierSplashText.Get();
+  if (multiplier_ < 2 || multiplierLevels.empty()) {
+    HideMultiplierSplash();
+    return;
+  }
+  // Multiplier 2 uses the first level; every multiplier from (levels + 1) upwards the last.
+  const int levels = static_cast<int>(multiplierLevels.size());
+  const MultiplierLevel& level = multiplierLevels[static_cast<size_t>(std::min(multiplier_, levels + 1) - 2)];
+  const std::string& name = enemy ? level.enemyText : level.obstacleText;
+  if (!hasLastMultiplierText_ || name != lastMultiplierText_) rotateSplashMultiplierLeft_ = !rotateSplashMultiplierLeft_;
+  lastMultiplierText_ = name;
+  hasLastMultiplierText_ = true;
+  if (!splash) return;
+  splash->SetText(name + "\nx " + std::to_string(multiplier_));
+  splash->color = inFury_ ? multiplierSplashFuryColor : level.color;
+  splash->GetEntity().SetActive(true);
+  float a = multiplierSplashAngleVariation * 0.5f;
+  if (rotateSplashMultiplierLeft_) a = -a;
+  if (auto* shake = splash->GetComponent<MultiplierSplash>()) {
+    shake->StartShake(multiplierSplashBasePosition_, multiplierPositionVariation, a, a, multiplierRandomizationFrequency,
+                      multiplierRandomizationFrequencyVariation);
+  }
+}
+
+void GameController::HideMultiplierSplash() {
+  if (Text* splash = multiplierSplashText.Get()) splash->GetEntity().SetActive(false);
+}
+
+// --- coin pop-ups ------------------------------------------------------------------------------------
+
+void GameController::ShowCoinsAddedText(Entity& go, int coins) {
+  Vec3 p = go.Position() + Vec3(coinsAddedOffset, 0.0f);
+  p.y += ColliderHalfHeight(go);
+  ShowCoinsAddedTextAtPosition({p.x, p.y}, coins);
+}
+
+void GameController::ShowCoinsAddedTextAtPosition(Vec2 position, int coins) {
+  Entity* popUp = GetCoinsAddedText(position);
+  if (!popUp) return;
+  if (Text* text = popUp->GetComponentInChildren<Text>(true)) text->SetText(" x" + std::to_string(coins));
+  if (auto* controller = popUp->GetComponent<CoinsAddedTextController>()) {
+    controller->StartDisappearTimer([this](Entity* e) { MoveCoinsAddedTextToPool(e); });
+  }
+}
+
+Entity* GameController::GetCoinsAddedText(Vec2 position) {
+  Entity* popUp = nullptr;
+  while (!popUp && !coinsAddedTextsPool_.empty()) {
+    // Last in, first out.
+    popUp = coinsAddedTextsPool_.back().Get();
+    coinsAddedTextsPool_.pop_back();
+  }
+  if (popUp) {
+    popUp->SetActive(true);
+  } else if (coinsAddedPrefab) {
+    popUp = Clone(*coinsAddedPrefab, coinsAddedParent.Get());
+    ++coinsAddedTextsMade_;
+  }
+  if (popUp) popUp->SetLocalPosition(Vec3(position.x, position.y, 0.0f));
+  return popUp;
+}
+
+void GameController::MoveCoinsAddedTextToPool(Entity* popUp) {
+  popUp->SetActive(false);
+  coinsAddedTextsPool_.emplace_back(popUp);
+}
+
+}  // namespace grondel

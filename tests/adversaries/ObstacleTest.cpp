@@ -1,0 +1,96 @@
+#include "adversaries/DebrisFixture.h"
+#include "adversaries/ObstacleController.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/files/FileSystem.h"
+#include "progress/GameState.h"
+#include "support/TempData.h"
+
+namespace grondel::testing {
+namespace {
+
+class ObstacleTest : public DebrisWorldTest {
+ public:
+  /// A 16 x 16 obstacle as the templates make them: tag, a body, a solid box of friction 0.
+  ObstacleController* MakeObstacle(Vec2 position, float friction = 0.0f) {
+    Entity* e = engine.CreateEntity("Crate");
+    e->SetTag(ObstacleController::TAG);
+    e->SetPosition(position);
+    auto* box = e->AddComponent<BoxCollider>();
+    box->size = {16, 16};
+    box->friction = friction;
+    box->ApplyChanges();
+    auto* rb = e->AddComponent<Rigidbody>();
+    rb->SetFreezeRotation(true);
+    return e->AddComponent<ObstacleController>();
+  }
+};
+
+TEST_F(ObstacleTest, RidesTheGroundAtTheWorldSpeed) {
+  Ground(0, 0, 2000);
+  WorldSpeed::SetStandAlone(40.0f);
+  ObstacleController* crate = MakeObstacle({0, 8.1f});
+  Step(25);  // settles on the ground
+  const float x0 = crate->GetComponent<Rigidbody>()->Position().x;
+  Step(50);  // one second
+  EXPECT_NEAR(crate->GetComponent<Rigidbody>()->Position().x, x0 - 40.0f, 0.5f);
+  EXPECT_NEAR(crate->GetComponent<Rigidbody>()->Position().y, 8.0f, 0.3f) << "and stays on it";
+}
+
+TEST_F(ObstacleTest, IsDestroyedPaidAndCountedOnceWhateverHitsItInTheSameFrame) {
+  TempDir saves;
+  Files::SetPersistentDataPath(saves.Path());
+  Entity* state = Clone(TemplateLibrary::Get("GameState"));
+  ASSERT_NE(GameState::instance, nullptr);
+  const int before = GameState::instance->saveData.destroyedObstacles;
+
+  Ground(0, 0, 400);
+  ObstacleController* crate = MakeObstacle({0, 8.1f});
+  Step();
+  EXPECT_TRUE(crate->DynamicDestruct({-20, 10}, 1.0f));
+  EXPECT_TRUE(crate->IsDestroyed());
+  EXPECT_FALSE(crate->GetComponent<BoxCollider>()->IsEnabled()) << "later contacts of the step do not find it";
+  EXPECT_FALSE(crate->DynamicDestruct({-20, 10}, 1.0f)) << "a second weapon hit of the same frame";
+  EXPECT_FALSE(crate->StaticDestruct({-20, 10}, 1.0f)) << "a fatal collision of the same frame";
+  EXPECT_EQ(GameState::instance->saveData.destroyedObstacles, before + 1);
+  Ref<Entity> gone(&crate->GetEntity());
+  Step();
+  EXPECT_FALSE(gone) << "destroyed at the end of the frame";
+  engine.Destroy(state);
+  Step();
+  Files::SetPersistentDataPath("");
+}
+
+TEST_F(ObstacleTest, TheCleanerDestroysWhatLeavesItButNotWhatIsDisabledInsideNorTheHero) {
+  MakeCleaner({0, 0}, {200, 120});
+  WorldSpeed::SetStandAlone(0.0f);
+  auto trigger = [&](const char* name, const char* tag, Vec2 at) {
+    Entity* e = engine.CreateEntity(name);
+    e->SetTag(tag);
+    e->SetPosition(at);
+    auto* rb = e->AddComponent<Rigidbody>();
+    rb->SetBodyType(Rigidbody::BodyType::Kinematic);
+    auto* box = e->AddComponent<BoxCollider>();
+    box->size = {6, 6};
+    box->isTrigger = true;
+    return e;
+  };
+  Ref<Entity> leaving = trigger("Barrel", "Obstacle", {80, 0});
+  Ref<Entity> hero = trigger("Hero", "Player", {60, 0});
+  Ref<Entity> collected = trigger("Coin", "Bonus", {0, 20});
+  Ref<Entity> smashed = trigger("Rock", "Obstacle", {0, -20});
+  Step(2);
+
+  collected->GetComponent<BoxCollider>()->SetEnabled(false);
+  smashed->SetActive(false);
+  leaving->SetPosition(Vec2(140, 0));
+  hero->SetPosition(Vec2(60, -100));  // fell through a pit, out of the bottom
+  Step(2);
+  EXPECT_FALSE(leaving) << "left the play area";
+  EXPECT_TRUE(hero) << "the hero is never destroyed";
+  EXPECT_TRUE(collected) << "disabled inside the volume: not a departure";
+  EXPECT_TRUE(smashed) << "deactivated inside the volume: not a departure";
+}
+
+}  // namespace
+}  // namespace grondel::testing

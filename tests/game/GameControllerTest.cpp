@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/FadeController.h"
+#include "game/FullScreenText.h"
+#include "game/MainSceneFixture.h"
+#include "platform/ui/Ui.h"
+#include "progress/GameData.h"
+
+namespace grondel {
+namespace {
+
+using testing::MainSceneTest;
+using State = GameController::State;
+
+Canvas* MenuCanvas(GameController& game) { return game.mainMenu ? game.mainMenu->GetComponent<Canvas>() : nullptr; }
+
+std::vector<FadeController*> Fades(GameController& game) {
+  std::vector<FadeController*> fades;
+  if (game.fadeImageParent) game.fadeImageParent->GetComponentsInChildren(fades, true);
+  return fades;
+}
+
+TEST_F(MainSceneTest, OpensInTheMenuWithTheSingletonsAndAStillWorld) {
+  ASSERT_TRUE(GameController::instance);
+  EXPECT_TRUE(GameState::instance && GameData::instance) << "cloned at the controller's creation";
+  EXPECT_EQ(Game().GetState(), State::Menu);
+  EXPECT_EQ(Game().GetWorldSpeed(), 0.0f);
+  EXPECT_TRUE(MenuCanvas(Game())->worldSpace) << "the menu rides with the world, so it lives in the world";
+  EXPECT_EQ(Game().recordRunDistanceLabel->GetText(), "0 m");
+  // The first opening fades in from black.
+  const auto fades = Fades(Game());
+  ASSERT_EQ(fades.size(), 1u);
+  EXPECT_TRUE(fades[0]->fadeIn);
+}
+
+TEST_F(MainSceneTest, TheIntroLocksTheMenuRunsFasterWhileHeldAndOnlyItsEndStartsTheRun) {
+  Game().StartRun();
+  EXPECT_EQ(Game().GetState(), State::Menu) << "a run starts only from the intro";
+
+  Game().playButton->Click();
+  EXPECT_EQ(Game().GetState(), State::Starting);
+  EXPECT_FALSE(MenuCanvas(Game())->inputEnabled);
+  EXPECT_TRUE(Game().fastForwardIcon->IsActiveSelf());
+
+  Queue(InputEvent::KeyDown(Key::Space));
+  Frames(2);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), Game().nemesisSkipTimeScale);
+  Queue(InputEvent::KeyUp(Key::Space));
+  Frames(2);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Game().GetWorldSpeed(), 0.0f) << "nothing scrolls during the intro";
+  const float menuX = Game().mainMenu->Position().x;
+
+  Game().StartRun();
+  EXPECT_EQ(Game().GetState(), State::Run);
+  EXPECT_FALSE(Game().fastForwardIcon->IsActiveSelf());
+  // Speed level 1 of a new player: multiplier 1, so the base speed.
+  EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed);
+  Game().SetSpeedMod(1.5f);
+  EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed * 1.5f);
+  EXPECT_FLOAT_EQ(Game().GetEffectiveSpeedMultiplier(), 1.5f);
+  Game().SetSpeedMod(1.0f);
+
+  Game().StartRun();
+  EXPECT_EQ(Game().GetState(), State::Run) << "a second hit does not restart the run";
+
+  // The menu rides away with the world and is gone once it is a world's width off to the left.
+  Frames(10);
+  EXPECT_NEAR(Game().mainMenu->Position().x, menuX - Game().baseSpeed * 10 * DT, 0.01f);
+  Seconds(Game().worldSize.x / Game().baseSpeed + 0.2f);
+  EXPECT_FALSE(Game().mainMenu) << "destroyed once it left the world";
+}
+
+TEST_F(MainSceneTest, PauseStopsTimeShowsTheSignAndTheTouchThatEndsItRestoresTheTimeScale) {
+  Game().OnApplicationPause(true);
+  EXPECT_EQ(Game().GetState(), State::Menu) << "no pause outside a run";
+
+  Game().playButton->Click();
+  Game().StartRun();
+  Time::SetTimeScale(0.5f);  // a slow motion in force
+  Queue(InputEvent::Pause());
+  Frames(1);
+  ASSERT_EQ(Game().GetState(), State::Paused);
+  EXPECT_TRUE(Game().IsPaused());
+  EXPECT_EQ(Time::TimeScale(), 0.0f);
+  FullScreenText& text = *Game().fsTextPanel;
+  EXPECT_EQ(text.GetState(), FullScreenText::State::Visible);
+  EXPECT_EQ(text.GetText()->GetText(), "<size=30><b>| |</b></size>");
+
+  Queue(InputEvent::Resume());
+  Frames(30);
+  EXPECT_EQ(Game().GetState(), State::Paused) << "coming back waits for the player";
+
+  Tap();
+  EXPECT_EQ(Game().GetState(), State::Run);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+  EXPECT_EQ(text.GetState(), FullScreenText::State::Hiding);
+  Seconds(0.6f);
+  EXPECT_FALSE(text.GetEntity().IsActiveSelf());
+
+  // Escape pauses a run too.
+  Queue(InputEvent::KeyDown(Key::Escape));
+  Frames(1);
+  EXPECT_EQ(Game().GetState(), State::Paused);
+}
+
+TEST_F(MainSceneTest, PauseButtonActsOnlyInARun) {
+  Game().OnPauseButton();
+  EXPECT_EQ(Time::TimeScale(), 1.0f) << "a stopped clock in the menu would freeze its fade out";
+  Game().playButton->Click();
+  Game().StartRun();
+  Game().OnPauseButton();
+  EXPECT_EQ(Time::TimeScale(), 0.0f);
+  Game().OnPauseButton();
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Game().GetState(), State::Run);
+}
+
+TEST_F(MainSceneTest, GameOverSavesShowsTheDistanceAndTheRestartReloadsTheSceneOnce) {
+  Game().playButton->Click();
+  Game().StartRun();
+  Frames(5);
+  GameState::instance->saveData.coins = 42;
+  Game().OnGameOver(false);
+  EXPECT_TRUE(Game().IsGameOver());
+  EXPECT_EQ(Game().GetWorldSpeed(), 0.0f);
+  EXPECT_NE(SaveText().find("\"coins\":42"), std::string::npos) << SaveText();
+  EXPECT_EQ(GameState::instance->mainFadeType, GameState::MainFadeType::GameOver);
+  EXPECT_EQ(Game().fsTextPanel->GetText()->GetText(), "<size=30>0 m</size>\ntap to continue");
+  EXPECT_EQ(Game().fsTextPanel->GetState(), FullScreenText::State::Showing);
+
+  // The cool-down counts unscaled time: a time scale of 0 at game over does not hold it for ever.
+  Time::SetTimeScale(0.0f);
+  Tap();
+  EXPECT_EQ(Game().GetState(), State::GameOver) << "input in the cool-down is ignored";
+  Seconds(0.5f);
+  Tap();
+  ASSERT_EQ(Game().GetState(), State::Restarting);
+  Time::SetTimeScale(1.0f);
+
+  auto loads = [] {
+    int n = 0;
+    for (size_t at = Log::Captured().find("scene \"Main\""); at != std::string::npos;
+         at = Log::Captured().find("scene \"Main\"", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  for (int i = 0; i < 90 && loads() < 2; ++i) Frames(1);
+  ASSERT_EQ(loads(), 2) << "the fade out ends in a reload";
+  Seconds(0.5f);
+  EXPECT_EQ(loads(), 2) << "and only one";
+  EXPECT_EQ(Game().GetState(), State::Menu);
+  const auto fades = Fades(Game());
+  ASSERT_EQ(fades.size(), 1u);
+  EXPECT_TRUE(fades[0]->fadeIn);
+  EXPECT_EQ(fades[0]->GetImage()->color.r, 1.0f) << "the game-over fade is white";
+}
+
+TEST_F(MainSceneTest, VictoryTextNamesTheVictory) {
+  Game().playButton->Click();
+  Game().StartRun();
+  Game().OnGameOver(true);
+  EXPECT_EQ(Game().fsTextPanel->GetText()->GetText(), "<size=30>Victory!</size>\n<size=30>0 m</size>\ntap to continue");
+}
+
+TEST_F(MainSceneTest, TheInfoPanelShowsAfterItsDelayOnlyWhileTheRunLasts) {
+  Game().playButton->Click();
+  Game().StartRun();
+  Seconds(Game().infoPanelShowDelay + 0.1f);
+  EXPECT_TRUE(Game().infoPanel->IsActiveSelf());
+
+  engine.Scenes().LoadNow("Main");
+  Frames(1);
+  Game().playButton->Click();
+  Game().StartRun();
+  Game().OnGameOver(false);
+  Seconds(Game().infoPanelShowDelay + 0.1f);
+  EXPECT_FALSE(Game().infoPanel->IsActiveSelf()) << "the run ended before the delay";
+}
+
+TEST_F(MainSceneTest, AMissingMenuSceneLeavesTheMainMenuUsable) {
+  Game().infoButton->Click();
+  EXPECT_FALSE(MenuCanvas(Game())->inputEnabled) << "locked while the fade runs";
+  Seconds(Game().skillsFadeDuration + 0.2f);
+  ASSERT_TRUE(GameController::instance);
+  EXPECT_EQ(Game().GetState(), State::Menu);
+  EXPECT_TRUE(MenuCanvas(Game())->inputEnabled) << "unlocked again";
+  EXPECT_NE(Log::Captured().find("no scene named \"Info Menu\""), std::string::npos);
+  for (FadeController* fade : Fades(Game())) EXPECT_TRUE(fade->fadeIn) << "no fade out left covering the menu";
+}
+
+}  // namespace
+}  // namespace grondel

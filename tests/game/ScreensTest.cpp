@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "game/FadeController.h"
+#include "game/FullScreenText.h"
+#include "game/MainSceneFixture.h"
+#include "game/OptionToggleButton.h"
+#include "game/TutorialPanel.h"
+#include "platform/render/Material.h"
+#include "platform/ui/Ui.h"
+
+namespace grondel {
+namespace {
+
+using testing::MainSceneTest;
+
+TEST(FadeController, QuadraticInOutEasesBothWaysAndIsNotClamped) {
+  struct Case {
+    float t, q;
+  } cases[] = {{0.0f, 0.0f}, {0.25f, 0.125f}, {0.5f, 0.5f}, {0.75f, 0.875f}, {1.0f, 1.0f}, {1.5f, 0.5f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(FadeController::QuadraticInOut(c.t), c.q) << c.t;
+}
+
+TEST_F(MainSceneTest, AFadeOutReachesFullCoverHoldsItAndCallsItsEndEveryFrame) {
+  int ends = 0;
+  FadeController* fade = Game().CreateFadeOut(Color::Black(), 1.0f, [&] { ++ends; });
+  ASSERT_TRUE(fade);
+  Seconds(0.5f);
+  EXPECT_NEAR(fade->GetImage()->color.a, 0.5f, 0.02f);
+  EXPECT_EQ(ends, 0);
+  // Sixty steps of 1/60 s add up to a hair below 1 in single precision: the end comes one frame later.
+  Seconds(0.5f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(fade->GetImage()->color.a, 1.0f);
+  EXPECT_GE(ends, 1);
+  const int endsAtOne = ends;
+  Seconds(0.5f);  // t = 1.5: the bare curve would be back at 0.5
+  EXPECT_FLOAT_EQ(fade->GetImage()->color.a, 1.0f) << "holds full cover";
+  EXPECT_EQ(ends, endsAtOne + 30) << "every frame step until the scene changes";
+}
+
+TEST_F(MainSceneTest, AFadeInClearsTheScreenAndDestroysItselfInTheFrameItEnds) {
+  Seconds(1.0f);  // the scene's own opening fade
+  int ends = 0;
+  FadeController* fade = Game().CreateFadeIn(Color::White(), 1.0f);
+  fade->onFadeEnd.Subscribe([&] { ++ends; });
+  Ref<Entity> entity = &fade->GetEntity();
+  Seconds(0.5f);
+  EXPECT_NEAR(fade->GetImage()->color.a, 0.5f, 0.02f);
+  Seconds(0.5f);
+  Frames(1);
+  EXPECT_FALSE(entity) << "destroyed at the end of the frame that passed 1";
+  EXPECT_EQ(ends, 1);
+}
+
+TEST_F(MainSceneTest, AMenuSceneRequestedAgainByTheHoldingFadeIsLoadedOnce) {
+  // The menu scenes are not there yet: a stand-in file of the same name.
+  const std::string path = SceneManager::ScenePath("Skills Menu");
+  ASSERT_FALSE(std::filesystem::exists(path)) << "this test stands in for a scene that does not exist";
+  { std::ofstream(path) << R"({"entities": [{"name": "Tent"}]})"; }
+  Game().skillsButton->Click();
+  // The fade (0.3 s) ends and calls its handler; the scene changes at the end of that frame.
+  Seconds(0.4f);
+  std::filesystem::remove(path);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Skills Menu");
+  size_t loads = 0;
+  for (size_t at = Log::Captured().find("scene \"Skills Menu\""); at != std::string::npos;
+       at = Log::Captured().find("scene \"Skills Menu\"", at + 1)) {
+    ++loads;
+  }
+  EXPECT_EQ(loads, 1u);
+  EXPECT_FALSE(GameController::instance) << "cleared with the scene";
+}
+
+TEST_F(MainSceneTest, TheFullScreenTextFadesOnUnscaledTimeWhileTheGameIsPaused) {
+  FullScreenText& text = *Game().fsTextPanel;
+  Time::SetTimeScale(0.0f);
+  text.ShowText("hello", 1.0f);
+  EXPECT_EQ(text.GetText()->color.a, 0.0f);
+  Seconds(0.5f);
+  EXPECT_NEAR(text.GetText()->color.a, 0.5f * text.textBaseAlpha, 0.02f);
+  // Hiding while still fading in starts from full alpha.
+  text.HideText(1.0f);
+  Frames(1);
+  EXPECT_NEAR(text.GetText()->color.a, text.textBaseAlpha * (1.0f - DT), 0.01f);
+  Seconds(1.0f);
+  EXPECT_EQ(text.GetState(), FullScreenText::State::Hidden);
+  EXPECT_FALSE(text.GetEntity().IsActiveSelf());
+  Time::SetTimeScale(1.0f);
+}
+
+TEST_F(MainSceneTest, TheJumpTutorialFadesStepByStepAndIsCompletedAtTheLastStep) {
+  GameState::instance->showJumpTutorial = true;
+  Game().jumpsToCompleteTutorial = 3;
+  Game().playButton->Click();
+  Game().StartRun();
+  Entity& panelEntity = *Game().jumpTutorialPanel;
+  TutorialPanel& panel = *panelEntity.GetComponent<TutorialPanel>();
+  ASSERT_TRUE(panelEntity.IsActiveSelf());
+  EXPECT_TRUE(Game().attackTutorialPanel->IsActiveSelf()) << "both hints may show at once";
+  EXPECT_FLOAT_EQ(panel.GetOpacity(), 1.0f);
+  Game().OnJump();
+  EXPECT_FLOAT_EQ(panel.GetOpacity(), 2.0f / 3.0f);
+  Game().OnJump();
+  EXPECT_FLOAT_EQ(panel.GetOpacity(), 1.0f / 3.0f);
+  // The blink swings between 0.3 and 1, and the material's alpha is the product.
+  Seconds(0.5f);
+  EXPECT_NEAR(panel.GetBlinkOpacity(), 1.0f, 0.05f);
+  EXPECT_NEAR(panel.GetMaterialInstance()->GetMainColor().a, panel.GetOpacity() * panel.GetBlinkOpacity(), 1e-5f);
+  Game().OnJump();
+  EXPECT_FALSE(panelEntity.IsActiveSelf());
+  EXPECT_TRUE(GameState::instance->saveData.jumpTutorialCompleted);
+  EXPECT_FALSE(GameState::instance->saveData.attackTutorialCompleted);
+
+  Game().OnGameOver(false);
+  EXPECT_FALSE(Game().attackTutorialPanel->IsActiveSelf()) << "hidden at game over, not completed";
+  EXPECT_FALSE(GameState::instance->saveData.attackTutorialCompleted);
+}
+
+TEST_F(MainSceneTest, TheSoundSwitchShowsItsStateAndStoresItInTheSaveFile) {
+  OptionToggleButton& toggle = *Game().sfxButton->GetComponent<OptionToggleButton>();
+  EXPECT_TRUE(toggle.toggled);
+  EXPECT_EQ(Game().sfxButton->GetComponent<Image>()->sprite, toggle.onSprite);
+  Game().sfxButton->Click();
+  EXPECT_FALSE(toggle.toggled);
+  EXPECT_EQ(Game().sfxButton->GetComponent<Image>()->sprite, toggle.offSprite);
+  EXPECT_NE(SaveText().find("\"sfxEnabled\":false"), std::string::npos) << SaveText();
+  Game().musicButton->Click();
+  EXPECT_NE(SaveText().find("\"musicEnabled\":false"), std::string::npos) << SaveText();
+}
+
+}  // namespace
+}  // namespace grondel
