@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/FadeController.h"
 #include "menus/MenuUi.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
@@ -139,13 +140,30 @@ void InfoMenuController::LockUi() {
   menu_ui::LockUi(infoMenu.Get());
 }
 
-void InfoMenuController::SetupFadeIn() {}
+FadeController* InfoMenuController::CreateFadeObject() {
+  if (!fadeImagePrefab) return nullptr;
+  Entity* e = Clone(*fadeImagePrefab, fadeImageParent.Get());
+  return e ? e->GetComponent<FadeController>() : nullptr;
+}
+
+void InfoMenuController::SetupFadeIn() {
+  if (FadeController* fade = CreateFadeObject()) fade->FadeIn(fadeInColor, fadeDuration);
+}
 
 void InfoMenuController::SetupFadeOut() {
   if (GameState* state = GameState::instance) state->mainFadeType = GameState::MainFadeType::Skills;
-  LoadMainScene();
+  if (FadeController* fade = CreateFadeObject()) {
+    fade->FadeOut(fadeOutColor, fadeDuration, [this] { LoadMainScene(); });
+  } else {
+    // Without a fade image the scene still changes.
+    LoadMainScene();
+  }
 }
 
-void InfoMenuController::LoadMainScene() { SceneManager::LoadScene("Main"); }
+void InfoMenuController::LoadMainScene() {
+  if (mainSceneRequested_) return;
+  mainSceneRequested_ = true;
+  SceneManager::LoadScene("Main");
+}
 
 }  // namespace grondel

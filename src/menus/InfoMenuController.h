@@ -10,6 +10,7 @@ namespace grondel {
 class AudioClip;
 class Button;
 class Entity;
+class FadeController;
 class Text;
 
 /// The scene "Info Menu": the player's lifetime statistics from the save record, and the reset of all
@@ -61,6 +62,8 @@ class InfoMenuController : public Component {
   void HideResetPanel();
   void LockUi();
   void SetupFadeIn();
+  /// A clone of the fade template under the fade parent; null without a template.
+  FadeController* CreateFadeObject();
   /// Tells "Main" to open with the skills fade, then fades out and loads it.
   void SetupFadeOut();
 
@@ -73,6 +76,8 @@ class InfoMenuController : public Component {
 
   bool inResetQuestion_ = false;
   bool uiLocked_ = false;
+  /// A finished fade out calls its end handler on every frame until the scene changes: one load only.
+  bool mainSceneRequested_ = false;
 };
 
 }  // namespace grondel

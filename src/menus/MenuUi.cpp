@@ -1,5 +1,7 @@
 #include "menus/MenuUi.h"
 
+#include "audio/AudioController.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Entity.h"
 #include "platform/ui/Ui.h"
@@ -9,6 +11,10 @@ namespace grondel::menu_ui {
 
 void PlayUiSfx(const Component& owner, const AudioClip* clip) {
   if (!clip) return;
+  if (AudioController* audio = AudioController::instance) {
+    audio->PlayUiSfx(clip);
+    return;
+  }
   const GameState* state = GameState::instance;
   if (state && !state->saveData.sfxEnabled) return;
   if (auto* source = owner.GetEntity().GetComponent<AudioSource>()) source->PlayOneShot(clip);

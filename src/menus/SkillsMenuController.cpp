@@ -1,6 +1,7 @@
 #include "menus/SkillsMenuController.h"
 
 #include "menus/DeniedShake.h"
+#include "game/FadeController.h"
 #include "menus/MenuUi.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
@@ -335,13 +336,30 @@ void SkillsMenuController::LockUi() {
   menu_ui::LockUi(skillsMenu.Get());
 }
 
-void SkillsMenuController::SetupFadeIn() {}
+FadeController* SkillsMenuController::CreateFadeObject() {
+  if (!fadeImagePrefab) return nullptr;
+  Entity* e = Clone(*fadeImagePrefab, fadeImageParent.Get());
+  return e ? e->GetComponent<FadeController>() : nullptr;
+}
+
+void SkillsMenuController::SetupFadeIn() {
+  if (FadeController* fade = CreateFadeObject()) fade->FadeIn(fadeInColor, fadeDuration);
+}
 
 void SkillsMenuController::SetupFadeOut() {
   if (GameState* state = GameState::instance) state->mainFadeType = GameState::MainFadeType::Skills;
-  LoadMainScene();
+  if (FadeController* fade = CreateFadeObject()) {
+    fade->FadeOut(fadeOutColor, fadeDuration, [this] { LoadMainScene(); });
+  } else {
+    // Without a fade image the scene still changes.
+    LoadMainScene();
+  }
 }
 
-void SkillsMenuController::LoadMainScene() { SceneManager::LoadScene("Main"); }
+void SkillsMenuController::LoadMainScene() {
+  if (mainSceneRequested_) return;
+  mainSceneRequested_ = true;
+  SceneManager::LoadScene("Main");
+}
 
 }  // namespace grondel

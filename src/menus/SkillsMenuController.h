@@ -15,6 +15,7 @@ namespace grondel {
 class AudioClip;
 class Button;
 class Entity;
+class FadeController;
 class Text;
 
 /// The scene "Skills Menu", the hero's tent: twelve rows of skills on three tabs, where coins buy levels,
@@ -97,6 +98,8 @@ class SkillsMenuController : public Component {
   void UpdateBuyButtons();
   void LockUi();
   void SetupFadeIn();
+  /// A clone of the fade template under the fade parent; null without a template.
+  FadeController* CreateFadeObject();
   /// Tells "Main" to open with the skills fade, then fades out and loads it.
   void SetupFadeOut();
 
@@ -126,6 +129,8 @@ class SkillsMenuController : public Component {
 
   Ref<Button> currentSkillBackgroundButton_;
   bool uiLocked_ = false;
+  /// A finished fade out calls its end handler on every frame until the scene changes: one load only.
+  bool mainSceneRequested_ = false;
 };
 
 }  // namespace grondel

@@ -43,25 +43,10 @@ inline std::string ReadFile(const std::string& path) {
 /// The game's designer data with a marker scene in place of "Main".
 class MenuDataRoot {
  public:
-  MenuDataRoot() {
-    for (const auto& item : std::filesystem::directory_iterator(real_)) {
-      const auto name = item.path().filename();
-      if (name == "scenes" || name == "templates") continue;
-      std::filesystem::create_symlink(item.path(), root_.Dir() / name);
-    }
-    for (const auto& item : std::filesystem::directory_iterator(real_ / "templates")) {
-      std::filesystem::create_symlink(item.path(), root_.Dir() / "templates" / item.path().filename());
-    }
-    for (const char* scene : {"Skills Menu.json", "Info Menu.json"}) {
-      std::filesystem::create_symlink(real_ / "scenes" / scene, root_.Dir() / "scenes" / scene);
-    }
-    root_.Write("scenes/Main.json", R"({"entities": [{"name": "Main Marker"}]})");
-  }
+  MenuDataRoot() { data_.Root().Write("scenes/Main.json", R"({"entities": [{"name": "Main Marker"}]})"); }
 
  private:
-  // Read before the test's own root takes over.
-  const std::filesystem::path real_ = std::filesystem::canonical(DataRoot());
-  TempDataRoot root_;
+  LinkedDataRoot data_{{"Main.json"}};
 };
 
 class MenuSceneTest : public ::testing::Test {
@@ -87,11 +72,13 @@ class MenuSceneTest : public ::testing::Test {
   std::string SavedText() const { return ReadFile(GameState::GetSaveFilePath()); }
   Json Saved() const { return Json::parse(SavedText()); }
 
-  /// Opens the scene and runs its first frame (the set-up).
+  /// Opens the scene and runs it until its fade in has cleared the screen (the fade image takes every
+  /// touch while it covers it).
   void Open(const std::string& scene) {
     engine.Scenes().LoadNow(scene);
-    Frame();
+    Frames(FADE_FRAMES);
   }
+  static constexpr int FADE_FRAMES = 40;
   void Frame() { engine.Frame(1.0f / 60.0f); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

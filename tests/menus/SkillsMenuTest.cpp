@@ -56,7 +56,7 @@ TEST_F(SkillsMenu, RowsShowLevelsCostsAndWhetherTheNextLevelCanBeBought) {
     Record().jumpLevel = c.skill == SkillType::Jump ? c.level : c.jumpLevel;
     Record().coins = c.coins;
     engine.Scenes().LoadNow("Skills Menu");
-    Frame();
+    Frame();  // the set-up
     SkillsMenuController::SkillData* row = Menu()->GetSkillDataForSkillType(c.skill);
     ASSERT_NE(row, nullptr) << c.what;
     EXPECT_EQ(TextOf(row->nameLabel), c.name) << c.what;
@@ -215,9 +215,14 @@ TEST_F(SkillsMenu, TheBackKeyLeavesForMainWithTheSkillsFade) {
   Ref<SkillsMenuController> menu(Menu());
   PressKey(Key::Escape);
   EXPECT_EQ(GameState::instance->mainFadeType, GameState::MainFadeType::Skills);
+  EXPECT_TRUE(menu->IsUiLocked());
+  Frames(10);
+  EXPECT_FALSE(MainSceneLoaded()) << "the fade out runs first";
+  PressKey(Key::Escape);  // again during the fade out: a second fade, the same single load
   Frames(90);
   EXPECT_TRUE(MainSceneLoaded());
   EXPECT_EQ(menu.Get(), nullptr);
+  EXPECT_EQ(engine.Find("Fade Image"), nullptr) << "the menu's fades went with it";
 }
 
 }  // namespace
