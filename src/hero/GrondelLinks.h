@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace grondel {
+
+class AudioClip;
+class Entity;
+
+/// What the hero asks of the rest of the main scene: the game controller's state of play and world
+/// speed, its counters, the audio controller's channels for the hero, the camera's shake. Every reach
+/// into those singletons goes through here, and each one tests that its singleton lives: a menu scene
+/// has no game controller, and a test scene may have none of them.
+struct GrondelLinks {
+  /// A game controller lives in this scene.
+  static bool HasGame();
+  /// The game controller's world speed, world units per second; 0 without one.
+  static float WorldSpeed();
+  /// The speed-skill multiplier of the current run; 1 without a game controller.
+  static float RunSpeedMultiplier();
+  /// The world's speed multiplier as the hero's loops should sound it; 1 without a game controller.
+  static float EffectiveSpeedMultiplier();
+  /// The state of play is the pause.
+  static bool IsGamePaused();
+
+  // Notifications to the game controller.
+  static void StartRun();
+  static void OnJump();
+  static void OnAttack();
+  static void OnEnemyDestroyed(Entity& enemy);
+  static void OnObstacleDestroyed(Entity& obstacle);
+
+  // The hero's sound channels.
+  static void PlayVoiceSfx(AudioClip* clip, bool highPriority);
+  static void PlayRandomVoiceSfx(const std::vector<AudioClip*>& clips, bool highPriority);
+  static void PlayFxSfx(AudioClip* clip);
+  static void PlayLoop1Sfx(AudioClip* clip, float pitch);
+  static void StopLoop1Sfx();
+
+  /// The camera's short shake when a dive lands.
+  static void DownShake();
+
+  // What an enemy or obstacle says to the hero's hits.
+  static bool IsFinalEnemy(Entity& enemy);
+  /// The enemy accepts an attack from the ground (ground attacks, roll, fury) or from the air.
+  static bool CanEnemyBeAttacked(Entity& enemy, bool fromGround);
+  /// The enemy is killed: it breaks where it stands (`staticHit`) or flies apart away from `position`.
+  static void EnemyTakeHit(Entity& enemy, Vec2 position, float destructionForce, bool staticHit);
+  static bool IsObstacleDestructible(Entity& obstacle);
+  static void ObstacleDestruct(Entity& obstacle, Vec2 position, float destructionForce);
+};
+
+}  // namespace grondel

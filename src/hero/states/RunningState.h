@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+
+#include "hero/GrondelController.h"
+
+namespace grondel {
+
+/// The hero runs: he reads touches and keys, jumps and double-jumps, attacks on the ground and in the
+/// air, rolls on landing after a double jump, and strikes what his weapon circle touches.
+///
+/// Input: a touch that begins on the left half of the screen (exactly half included) or the C key
+/// jumps; one on the right half or the V key attacks. Several touches that begin in one frame each act,
+/// in index order.
+class RunningState : public GrondelController::IState {
+ public:
+  /// Fury is on in every state but Charging.
+  enum class FuryState { Charging = 0, Discharging = 1, BurstSlowDown = 2, Burst = 3 };
+
+  using IState::IState;
+  GrondelController::State GetId() const override { return GrondelController::State::Running; }
+  void Enter() override;
+  /// Input, the recent hit's distance, the timed attack, then the shared cooldowns. Nothing while the
+  /// game is paused: the hero's steps run at a time scale of 0 too.
+  void FrameStep() override;
+  void PhysicsStep() override;
+  void OnAttackTrigger(Collider& other) override;
+  void OnRollAnimationFinished() override;
+  void OnInAir() override;
+  void OnLanded() override;
+
+  void UpdateInput();
+  void UpdateLastHitDistance();
+  void Jump();
+  bool CanJump() const;
+  void RegularJumpActions();
+  void RegularJumpActionsWithForce(float jumpForce);
+  void DoubleJumpActions();
+  /// The jump out of a pit: with the first jump level's force when the jump is not bought.
+  void TrapJumpActions();
+  void Attack();
+  bool CanAttack() const;
+  void GroundAttack();
+  void JumpAttack();
+  void DoubleJumpAttack();
+  void DoEnemyAttack(Entity& enemy, bool survivedDeadlyCollision, bool forceAttack);
+  void DoObstacleAttack(Entity& obstacle, bool survivedDeadlyCollision);
+  void PlayFootstepsSfx();
+  void StopFootstepsAndRollSfx();
+
+  bool IsFuryOn() const { return furyState != FuryState::Charging; }
+  FuryState GetFuryState() const { return furyState; }
+  float GetLastHitDistance() const { return lastHitDistance; }
+  void SetLastHitDistance(float distance) { lastHitDistance = distance; }
+  int GetLives() const { return lives; }
+
+ private:
+  FuryState furyState = FuryState::Charging;
+  /// Horizontal gap to the farthest target hit recently; counts down with the scrolling world; -1: none.
+  float lastHitDistance = -1.0f;
+  /// A deadly weapon strike is pending: weapon and body contacts are ignored until it is judged.
+  bool reactToWeaponTrigger = false;
+  bool godMode = false;
+  /// Spare lives, copied from the statistics on entering the state.
+  int lives = 0;
+  float immortalityProgress = -1.0f;
+  float immortalityAlpha1 = 1.0f;
+  float immortalityAlpha2 = 0.3f;
+  float furyColorsInTime = 1.0f;
+  float furyColorsOutTime = 2.0f;
+};
+
+}  // namespace grondel

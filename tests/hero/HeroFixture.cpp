@@ -1,0 +1,113 @@
+#include "hero/HeroFixture.h"
+
+#include "content/art/ArtAssets.h"
+#include "content/art/ArtLibrary.h"
+#include "content/audio/ClipLibrary.h"
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/data/Asset.h"
+#include "platform/data/DataRoot.h"
+#include "platform/data/JsonFile.h"
+#include "platform/files/FileSystem.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
+
+namespace grondel::testing {
+
+void RegisterHeroAssets() {
+  static const art::ArtSet set = art::ArtLibrary::Generate();
+  Assets::Clear();
+  TemplateLibrary::Clear();
+  Log::ResetOnceKeys();
+  art::ArtAssets::Register(set);
+  ClipLibrary::LoadAndRegister();
+  AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+}
+
+void HeroTest::SetUp() {
+  // The layer names of the designer data, as the program reads them at start-up.
+  const Json layers = ReadJsonFile(DataPath("layers.json"));
+  Layers::SetNames(layers.at("layers").get<std::vector<std::string>>());
+  RegisterHeroAssets();
+  Files::SetPersistentDataPath(dataDir.Path());
+  Random::Seed(5);
+  engine = std::make_unique<Engine>();
+  engine->AddSystem<InputSystem>();
+  PhysicsWorld::Get().LoadSettings();
+}
+
+void HeroTest::TearDown() {
+  engine.reset();
+  TemplateLibrary::Clear();
+  Assets::Clear();
+}
+
+void HeroTest::MakeProgress() {
+  Clone(TemplateLibrary::Get("GameState"));
+  Clone(TemplateLibrary::Get("GameData"));
+}
+
+Entity* HeroTest::MakeGround(float x0, float x1) {
+  Entity* ground = engine->CreateEntity("Ground");
+  ground->SetTag("Ground");
+  ground->SetLayer(Layers::IndexOf("Ground"));
+  ground->SetPosition(Vec2{(x0 + x1) * 0.5f, GROUND_TOP - 10.0f});
+  auto* box = ground->AddComponent<BoxCollider>();
+  box->SetSize({x1 - x0, 20.0f});
+  return ground;
+}
+
+GrondelController* HeroTest::MakeHero(float x) {
+  Entity* e = Clone(TemplateLibrary::Get("Grondel"), Vec3{x, GROUND_TOP, 0.0f});
+  hero = e->GetComponent<GrondelController>();
+  return hero;
+}
+
+Entity* HeroTest::MakeTarget(const char* tag, Vec2 min, Vec2 size) {
+  Entity* e = engine->CreateEntity(tag);
+  e->SetTag(tag);
+  e->SetPosition(min + size * 0.5f);
+  e->AddComponent<BoxCollider>()->SetSize(size);
+  return e;
+}
+
+GrondelController* HeroTest::MakeSeatedHero() {
+  MakeProgress();
+  MakeGround();
+  MakeHero();
+  Frames(10);
+  return hero;
+}
+
+GrondelController* HeroTest::MakeRunningHero() {
+  MakeSeatedHero();
+  hero->StartGame();
+  Frames(10);
+  return hero;
+}
+
+void HeroTest::Frames(int count) {
+  for (int i = 0; i < count; ++i) engine->Frame(FRAME);
+}
+
+void HeroTest::Tap(float x) {
+  InputSystem& input = *engine->GetSystem<InputSystem>();
+  input.Queue(InputEvent::TouchDown(0, {x, 300.0f}));
+  Frames(1);
+  input.Queue(InputEvent::TouchUp(0, {x, 300.0f}));
+}
+
+void HeroTest::PressKey(Key key) {
+  InputSystem& input = *engine->GetSystem<InputSystem>();
+  input.Queue(InputEvent::KeyDown(key));
+  Frames(1);
+  input.Queue(InputEvent::KeyUp(key));
+}
+
+}  // namespace grondel::testing
