@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/FadeController.h"
+#include "hero/GrondelController.h"
 #include "menus/MenuUi.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
@@ -55,6 +56,10 @@ void InfoMenuController::OnSetup() {
   SetupFadeIn();
   UpdateInfo();
   ConnectButtons();
+  if (GrondelController* hero = GrondelController::instance) {
+    hero->SkillsMenuMode();
+    hero->ShowSkill(SkillType::Lives);
+  }
 }
 
 void InfoMenuController::FrameStep() {

@@ -1,5 +1,7 @@
 #include "menus/SkillsMenuController.h"
 
+#include "hero/GrondelController.h"
+#include "hero/GrondelPalette.h"
 #include "menus/DeniedShake.h"
 #include "game/FadeController.h"
 #include "menus/MenuUi.h"
@@ -98,6 +100,7 @@ void SkillsMenuController::OnSetup() {
   UpdateCoins();
   UpdateUpgradeIndicators();
   ConnectButtons();
+  if (GrondelController* hero = GrondelController::instance) hero->SkillsMenuMode();
   SwitchCategory(categoryButtons[0]);
 }
 
@@ -229,7 +232,11 @@ void SkillsMenuController::OnBuy(SkillData& row) {
     Log::Warning("skills menu: ", row.skill ? row.skill->name : std::string("a skill"), " level ",
                  row.skill ? row.skill->level : 0, " is bought but not on disk yet; the next save writes it");
   }
+  if (GrondelController* hero = GrondelController::instance) hero->UpdateStats();
+  // A row already selected is not selected again, but the hero shows the new level at once all the same.
+  const bool wasSelected = row.backgroundButton.Get() && row.backgroundButton.Get() == currentSkillBackgroundButton_.Get();
   OnShowSkill(row);
+  if (wasSelected && row.skill) ShowSkillOnHero(row.skill->skillType);
   menu_ui::PlayUiSfx(*this, skillBoughtSfx);
 }
 
@@ -299,7 +306,9 @@ void SkillsMenuController::SwitchCategory(CategoryButton& tab) {
   ShowSkillOnHero(SkillType::None);
 }
 
-void SkillsMenuController::ShowSkillOnHero(SkillType /*type*/) {}
+void SkillsMenuController::ShowSkillOnHero(SkillType type) {
+  if (GrondelController* hero = GrondelController::instance) hero->ShowSkill(type);
+}
 
 // --- colours -----------------------------------------------------------------------------------------
 
@@ -320,6 +329,10 @@ void SkillsMenuController::UpdateCustomization(CustomizationPanel& panel) {
   if (!state || panel.names.empty()) return;
   state->saveData.SetCustomization(panel.customizationType, panel.names[static_cast<size_t>(panel.index)]);
   if (!state->Save()) Log::Warning("skills menu: the colour choice is not on disk yet; the next save writes it");
+  // The hero in the tent changes colour at once.
+  GrondelController* hero = GrondelController::instance;
+  GrondelPalette* palette = hero ? hero->GetPalette() : nullptr;
+  if (palette && GameData::instance) palette->SetColors(GameData::instance->GetCustomization(panel.customizationType, panel.index));
   panel.UpdateSwatch();
 }
 

@@ -14,6 +14,7 @@
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
+#include "platform/animation/AnimationLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Layers.h"
@@ -57,6 +58,7 @@ class MenuSceneTest : public ::testing::Test {
     Assets::Clear();
     Log::ResetOnceKeys();
     art::ArtAssets::Register(art);
+    AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
     ClipLibrary::LoadAndRegister();
   }
 
