@@ -1,8 +1,9 @@
 // Drawing under the load of the busiest run scene, headless at 1280 × 720: about 1,000 sprites of the
 // game's sizes through sprite renderers, 3 meshes of 300 columns rewritten and submitted each frame, and
-// 30 labels on a canvas, with the picture read back each frame (as the floor does, so that the driver
-// has finished). Beside it, the floor's bare SDL draw of the same load in the same run. Heap
-// allocations are counted per frame once warm.
+// 30 labels on a canvas. Beside it, the floor's bare SDL draw of the same load in the same run. Both time
+// completed frames: the engine's headless frame ends by waiting for the driver to finish drawing (as a
+// window's present would), and the floor does the same with a one-pixel read before it presents.
+// Heap allocations are counted per frame once warm.
 
 #include <benchmark/benchmark.h>
 
@@ -73,7 +74,8 @@ void BM_FloorDraw(benchmark::State& state) {
     const int t[6] = {a, a + 2, a + 1, a, a + 3, a + 2};
     idx.insert(idx.end(), t, t + 6);
   }
-  std::vector<Uint32> readback(WIDTH * HEIGHT);
+  Uint32 pixel = 0;
+  const SDL_Rect one{0, 0, 1, 1};
   int f = 0;
   for (auto _ : state) {
     SDL_SetRenderDrawColor(r, 100, 140, 200, 255);
@@ -91,7 +93,7 @@ void BM_FloorDraw(benchmark::State& state) {
         SDL_RenderCopyExF(r, atlas, &src, &dst, 0, nullptr, (i & 1) ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
       }
     }
-    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, readback.data(), WIDTH * 4);
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);  // waits until it is drawn
     SDL_RenderPresent(r);
     ++f;
   }
@@ -212,16 +214,11 @@ void BM_EngineDraw(benchmark::State& state) {
       text->fontSize = 20;
     }
 
-    std::vector<Color32> readback;
-    for (int w = 0; w < 30; ++w) {
-      engine.Frame(1.0f / 60);
-      device->ReadPixels(readback);
-    }
+    for (int w = 0; w < 30; ++w) engine.Frame(1.0f / 60);
     const long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
-      engine.Frame(1.0f / 60);
-      device->ReadPixels(readback);
+      engine.Frame(1.0f / 60);  // a headless frame ends when the driver has drawn it
       ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);

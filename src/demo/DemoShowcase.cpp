@@ -21,7 +21,7 @@ namespace grondel {
 void DemoHills::Describe(TypeBuilder<DemoHills>& t) {
   t.Field("material", &DemoHills::material)
       .Field("columns", &DemoHills::columns)
-      .Field("columnWidth", &DemoHills::columnWidth)
+      .Field("columnWidth", &DemoHills::columnWidth, 0.01f, 100000.0f)
       .Field("bottom", &DemoHills::bottom)
       .Field("minHeight", &DemoHills::minHeight)
       .Field("maxHeight", &DemoHills::maxHeight)

@@ -10,6 +10,7 @@
 #include "game/MultiplierSplash.h"
 #include "game/OptionToggleButton.h"
 #include "game/TutorialPanel.h"
+#include "hero/GrondelController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -239,6 +240,7 @@ void GameController::StartRun() {
     speed_ = GameData::instance->speed.GetSpeed(GameState::instance->saveData.speedLevel);
   }
   worldSpeed_ = speed_ * baseSpeed * speedMod_;
+  if (GrondelController* hero = GrondelController::instance) hero->StartGame();
   SetupTutorials();
   Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
   if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::RUN_MUSIC_INDEX);
@@ -297,6 +299,8 @@ void GameController::UpdatePause() {
 void GameController::Unpause() {
   state_ = State::Run;
   HidePauseFullScreenText();
+  // The touch that ends the pause is not also a jump or an attack.
+  if (GrondelController* hero = GrondelController::instance) hero->SkipInputFrame();
   Time::SetTimeScale(timeScaleBeforePause_);
   if (AudioController* audio = Audio()) audio->OnUnpause();
 }
@@ -341,6 +345,7 @@ void GameController::UpdateGameRestart() {
   state_ = State::Restarting;
   if (GameState::instance) GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;
   CreateFadeOut(gameOverFadeOutColor, gameOverFadeOutDuration, [this] { ReloadActiveScene(); });
+  if (GrondelController* hero = GrondelController::instance) hero->RestartGame();
 }
 
 void GameController::ReloadActiveScene() {
@@ -357,6 +362,7 @@ void GameController::OnInfoButton() { LeaveForScene(INFO_MENU_SCENE); }
 
 void GameController::LeaveForScene(const char* sceneName) {
   PlayUiSfx(clickSfx);
+  if (GrondelController* hero = GrondelController::instance) hero->GoToTent();
   LockMainMenu();
   const std::string name = sceneName;
   CreateFadeOut(skillsFadeOutColor, skillsFadeDuration, [this, name] { LoadMenuScene(name); });
@@ -379,6 +385,7 @@ void GameController::LoadMenuScene(const std::string& sceneName) {
     return;
   }
   pendingScene_ = sceneName;
+  if (GrondelController* hero = GrondelController::instance) hero->LeavingMainScene();
   SceneManager::LoadScene(sceneName);
 }
 

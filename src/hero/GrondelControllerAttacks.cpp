@@ -2,6 +2,8 @@
 // roll, and what a hit does to an enemy or an obstacle.
 
 #include "hero/GrondelController.h"
+
+#include "adversaries/ObstacleController.h"
 #include "hero/GrondelLinks.h"
 #include "hero/GrondelPalette.h"
 #include "platform/core/Entity.h"
@@ -131,9 +133,12 @@ bool GrondelController::EnemyHit(Entity& enemy, bool groundAttack, bool finalHit
 }
 
 bool GrondelController::ObstacleHit(Entity& obstacle, bool finalHit, bool notifyGameController) {
-  if (!CanDestructNonDestructable() && !GrondelLinks::IsObstacleDestructible(obstacle)) return false;
-  if (!finalHit && notifyGameController) GrondelLinks::OnObstacleDestroyed(obstacle);
-  GrondelLinks::ObstacleDestruct(obstacle, GetEntity().Position().XY(), GetDestructionForce());
+  auto* o = obstacle.GetComponentInParent<ObstacleController>();
+  // Broken once: the weapon reports a target at every step, and the destruction comes at the frame's end.
+  if (!o || o->IsDestroyed()) return false;
+  if (!CanDestructNonDestructable() && !o->destructible) return false;
+  if (!finalHit && notifyGameController) GrondelLinks::OnObstacleDestroyed(*o);
+  o->DynamicDestruct(GetEntity().Position().XY(), GetDestructionForce());
   return true;
 }
 

@@ -1,6 +1,4 @@
 // The designer fields of GrondelController and his look: the tint and the fury's particle effects.
-// Kept apart from the physics side because the drawing and physics layers each name a box type of
-// their own, and the two headers cannot meet in one file.
 
 #include "hero/GrondelController.h"
 #include "platform/audio/AudioClip.h"

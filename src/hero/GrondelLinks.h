@@ -8,6 +8,7 @@ namespace grondel {
 
 class AudioClip;
 class Entity;
+class ObstacleController;
 
 /// What the hero asks of the rest of the main scene: the game controller's state of play and world
 /// speed, its counters, the audio controller's channels for the hero, the camera's shake. Every reach
@@ -30,7 +31,8 @@ struct GrondelLinks {
   static void OnJump();
   static void OnAttack();
   static void OnEnemyDestroyed(Entity& enemy);
-  static void OnObstacleDestroyed(Entity& obstacle);
+  /// Pays the obstacle's coins through the multiplier.
+  static void OnObstacleDestroyed(const ObstacleController& obstacle);
 
   // The hero's sound channels.
   static void PlayVoiceSfx(AudioClip* clip, bool highPriority);
@@ -48,8 +50,6 @@ struct GrondelLinks {
   static bool CanEnemyBeAttacked(Entity& enemy, bool fromGround);
   /// The enemy is killed: it breaks where it stands (`staticHit`) or flies apart away from `position`.
   static void EnemyTakeHit(Entity& enemy, Vec2 position, float destructionForce, bool staticHit);
-  static bool IsObstacleDestructible(Entity& obstacle);
-  static void ObstacleDestruct(Entity& obstacle, Vec2 position, float destructionForce);
 };
 
 }  // namespace grondel

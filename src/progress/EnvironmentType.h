@@ -30,6 +30,9 @@ struct EnvironmentType {
   Color layer2Color = Color::White();
   Color layer3Color = Color::White();
   Color cloudsColor = Color::White();
+  /// Far beyond any stretch of a run (a run of 100,000 tiles lasts hours): the bound of every tile count.
+  static constexpr int MAX_TILES = 100000;
+
   /// Ground tiles, the end tile included.
   int length = 20;
   /// Derived at start-up: for a head, its length plus those of the continuations right after it; for a

@@ -1,5 +1,7 @@
 #include "progress/GameData.h"
 
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "platform/core/ComponentRegistry.h"
@@ -15,7 +17,7 @@ namespace grondel {
 void GameData::Describe(TypeBuilder<GameData>& t) {
   t.Field("environments", &GameData::environments)
       .Field("distanceTraveledUnit", &GameData::distanceTraveledUnit)
-      .Field("tileSizeInMeters", &GameData::tileSizeInMeters)
+      .Field("tileSizeInMeters", &GameData::tileSizeInMeters, 0.0f, 1000.0f)
       .Field("speed", &GameData::speed)
       .Field("lives", &GameData::lives)
       .Field("fury", &GameData::fury)
@@ -137,7 +139,9 @@ void GameData::SetupEnvironments() {
   for (EnvironmentType& e : environments) {
     e.cumulatedLength = e.length;
     if (head && e.continuation) {
-      head->cumulatedLength += e.length;
+      // Saturates rather than overflows: a length beyond any run changes nothing a player can reach.
+      head->cumulatedLength = static_cast<int>(std::min<int64_t>(
+          static_cast<int64_t>(head->cumulatedLength) + e.length, std::numeric_limits<int>::max()));
     } else {
       head = &e;
     }

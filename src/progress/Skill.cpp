@@ -5,7 +5,7 @@
 
 namespace grondel {
 
-void Skill::Level::Describe(TypeBuilder<Level>& t) { t.Field("name", &Level::name).Field("cost", &Level::cost); }
+void Skill::Level::Describe(TypeBuilder<Level>& t) { t.Field("name", &Level::name).Field("cost", &Level::cost, -1000000000, 1000000000); }
 
 void Skill::Describe(TypeBuilder<Skill>& t) {
   t.Field("name", &Skill::name)
@@ -13,7 +13,7 @@ void Skill::Describe(TypeBuilder<Skill>& t) {
       .Field("iconSprite", &Skill::iconSprite)
       .Field("levels", &Skill::levels)
       .Field("requiredOtherSkill", &Skill::requiredOtherSkill)
-      .Field("requiredOtherSkillLevel", &Skill::requiredOtherSkillLevel);
+      .Field("requiredOtherSkillLevel", &Skill::requiredOtherSkillLevel, 0, 1000);
 }
 
 int Skill::GetNextLevelCost() const {

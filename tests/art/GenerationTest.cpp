@@ -122,6 +122,27 @@ TEST(ArtGeneration, BrokenRecipesNameTheirFault) {
          PoseBook::FromRecipes(rig, {p}, "poses", "/poses");
        },
        "/poses/0/world/tail2", "no bone"},
+      {"a clip of a million frames",
+       [&] {
+         ClipRecipe c;
+         c.keys = {{"stand"}, {"stand"}};
+         c.keys[0].frames = 1000;
+         c.keys[1].frames = 1000;
+         HeroArt::Expand(c, poses, "clips", "/clips/2");
+       },
+       "/clips/2/keys/1/frames", "at most 1000 frames"},
+      {"a contact sheet scaled a millionfold",
+       [&] {
+         SheetRecipe r;
+         ReadInto(ParseJson(R"({"scale": 1000000})", "sheet"), r, "sheet", false);
+       },
+       "/scale", "out of range"},
+      {"a contact sheet a billion kills deep",
+       [&] {
+         SheetRecipe r;
+         ReadInto(ParseJson(R"({"bloodKills": 1000000000})", "sheet"), r, "sheet", false);
+       },
+       "/bloodKills", "out of range"},
       {"a bone before its parent",
        [&] {
          RigRecipe r;

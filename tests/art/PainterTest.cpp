@@ -44,6 +44,19 @@ TEST(Painter, FilledShapesKeepTheirPixelCountWhereverTheySit) {
   EXPECT_EQ(line.At(12, 7), 3);
 }
 
+// Shapes are clipped to the picture before its pixels are walked: coordinates far outside (a broken pose,
+// 1e9 pixels away) cost nothing, and a shape that crosses the edge keeps the part inside.
+TEST(Painter, ShapesFarOutsideThePictureAreClippedNotWalked) {
+  IndexedImage image(16, 16);
+  Painter p(image);
+  const Vec2 far[] = {{1e9f, 1e9f}, {2e9f, 1e9f}, {1e9f, 3e9f}};
+  p.FillPolygon(far, 4);
+  p.FillEllipse(-1e9f, 5.0f, 1e9f, 1e9f, 4);  // its box spans the whole int range
+  const Vec2 across[] = {{-1e9f, -1e9f}, {1e9f, -1e9f}, {0.0f, 1e9f}};
+  p.FillPolygon(across, 5);
+  EXPECT_EQ(Count(image, 4) + Count(image, 5), 16 * 16) << "the picture is covered, no pixel outside it is touched";
+}
+
 // Ordered dithering mixes in the share of pixels asked for, in a regular pattern.
 TEST(Painter, DitheringMixesTheAskedShare) {
   for (const int level : {0, 4, 8, 12, 16}) {

@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
+#include "support/GameAssets.h"
 #include "support/TempData.h"
 
 namespace grondel::testing {
@@ -27,7 +28,8 @@ class MainSceneTest : public ::testing::Test {
   static constexpr float DT = 1.0f / 60.0f;
 
   void SetUp() override {
-    ClipLibrary::LoadAndRegister();
+    // Main holds the hero: his layers, art and animations.
+    RegisterGameAssets();
     Files::SetPersistentDataPath(dir.Path());
     Log::Capture(true);
     engine.System<InputSystem>();

@@ -17,23 +17,18 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "support/GameAssets.h"
 
 namespace grondel::testing {
 
 void RegisterHeroAssets() {
-  static const art::ArtSet set = art::ArtLibrary::Generate();
   Assets::Clear();
   TemplateLibrary::Clear();
   Log::ResetOnceKeys();
-  art::ArtAssets::Register(set);
-  ClipLibrary::LoadAndRegister();
-  AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  RegisterGameAssets();
 }
 
 void HeroTest::SetUp() {
-  // The layer names of the designer data, as the program reads them at start-up.
-  const Json layers = ReadJsonFile(DataPath("layers.json"));
-  Layers::SetNames(layers.at("layers").get<std::vector<std::string>>());
   RegisterHeroAssets();
   Files::SetPersistentDataPath(dataDir.Path());
   Random::Seed(5);

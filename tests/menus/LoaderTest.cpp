@@ -14,6 +14,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
+#include "support/GameAssets.h"
 #include "support/TempData.h"
 
 namespace grondel {
@@ -40,7 +41,7 @@ TEST(Loader, CapsTheResolutionKeepingTheScreensAspect) {
 /// The real loading scene: it fades in after a blank first frame, fills its bar without ever moving it
 /// back, holds "Main" until its fade out is over and then hands over.
 TEST(Loader, LoadsMainBehindTheSplashAndHandsOverAfterTheFadeOut) {
-  ClipLibrary::LoadAndRegister();
+  testing::RegisterGameAssets();
   testing::TempDir dir;
   Files::SetPersistentDataPath(dir.Path());
   Engine engine;

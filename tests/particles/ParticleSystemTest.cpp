@@ -297,20 +297,34 @@ TEST(ParticleSystemData, ParticleSystem_ReadsItsSettingsFromDesignerData) {
   }
 }
 
-TEST(ParticleSystemData, ParticleSystem_HoldsAnImpossibleMaximumCountAtItsBound) {
+// In a data file an impossible maximum count is broken data: the file and the field are named. Set by
+// code, it is held at the bound with a report.
+TEST(ParticleSystemData, ParticleSystem_RefusesAnImpossibleMaximumCountInDataAndHoldsOneFromCode) {
   struct Case {
     int maxParticles;
     int heldAt;
   };
   for (const Case& c : {Case{-5, 0}, Case{2000000000, ParticleSystem::MAX_PARTICLES}}) {
-    Log::ResetOnceKeys();
-    Log::Capture(true);
-    Engine engine;
+    SCOPED_TRACE(c.maxParticles);
     const Json scene = ParseJson(R"({"entities": [{"name": "Sparks", "components": [{"ParticleSystem": {
       "main": {"maxParticles": )" + std::to_string(c.maxParticles) + R"(, "startLifetime": 5},
       "emission": {"rateOverTime": 0}}}]}]})", "sparks.json");
-    engine.Scenes().Activate("Sparks", SceneLoader::LoadScene(scene, "sparks.json"));
-    auto* ps = engine.Find("Sparks")->GetComponent<ParticleSystem>();
+    try {
+      SceneLoader::LoadScene(scene, "sparks.json");
+      ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.File(), "sparks.json");
+      EXPECT_EQ(e.Pointer(), "/entities/0/components/0/ParticleSystem/main/maxParticles");
+    }
+
+    Log::ResetOnceKeys();
+    Log::Capture(true);
+    Engine engine;
+    Entity* e = engine.CreateEntity("Sparks");
+    auto* ps = e->AddComponent<ParticleSystem>();
+    ps->main.maxParticles = c.maxParticles;
+    ps->main.startLifetime = 5;
+    ps->emission.rateOverTime = 0;
     ps->Emit(10);
     engine.Frame(DT);
     const std::string log = Log::Captured();

@@ -4,6 +4,7 @@
 // trigger in the pair sends neither exit nor a second enter.
 
 #include <functional>
+#include <limits>
 
 #include "physics/PhysicsFixture.h"
 
@@ -20,7 +21,9 @@ class ExitWatcher : public Component {
   bool exitInWorld = false;  // and still in the physics world
   void OnTriggerEnter(Collider&) override { ++enters; }
   void OnTriggerStay(Collider&) override { ++stays; }
+  std::function<void()> onExit;  // also counted by the test once the watcher itself is gone
   void OnTriggerExit(Collider& other) override {
+    if (onExit) onExit();
     ++exits;
     exitActive = other.IsActiveAndEnabled();
     exitInWorld = other.IsInWorld();
@@ -121,28 +124,47 @@ TEST_F(ExitTest, OnlyLeavingTheWorldOrTheVolumeEndsATriggerOverlap) {
 }
 
 TEST_F(ExitTest, AHeldOverlapThatEndsMeanwhileStillSendsItsExit) {
-  // The body changes type, and before the next step the mover is destroyed or moved away.
-  for (bool destroy : {true, false}) {
-    SCOPED_TRACE(destroy ? "destroyed" : "moved away");
+  // The body changes type (or the collider its flag), and before the next step the overlap ends anyway.
+  struct Case {
+    const char* name;
+    std::function<void(ExitTest&, Entity& mover)> then;
+    int heard;  // exits heard, by the volume and the mover together (one that is being destroyed hears none)
+  };
+  const std::vector<Case> cases = {
+      {"destroyed", [](ExitTest& t, Entity& m) { t.engine.Destroy(&m); }, 1},
+      {"moved away", [](ExitTest&, Entity& m) { m.SetPosition(Vec2(50, 0)); }, 2},
+      {"disabled", [](ExitTest&, Entity& m) { m.GetComponent<Collider>()->SetEnabled(false); }, 2},
+      {"the body-less volume's shape broken by its own flip, then destroyed",
+       [](ExitTest& t, Entity&) {
+         Entity* zone = t.engine.Find("Zone");
+         auto* box = zone->GetComponent<BoxCollider>();
+         box->size = {std::numeric_limits<float>::quiet_NaN(), 4};
+         box->SetTrigger(false);  // rebuilt without a usable shape: no fixture holds the overlap now
+         t.engine.Destroy(zone);
+         t.engine.Frame(0.001f);  // the destruction happens before the step that would check the overlap
+       },
+       1},
+  };
+  Log::Capture(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Entity* zone = Make("Zone", {0, 0});
     AddBox(zone, {4, 4}, true);
-    auto* watch = zone->AddComponent<ExitWatcher>();
     Entity* mover = Make("Mover", {0, 0});
     Rigidbody* rb = AddBody(mover);
     AddCircle(mover, 1);
+    int exits = 0;
+    for (Entity* side : {zone, mover}) side->AddComponent<ExitWatcher>()->onExit = [&exits] { ++exits; };
     Step(2);
     rb->SetBodyType(BodyType::Kinematic);
-    if (destroy) {
-      engine.Destroy(mover);
-    } else {
-      mover->SetPosition(Vec2(50, 0));
-    }
+    c.then(*this, *mover);
     Step(2);
-    EXPECT_EQ(watch->exits, 1);
+    EXPECT_EQ(exits, c.heard);
     EXPECT_EQ(world.TriggerPairCount(), 0);
     engine.DestroySceneEntities();
     Step();
   }
+  Log::Capture(false);
 }
 
 }  // namespace

@@ -146,7 +146,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown layer", R"({"entities": [{"layer": "Nowhere"}]})", "unknown layer \"Nowhere\""},
         BadFile{"nested record field", R"({"entities": [{"components": [{"Everything": {"levels": [{"cost": "x"}]}}]}]})",
                 "/Everything/levels/0/cost: expected an integer"},
-        BadFile{"duplicate id", R"({"entities": [{"id": "a"}, {"id": "a"}]})", "the id \"a\" is used twice"}),
+        BadFile{"duplicate id", R"({"entities": [{"id": "a"}, {"id": "a"}]})", "the id \"a\" is used twice"},
+        // Numbers no designer would write: refused where they stand, never wrapped or made infinite.
+        BadFile{"number beyond every type", R"({"entities": [{"components": [{"Everything": {"count": 1e400}}]}]})",
+                "at /entities/0/components/0/Everything/count: not usable JSON"},
+        BadFile{"float beyond single precision", R"({"entities": [{"components": [{"Everything": {"speed": 1e300}}]}]})",
+                "/Everything/speed: number out of range"},
+        BadFile{"float beyond any design", R"({"entities": [{"components": [{"Everything": {"speed": -1e38}}]}]})",
+                "/Everything/speed: number out of range"},
+        BadFile{"vector component beyond any design",
+                R"({"entities": [{"components": [{"Everything": {"size": [1, 2e9]}}]}]})", "/Everything/size/1: number out of range"},
+        BadFile{"layer index that wraps", R"({"entities": [{"layer": 4294967301}]})", "at /entities/0/layer: layer out of range"},
+        BadFile{"negative layer index", R"({"entities": [{"layer": -1}]})", "at /entities/0/layer: layer out of range"},
+        BadFile{"mask wider than 32 bits", R"({"entities": [{"components": [{"Everything": {"mask": 4294967296}}]}]})",
+                "/Everything/mask: a layer mask as a number has 32 bits"},
+        BadFile{"integer beyond the field", R"({"entities": [{"components": [{"Everything": {"count": 4294967301}}]}]})",
+                "/Everything/count: integer out of range"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
       std::string name;
       for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

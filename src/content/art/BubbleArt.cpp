@@ -20,8 +20,8 @@ void BubbleRecipe::Describe(TypeBuilder<BubbleRecipe>& t) {
 }
 
 void BubblesFile::Describe(TypeBuilder<BubblesFile>& t) {
-  t.Field("width", &BubblesFile::width)
-      .Field("height", &BubblesFile::height)
+  t.Field("width", &BubblesFile::width, 1, 1024)
+      .Field("height", &BubblesFile::height, 1, 1024)
       .Field("fill", &BubblesFile::fill)
       .Field("shade", &BubblesFile::shade)
       .Field("outline", &BubblesFile::outline)

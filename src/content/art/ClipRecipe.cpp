@@ -13,7 +13,7 @@ float ApplyEase(Ease ease, float t) {
 }
 
 void ClipKeyRecipe::Describe(TypeBuilder<ClipKeyRecipe>& t) {
-  t.Field("pose", &ClipKeyRecipe::pose).Field("frames", &ClipKeyRecipe::frames).Field("hold", &ClipKeyRecipe::hold).Field("ease", &ClipKeyRecipe::ease);
+  t.Field("pose", &ClipKeyRecipe::pose).Field("frames", &ClipKeyRecipe::frames, 1, 1000).Field("hold", &ClipKeyRecipe::hold, 1, 1000).Field("ease", &ClipKeyRecipe::ease);
 }
 
 void ClipEventRecipe::Describe(TypeBuilder<ClipEventRecipe>& t) {
@@ -22,7 +22,7 @@ void ClipEventRecipe::Describe(TypeBuilder<ClipEventRecipe>& t) {
 
 void ClipRecipe::Describe(TypeBuilder<ClipRecipe>& t) {
   t.Field("name", &ClipRecipe::name)
-      .Field("fps", &ClipRecipe::fps)
+      .Field("fps", &ClipRecipe::fps, 0.1f, 1000.0f)
       .Field("loop", &ClipRecipe::loop)
       .Field("keys", &ClipRecipe::keys)
       .Field("events", &ClipRecipe::events);

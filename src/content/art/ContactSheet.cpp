@@ -19,7 +19,7 @@ void SheetLookRecipe::Describe(TypeBuilder<SheetLookRecipe>& t) {
 }
 
 void SheetRecipe::Describe(TypeBuilder<SheetRecipe>& t) {
-  t.Field("looks", &SheetRecipe::looks).Field("bloodKills", &SheetRecipe::bloodKills).Field("scale", &SheetRecipe::scale);
+  t.Field("looks", &SheetRecipe::looks).Field("bloodKills", &SheetRecipe::bloodKills, 0, 1000000).Field("scale", &SheetRecipe::scale, 1, 16);
 }
 
 namespace {

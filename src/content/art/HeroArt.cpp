@@ -9,6 +9,10 @@
 
 namespace grondel::art {
 
+namespace {
+constexpr size_t MAX_CLIP_FRAMES = 1000;
+}  // namespace
+
 ExpandedClip HeroArt::Expand(const ClipRecipe& clip, const PoseBook& poses, const std::string& file, const std::string& pointer) {
   ExpandedClip out;
   if (clip.keys.empty()) throw DataError(file, pointer + "/keys", "a clip needs at least one key");
@@ -28,6 +32,11 @@ ExpandedClip HeroArt::Expand(const ClipRecipe& clip, const PoseBook& poses, cons
     const bool hasNext = i + 1 < keys.size() || clip.loop;
     const Pose& next = *keys[(i + 1) % keys.size()];
     out.keyTicks.push_back(out.totalTicks);
+    // Every frame is a picture drawn at start-up: a bound far beyond any clip keeps that finite.
+    if (out.poses.size() + static_cast<size_t>(k.frames) > MAX_CLIP_FRAMES) {
+      throw DataError(file, pointer + "/keys/" + std::to_string(i) + "/frames",
+                      "a clip draws at most " + std::to_string(MAX_CLIP_FRAMES) + " frames");
+    }
     for (int f = 0; f < k.frames; ++f) {
       const float t = static_cast<float>(f) / static_cast<float>(k.frames);
       out.poses.push_back(hasNext ? Pose::Lerp(*keys[i], next, ApplyEase(k.ease, t)) : *keys[i]);

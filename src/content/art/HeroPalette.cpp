@@ -7,8 +7,8 @@ namespace grondel::art {
 
 void BloodMarkRecipe::Describe(TypeBuilder<BloodMarkRecipe>& t) {
   t.Field("colorIndex", &BloodMarkRecipe::colorIndex)
-      .Field("minimumKills", &BloodMarkRecipe::minimumKills)
-      .Field("levels", &BloodMarkRecipe::levels)
+      .Field("minimumKills", &BloodMarkRecipe::minimumKills, 0, 1000000)
+      .Field("levels", &BloodMarkRecipe::levels, 1, 256)
       .Field("minBlend", &BloodMarkRecipe::minBlend)
       .Field("maxBlend", &BloodMarkRecipe::maxBlend)
       .Field("color", &BloodMarkRecipe::color);

@@ -18,7 +18,7 @@ namespace grondel::art {
 
 void HeroShowcase::Describe(TypeBuilder<HeroShowcase>& t) {
   t.Field("states", &HeroShowcase::states)
-      .Field("loopSeconds", &HeroShowcase::loopSeconds)
+      .Field("loopSeconds", &HeroShowcase::loopSeconds, 0.0f, 3600.0f)
       .Field("weaponFx", &HeroShowcase::weaponFx)
       .Field("weaponFx2", &HeroShowcase::weaponFx2)
       .Field("skin", &HeroShowcase::skin)
@@ -26,7 +26,7 @@ void HeroShowcase::Describe(TypeBuilder<HeroShowcase>& t) {
       .Field("pants", &HeroShowcase::pants)
       .Field("weapon", &HeroShowcase::weapon)
       .Field("jewelry", &HeroShowcase::jewelry)
-      .Field("bloodKills", &HeroShowcase::bloodKills);
+      .Field("bloodKills", &HeroShowcase::bloodKills, 0, 1000000);
   t.Operation("OnHitAnimationScream", &HeroShowcase::OnHitAnimationScream);
   t.Operation("OnHitAnimationFinished", &HeroShowcase::OnHitAnimationFinished);
   t.Operation("OnRollAnimationFinished", &HeroShowcase::OnRollAnimationFinished);

@@ -57,9 +57,16 @@ bool InEllipse(float cx, float cy, float rx, float ry, int x, int y) {
 
 }  // namespace
 
+void Painter::ClipBox(float minX, float maxX, float minY, float maxY, int& x0, int& x1, int& y0, int& y1) const {
+  x0 = std::max(0, math::FloorToInt(minX));
+  x1 = std::min(image_.Width() - 1, math::CeilToInt(maxX));
+  y0 = std::max(0, math::FloorToInt(minY));
+  y1 = std::min(image_.Height() - 1, math::CeilToInt(maxY));
+}
+
 void Painter::FillEllipse(float cx, float cy, float rx, float ry, uint8_t index) {
-  const int x0 = static_cast<int>(std::floor(cx - rx)), x1 = static_cast<int>(std::ceil(cx + rx));
-  const int y0 = static_cast<int>(std::floor(cy - ry)), y1 = static_cast<int>(std::ceil(cy + ry));
+  int x0, x1, y0, y1;
+  ClipBox(cx - rx, cx + rx, cy - ry, cy + ry, x0, x1, y0, y1);
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       if (InEllipse(cx, cy, rx, ry, x, y)) image_.Set(x, y, index);
@@ -68,8 +75,8 @@ void Painter::FillEllipse(float cx, float cy, float rx, float ry, uint8_t index)
 }
 
 void Painter::StrokeEllipse(float cx, float cy, float rx, float ry, uint8_t index) {
-  const int x0 = static_cast<int>(std::floor(cx - rx)), x1 = static_cast<int>(std::ceil(cx + rx));
-  const int y0 = static_cast<int>(std::floor(cy - ry)), y1 = static_cast<int>(std::ceil(cy + ry));
+  int x0, x1, y0, y1;
+  ClipBox(cx - rx, cx + rx, cy - ry, cy + ry, x0, x1, y0, y1);
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       if (!InEllipse(cx, cy, rx, ry, x, y)) continue;
@@ -102,8 +109,10 @@ void Painter::FillPolygon(std::span<const Vec2> points, uint8_t index) {
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  for (int y = static_cast<int>(std::floor(minY)); y <= static_cast<int>(std::ceil(maxY)); ++y) {
-    for (int x = static_cast<int>(std::floor(minX)); x <= static_cast<int>(std::ceil(maxX)); ++x) {
+  int x0, x1, y0, y1;
+  ClipBox(minX, maxX, minY, maxY, x0, x1, y0, y1);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
       if (PolygonContains(points, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f})) image_.Set(x, y, index);
     }
   }
@@ -118,8 +127,8 @@ void Painter::DitherRect(int x, int y, int width, int height, uint8_t a, uint8_t
 }
 
 void Painter::ShadeEllipse(float cx, float cy, float rx, float ry, const Ramp& ramp, const Light& light) {
-  const int x0 = static_cast<int>(std::floor(cx - rx)), x1 = static_cast<int>(std::ceil(cx + rx));
-  const int y0 = static_cast<int>(std::floor(cy - ry)), y1 = static_cast<int>(std::ceil(cy + ry));
+  int x0, x1, y0, y1;
+  ClipBox(cx - rx, cx + rx, cy - ry, cy + ry, x0, x1, y0, y1);
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       if (!InEllipse(cx, cy, rx, ry, x, y)) continue;

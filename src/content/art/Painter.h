@@ -44,6 +44,10 @@ class Painter {
   void Outline(uint8_t index, bool diagonal = false);
 
  private:
+  /// The pixels a shape spanning [minX, maxX] × [minY, maxY] may touch, clipped to the image: a shape far
+  /// outside it (coordinates of 1e9) costs nothing instead of a walk over a huge box.
+  void ClipBox(float minX, float maxX, float minY, float maxY, int& x0, int& x1, int& y0, int& y1) const;
+
   IndexedImage& image_;
 };
 

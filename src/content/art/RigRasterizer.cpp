@@ -168,10 +168,11 @@ void RigRasterizer::DrawPart(int part, const std::vector<BoneFrame>& bones, Inde
       for (size_t i = 0, n = pts.size(); i < n; ++i) area += pts[i].x * pts[(i + 1) % n].y - pts[(i + 1) % n].x * pts[i].y;
       ccw = area > 0.0f;
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(topLeft.x)) - 1);
-    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(bottomRight.x)) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(topLeft.y)) - 1);
-    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(bottomRight.y)) + 1);
+    // Converted so that a part far off the canvas (coordinates of 1e9) is defined and simply skipped.
+    const int x0 = std::max(0, math::FloorToInt(topLeft.x) - 1);
+    const int x1 = std::min(width - 1, math::CeilToInt(bottomRight.x) + 1);
+    const int y0 = std::max(0, math::FloorToInt(topLeft.y) - 1);
+    const int y1 = std::min(height - 1, math::CeilToInt(bottomRight.y) + 1);
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         const Vec2 q{static_cast<float>(x) + 0.5f - origin_.x, origin_.y - (static_cast<float>(y) + 0.5f)};

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "content/audio/MusicTrack.h"
@@ -48,6 +49,13 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
       if (r.name.empty()) throw DataError(file, at + "/name", "a sound needs a name");
       if (r.layers.empty()) throw DataError(file, at + "/layers", "a sound needs at least one layer");
       if (r.loop && r.length <= 0.0f) throw DataError(file, at + "/length", "a looping sound needs its length");
+      for (size_t l = 0; l < r.layers.size(); ++l) {
+        if (Synthesizer::LayerEnd(r.layers[l]) > Synthesizer::MAX_SECONDS) {
+          throw DataError(file, at + "/layers/" + std::to_string(l),
+                          "the layer ends after " + std::to_string(Synthesizer::MAX_SECONDS) +
+                              " s (start + (repeat - 1) x interval + duration)");
+        }
+      }
       sounds.push_back(r);
       soundFiles.push_back(file + " at " + at);
     }
@@ -71,13 +79,34 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
 
   ClipLibrary library;
   library.entries_.resize(names.size());
-  // One job per sound and one per instrument of each track; the tracks are mixed once their parts exist.
+  // One job per sound and one per instrument of each track. A finished part is mixed into its track at
+  // once when the parts before it are in (so the sum is the same whatever the threads do), and freed: only
+  // the parts being rendered or waiting for an earlier one are held, not every part of every track.
+  struct TrackMix {
+    std::mutex lock;
+    std::vector<float> mix;
+    std::vector<std::vector<float>> waiting;  // finished parts not yet mixed, by instrument
+    std::vector<bool> done;
+    size_t next = 0;  // the next instrument to mix
+  };
   std::vector<std::function<void()>> jobs;
-  std::vector<std::vector<std::vector<float>>> buses(tracks.size());
+  std::vector<TrackMix> mixes(tracks.size());
   for (size_t t = 0; t < tracks.size(); ++t) {
-    buses[t].resize(tracks[t].instruments.size());
+    mixes[t].mix.assign(MusicSequencer::LoopSamples(tracks[t], Synthesizer::SAMPLE_RATE), 0.0f);
+    mixes[t].waiting.resize(tracks[t].instruments.size());
+    mixes[t].done.assign(tracks[t].instruments.size(), false);
     for (size_t i = 0; i < tracks[t].instruments.size(); ++i) {
-      jobs.push_back([&, t, i] { buses[t][i] = MusicSequencer::RenderInstrument(tracks[t], i, Synthesizer::SAMPLE_RATE); });
+      jobs.push_back([&, t, i] {
+        std::vector<float> part = MusicSequencer::RenderInstrument(tracks[t], i, Synthesizer::SAMPLE_RATE);
+        TrackMix& m = mixes[t];
+        const std::lock_guard<std::mutex> hold(m.lock);
+        m.waiting[i] = std::move(part);
+        m.done[i] = true;
+        for (; m.next < m.done.size() && m.done[m.next]; ++m.next) {
+          MusicSequencer::AddBus(m.mix, m.waiting[m.next]);
+          std::vector<float>().swap(m.waiting[m.next]);
+        }
+      });
     }
   }
   for (size_t i = 0; i < sounds.size(); ++i) {
@@ -94,8 +123,10 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
   for (size_t j; (j = next.fetch_add(1)) < jobs.size();) jobs[j]();
   for (std::thread& t : pool) t.join();
   for (size_t t = 0; t < tracks.size(); ++t) {
-    const std::vector<float> pcm = MusicSequencer::Mix(tracks[t], buses[t], Synthesizer::SAMPLE_RATE);
+    std::vector<float>& pcm = mixes[t].mix;
+    MusicSequencer::Master(tracks[t], pcm, Synthesizer::SAMPLE_RATE);
     library.entries_[sounds.size() + t] = {tracks[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, pcm), true, true};
+    std::vector<float>().swap(pcm);
   }
 
   for (Entry& e : library.entries_) e.clip->SetName(e.name);

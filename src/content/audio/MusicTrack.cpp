@@ -23,7 +23,7 @@ void MusicInstrument::Describe(TypeBuilder<MusicInstrument>& t) {
       .Field("gain", &MusicInstrument::gain)
       .Field("layers", &MusicInstrument::layers)
       .Field("echoMix", &MusicInstrument::echoMix)
-      .Field("echoSteps", &MusicInstrument::echoSteps)
+      .Field("echoSteps", &MusicInstrument::echoSteps, 0, 1024)
       .Field("echoFeedback", &MusicInstrument::echoFeedback)
       .Field("reverbMix", &MusicInstrument::reverbMix);
 }
@@ -33,14 +33,14 @@ void MusicPart::Describe(TypeBuilder<MusicPart>& t) {
 }
 
 void MusicPattern::Describe(TypeBuilder<MusicPattern>& t) {
-  t.Field("name", &MusicPattern::name).Field("bars", &MusicPattern::bars).Field("parts", &MusicPattern::parts);
+  t.Field("name", &MusicPattern::name).Field("bars", &MusicPattern::bars, 1, 1024).Field("parts", &MusicPattern::parts);
 }
 
 void MusicTrack::Describe(TypeBuilder<MusicTrack>& t) {
   t.Field("name", &MusicTrack::name)
       .Field("tempo", &MusicTrack::tempo)
-      .Field("beatsPerBar", &MusicTrack::beatsPerBar)
-      .Field("stepsPerBeat", &MusicTrack::stepsPerBeat)
+      .Field("beatsPerBar", &MusicTrack::beatsPerBar, 1, 64)
+      .Field("stepsPerBeat", &MusicTrack::stepsPerBeat, 1, 64)
       .Field("level", &MusicTrack::level)
       .Field("seed", &MusicTrack::seed)
       .Field("instruments", &MusicTrack::instruments)
@@ -232,6 +232,22 @@ bool MusicSequencer::ParseNotes(const std::string& text, std::vector<MusicNote>&
 void MusicSequencer::Check(const MusicTrack& track, const std::string& file) {
   if (track.tempo < 20.0f || track.tempo > 400.0f) throw DataError(file, "/tempo", "tempo must lie in 20..400 beats a minute");
   if (track.beatsPerBar < 1 || track.stepsPerBeat < 1) throw DataError(file, "/beatsPerBar", "bars need at least one beat of one step");
+  // The whole track is rendered into memory: its length is bounded before anything is allocated. Counted
+  // in double, since the steps of a long sequence can overflow an int.
+  double steps = 0.0;
+  for (const std::string& name : track.sequence) {
+    for (const MusicPattern& p : track.patterns) {
+      if (p.name == name) {
+        steps += static_cast<double>(p.bars) * track.StepsPerBar();
+        break;
+      }
+    }
+  }
+  const double seconds = steps * 60.0 / (static_cast<double>(track.tempo) * track.stepsPerBeat);
+  if (seconds > MAX_TRACK_SECONDS) {
+    throw DataError(file, "/sequence", "the track lasts " + std::to_string(static_cast<long long>(seconds)) +
+                                           " s; at most " + std::to_string(static_cast<int>(MAX_TRACK_SECONDS)) + " s");
+  }
   for (size_t i = 0; i < track.instruments.size(); ++i) {
     const MusicInstrument& in = track.instruments[i];
     const std::string at = "/instruments/" + std::to_string(i);
@@ -326,17 +342,24 @@ std::vector<float> MusicSequencer::RenderInstrument(const MusicTrack& track, siz
   const size_t delay = static_cast<size_t>(std::llround(instrument.echoSteps * stepSeconds * sampleRate));
   AddCircularEcho(bus, delay, instrument.echoFeedback, instrument.echoMix);
   AddCircularReverb(bus, sampleRate, instrument.reverbMix);
+  bus.shrink_to_fit();  // the ringing tail was folded into the loop: hold the loop only until it is mixed
   return bus;
 }
 
 std::vector<float> MusicSequencer::Mix(const MusicTrack& track, const std::vector<std::vector<float>>& buses, int sampleRate) {
   std::vector<float> mix(LoopSamples(track, sampleRate), 0.0f);
-  for (const std::vector<float>& bus : buses) {
-    for (size_t i = 0; i < mix.size() && i < bus.size(); ++i) mix[i] += bus[i];
-  }
+  for (const std::vector<float>& bus : buses) AddBus(mix, bus);
+  Master(track, mix, sampleRate);
+  return mix;
+}
+
+void MusicSequencer::AddBus(std::vector<float>& mix, const std::vector<float>& bus) {
+  for (size_t i = 0; i < mix.size() && i < bus.size(); ++i) mix[i] += bus[i];
+}
+
+void MusicSequencer::Master(const MusicTrack& track, std::vector<float>& mix, int sampleRate) {
   Synthesizer::RemoveDc(mix, sampleRate, true);
   Synthesizer::Normalize(mix, track.level);
-  return mix;
 }
 
 std::vector<float> MusicSequencer::Render(const MusicTrack& track, int sampleRate) {

@@ -83,6 +83,8 @@ class MusicSequencer {
  public:
   /// Reads a part's notes, or explains in `error` why not (and where: the token at fault).
   static bool ParseNotes(const std::string& text, std::vector<MusicNote>& out, int& steps, std::string& error);
+  /// The longest track a recipe may describe, in seconds (about 100 MB of samples while it renders).
+  static constexpr double MAX_TRACK_SECONDS = 600.0;
   /// The frequency of a note name ("A4" = 440), or 0 when it is none.
   static float NoteFrequency(const std::string& name);
   /// Checks that instruments, patterns and parts fit together; throws DataError naming `file` and the
@@ -95,6 +97,10 @@ class MusicSequencer {
   static std::vector<float> RenderInstrument(const MusicTrack& track, size_t index, int sampleRate);
   /// Sums instrument parts and normalises the sum to the track's level.
   static std::vector<float> Mix(const MusicTrack& track, const std::vector<std::vector<float>>& buses, int sampleRate);
+  /// Mix in steps, one bus at a time and in instrument order (what Mix does, without holding every bus):
+  /// `mix` starts as LoopSamples zeros, each bus is added, and Master finishes it.
+  static void AddBus(std::vector<float>& mix, const std::vector<float>& bus);
+  static void Master(const MusicTrack& track, std::vector<float>& mix, int sampleRate);
   static size_t LoopSamples(const MusicTrack& track, int sampleRate);
   static std::shared_ptr<AudioClip> MakeClip(const MusicTrack& track, int sampleRate);
 };

@@ -28,6 +28,9 @@ class DenormalsAsZero {
 class Synthesizer {
  public:
   static constexpr int SAMPLE_RATE = 44100;
+  /// The longest sound a recipe may make (its length, or the end of its last layer): far beyond any effect
+  /// or loop, and a bound on what rendering allocates (about 21 MB of samples).
+  static constexpr float MAX_SECONDS = 120.0f;
 
   /// The finished sound of a recipe: layers mixed, folded into its loop, normalised to its level, with
   /// short fades at both ends of a sound that does not loop.

@@ -103,12 +103,16 @@ Sprite* ReadFrameSprite(const Json& j, ReadContext& ctx) {
   return sprite;
 }
 
+/// Far beyond any clip (ten minutes at 16 frames a second), and a bound on what a clip holds.
+constexpr size_t MAX_CLIP_FRAMES = 10000;
+
 void ReadFrames(const Json& frames, AnimationClip& clip, ReadContext& ctx) {
   for (size_t i = 0; i < frames.size(); ++i) {
     Step step(ctx, i);
     const Json& f = frames[i];
     if (!f.is_object()) {
       clip.frames.push_back(ReadFrameSprite(f, ctx));
+      if (clip.frames.size() > MAX_CLIP_FRAMES) ctx.Fail("a clip has at most 10000 frames");
       continue;
     }
     // {"sprite": name, "hold": n} shows the sprite for n frames.
@@ -125,6 +129,7 @@ void ReadFrames(const Json& frames, AnimationClip& clip, ReadContext& ctx) {
       ctx.Fail("expected a whole number of frames from 1 to 1000");
     }
     clip.frames.insert(clip.frames.end(), static_cast<size_t>(hold), sprite);
+    if (clip.frames.size() > MAX_CLIP_FRAMES) ctx.Fail("a clip has at most 10000 frames");
   }
 }
 
@@ -136,6 +141,9 @@ bool AnyComponentHasOperation(const std::string& name) {
   }
   return false;
 }
+
+constexpr double MIN_CLIP_SECONDS = 0.001;
+constexpr double MAX_CLIP_SECONDS = 3600.0;
 
 std::shared_ptr<AnimationClip> ReadClip(const Json& j, ReadContext& ctx) {
   RequireObject(j, ctx, "a clip object");
@@ -156,9 +164,11 @@ std::shared_ptr<AnimationClip> ReadClip(const Json& j, ReadContext& ctx) {
     ReadFrames(*frames, *clip, ctx);
   }
   clip->length = ReadNumber(j, "length", 0, ctx);
-  if (clip->length < 0) {
+  // 0 takes the length from the frames; anything shorter than a millisecond would make the animator
+  // divide by almost nothing, longer than an hour is no animation.
+  if (!(clip->length == 0 || (clip->length >= MIN_CLIP_SECONDS && clip->length <= MAX_CLIP_SECONDS))) {
     Step step(ctx, "length");
-    ctx.Fail("expected a length of 0 seconds or more");
+    ctx.Fail("expected a length of 0 (from the frames) or from 0.001 to 3600 seconds");
   }
   if (clip->Length() <= 0) ctx.Fail("a clip needs frames or a length above 0");
   if (const Json* events = OptionalArray(j, "events", ctx)) {

@@ -36,7 +36,8 @@ std::vector<AppModule*>& Modules() {
 /// Layer names from data/layers.json: {"layers": ["Default", "Player", ...]}.
 void LoadLayerNames() {
   const std::string path = DataPath("layers.json");
-  if (!std::filesystem::exists(path)) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
   const Json j = ReadJsonFile(path);
   auto it = j.find("layers");
   if (!j.is_object() || it == j.end() || !it->is_array() || it->size() > Layers::COUNT) {

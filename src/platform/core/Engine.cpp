@@ -154,14 +154,18 @@ void Engine::FlushDestroyed() {
     auto& list = c->GetEntity().components_;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
-  // Unlink the top of each destroyed subtree from the survivors; what lies below goes with it.
+  // Unlink the top of each destroyed subtree from the survivors; what lies below goes with it. One pass
+  // per list, not one per entity: unloading a scene of many roots stays linear.
+  const auto doomed = [](const Entity* e) { return e->destroyRequested_; };
+  const Entity* lastParent = nullptr;
   for (Entity* e : doomed_) {
-    if (e->parent_ && !e->parent_->destroyRequested_) {
-      std::erase(e->parent_->children_, e);
-    } else if (!e->parent_) {
-      RemoveRoot(e);
+    Entity* parent = e->parent_;
+    if (parent && !parent->destroyRequested_ && parent != lastParent) {
+      std::erase_if(parent->children_, doomed);
+      lastParent = parent;
     }
   }
+  std::erase_if(roots_, doomed);
   std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyRequested_; });
 }
 

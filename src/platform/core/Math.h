@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 
 namespace grondel {
@@ -111,8 +112,19 @@ inline bool Approximately(float a, float b) {
 
 /// Rounds to the nearest integer, an exact half going to the even neighbour (the game's rule for every
 /// float that becomes a count).
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-inline int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+/// Rounds half to even; defined for every input: beyond the range of int it gives the nearest end, and
+/// NaN gives 0 (a plain conversion of either is undefined).
+inline int RoundToInt(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = std::nearbyint(v);
+  if (r <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (r >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(r);
+}
+inline int RoundToInt(float v) { return RoundToInt(static_cast<double>(v)); }
+/// The whole number below (FloorToInt) or above (CeilToInt), defined for every input like RoundToInt.
+inline int FloorToInt(double v) { return RoundToInt(std::floor(v)); }
+inline int CeilToInt(double v) { return RoundToInt(std::ceil(v)); }
 
 }  // namespace math
 }  // namespace grondel

@@ -96,6 +96,11 @@ class TypeBuilder {
   /// Declares a designer field. The member's type decides how its JSON value is read.
   template <typename M, typename C>
   TypeBuilder& Field(std::string name, M C::*member);
+  /// A numeric designer field that must lie in [min, max] (checked at load: the file and the JSON pointer
+  /// are reported). Give ranges no designer would ever leave; they exist to stop absurd values (a sound
+  /// of a billion seconds, a negative font size) before they allocate, loop or overflow.
+  template <typename M, typename C>
+  TypeBuilder& Field(std::string name, M C::*member, std::type_identity_t<M> min, std::type_identity_t<M> max);
 
   /// Declares an operation callable by name (delayed calls, animation events).
   template <typename C>

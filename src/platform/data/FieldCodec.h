@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -32,6 +33,18 @@ struct FieldCodec;
 void ReadFields(const TypeInfo& type, void* object, const Json& value, ReadContext& ctx);
 /// Writes every field in declaration order.
 void WriteFields(const TypeInfo& type, const void* object, OrderedJson& out);
+
+/// A number as a range message shows it: integers without a fraction, others as %g does.
+template <typename M>
+std::string FormatNumber(M v) {
+  if constexpr (std::is_integral_v<M>) {
+    return std::to_string(v);
+  } else {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+    return buffer;
+  }
+}
 
 // --- enumerations ------------------------------------------------------------------------------------
 
@@ -78,12 +91,24 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
   static void Write(const T& v, OrderedJson& out) { out = v; }
 };
 
+/// No designer number lies beyond a billion: anything larger (or infinite in single precision, like
+/// 1e300) is refused before it can overflow a conversion or size an allocation.
+inline constexpr double MAX_DESIGNER_NUMBER = 1e9;
+
+namespace detail {
+inline double ReadFiniteNumber(const Json& j, ReadContext& ctx) {
+  if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKind(j));
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > MAX_DESIGNER_NUMBER) {
+    ctx.Fail("number out of range: " + j.dump() + " (at most 1e9 either way)");
+  }
+  return v;
+}
+}  // namespace detail
+
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-  static void Read(const Json& j, T& out, ReadContext& ctx) {
-    if (!j.is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKind(j));
-    out = j.get<T>();
-  }
+  static void Read(const Json& j, T& out, ReadContext& ctx) { out = static_cast<T>(detail::ReadFiniteNumber(j, ctx)); }
   static void Write(const T& v, OrderedJson& out) { out = v; }
 };
 
@@ -103,15 +128,13 @@ struct FieldCodec<std::string> {
 namespace detail {
 inline float ReadNumberAt(const Json& j, size_t i, ReadContext& ctx) {
   ReadContext::Step step(ctx, i);
-  if (!j[i].is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKind(j[i]));
-  return j[i].get<float>();
+  return static_cast<float>(ReadFiniteNumber(j[i], ctx));
 }
 inline float ReadNumberKey(const Json& j, const char* key, float fallback, ReadContext& ctx) {
   auto it = j.find(key);
   if (it == j.end()) return fallback;
   ReadContext::Step step(ctx, key);
-  if (!it->is_number()) ctx.Fail(std::string("expected a number, got ") + JsonKind(*it));
-  return it->get<float>();
+  return static_cast<float>(ReadFiniteNumber(*it, ctx));
 }
 inline void CheckKeys(const Json& j, std::initializer_list<const char*> keys, ReadContext& ctx) {
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -238,6 +261,9 @@ template <>
 struct FieldCodec<LayerMask> {
   static void Read(const Json& j, LayerMask& out, ReadContext& ctx) {
     if (j.is_number_integer()) {
+      // The bits as a number: 32 of them (-1 for all); a wider number must not wrap into some mask.
+      const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= 0xFFFFFFFFu : j.get<int64_t>() >= -1;
+      if (!fits) ctx.Fail("a layer mask as a number has 32 bits (0 to 4294967295, or -1 for every layer)");
       out.bits = static_cast<uint32_t>(j.get<int64_t>());
       return;
     }
@@ -392,6 +418,27 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member) {
   info_.fields.push_back({std::move(name),
                           [member](void* o, const Json& v, ReadContext& ctx) {
                             FieldCodec<M>::Read(v, static_cast<T*>(o)->*member, ctx);
+                          },
+                          [member](const void* o, OrderedJson& out) {
+                            FieldCodec<M>::Write(static_cast<const T*>(o)->*member, out);
+                          }});
+  return *this;
+}
+
+template <typename T>
+template <typename M, typename C>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member, std::type_identity_t<M> min,
+                                      std::type_identity_t<M> max) {
+  static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>, "a range needs a numeric field");
+  static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+  info_.fields.push_back({std::move(name),
+                          [member, min, max](void* o, const Json& v, ReadContext& ctx) {
+                            M& field = static_cast<T*>(o)->*member;
+                            FieldCodec<M>::Read(v, field, ctx);
+                            if (!(field >= min && field <= max)) {
+                              ctx.Fail("out of range: " + v.dump() + " is not between " + FormatNumber(min) +
+                                       " and " + FormatNumber(max));
+                            }
                           },
                           [member](const void* o, OrderedJson& out) {
                             FieldCodec<M>::Write(static_cast<const T*>(o)->*member, out);

@@ -37,18 +37,18 @@ void ParticleSystem::MainModule::Describe(TypeBuilder<MainModule>& t) {
       .Field("startSizeMultiplier", &MainModule::startSizeMultiplier)
       .Field("startRotation", &MainModule::startRotation)
       .Field("startColor", &MainModule::startColor)
-      .Field("maxParticles", &MainModule::maxParticles)
+      .Field("maxParticles", &MainModule::maxParticles, 0, MAX_PARTICLES)
       .Field("simulationSpace", &MainModule::simulationSpace)
       .Field("simulationSpeed", &MainModule::simulationSpeed);
 }
 
 void ParticleSystem::Burst::Describe(TypeBuilder<Burst>& t) {
-  t.Field("time", &Burst::time).Field("count", &Burst::count);
+  t.Field("time", &Burst::time).Field("count", &Burst::count, 0, MAX_PARTICLES);
 }
 
 void ParticleSystem::EmissionModule::Describe(TypeBuilder<EmissionModule>& t) {
   t.Field("enabled", &EmissionModule::enabled)
-      .Field("rateOverTime", &EmissionModule::rateOverTime)
+      .Field("rateOverTime", &EmissionModule::rateOverTime, 0.0f, 1000000.0f)
       .Field("rateOverTimeMultiplier", &EmissionModule::rateOverTimeMultiplier)
       .Field("bursts", &EmissionModule::bursts);
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/data/DataError.h"
@@ -8,11 +10,16 @@
 
 namespace grondel {
 
+namespace {
+constexpr double MAX_GRAVITY = 1e6;
+}  // namespace
+
 void PhysicsWorld::LoadSettings() {
   // Everything is read and checked before anything is applied, so a fault changes nothing.
   const std::string layersPath = DataPath("layers.json");
   Json collisions;
-  if (std::filesystem::exists(layersPath)) {
+  std::error_code ec;
+  if (std::filesystem::exists(layersPath, ec)) {
     const Json layers = ReadJsonFile(layersPath);
     if (layers.is_object() && layers.contains("collisions")) collisions = layers["collisions"];
   }
@@ -21,7 +28,7 @@ void PhysicsWorld::LoadSettings() {
   int position = positionIterations;
   bool hitTriggers = queriesHitTriggers;
   const std::string path = DataPath("physics.json");
-  if (std::filesystem::exists(path)) {
+  if (std::filesystem::exists(path, ec)) {
     const Json j = ReadJsonFile(path);
     if (!j.is_object()) throw DataError(path, "", "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -30,9 +37,14 @@ void PhysicsWorld::LoadSettings() {
         if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number()) {
           throw DataError(path, at, "expected [x, y] in world units per second squared");
         }
-        gravity = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+        // Read wide: 1e300 would become an infinite float. A million units/s² is far past any world.
+        const double gx = (*it)[0].get<double>(), gy = (*it)[1].get<double>();
+        if (!(std::fabs(gx) <= MAX_GRAVITY && std::fabs(gy) <= MAX_GRAVITY)) {
+          throw DataError(path, at, "each component of gravity lies between -1e6 and 1e6");
+        }
+        gravity = {static_cast<float>(gx), static_cast<float>(gy)};
       } else if (it.key() == "velocityIterations" || it.key() == "positionIterations") {
-        if (!it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > 100) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 1 || it->get<int64_t>() > 100) {
           throw DataError(path, at, "expected a whole number from 1 to 100");
         }
         (it.key() == "velocityIterations" ? velocity : position) = it->get<int>();

@@ -334,6 +334,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
 void PhysicsWorld::RemoveCollider(Collider& c) {
   if (c.worldIndex_ < 0) return;
   Detach(c);
+  DropOwnTrackedPairs(c);  // a held overlap of a collider left without a fixture (an unusable shape) too
   const int i = c.worldIndex_;
   colliders_[i] = colliders_.back();
   colliders_[i]->worldIndex_ = i;
@@ -1161,6 +1162,7 @@ int PhysicsWorld::ShapeCast(const Collider::Shape& shape, Vec2 direction, float 
     float shapeRadius;
     float shapeTrailing;  // the shape's lowest extent along the direction
     Vec2 centroid;
+    Vec2 startLo, startHi;  // the shape's box where the cast starts, grown by the touching distance
     Vec2 dir;
     float length;
     LayerMask mask;
@@ -1184,8 +1186,12 @@ int PhysicsWorld::ShapeCast(const Collider::Shape& shape, Vec2 direction, float 
       const float needed = farthest - shapeTrailing;
       if (needed < 0.0f) return true;
       // A collider the shape already overlaps, or touches and moves into, is hit where the cast starts.
+      // (Only a collider whose box reaches the shape's start can be one.)
       b2Vec2 towards;
-      const float gap = Separation({shapePoints, shapeCount, shapeRadius}, {pts, n, r}, towards);
+      const bool nearStart = box.lowerBound.x / S <= startHi.x && box.upperBound.x / S >= startLo.x &&
+                             box.lowerBound.y / S <= startHi.y && box.upperBound.y / S >= startLo.y;
+      const float gap =
+          nearStart ? Separation({shapePoints, shapeCount, shapeRadius}, {pts, n, r}, towards) : CAST_START_CONTACT + 1;
       if (gap <= CAST_START_CONTACT) {
         const bool overlapping = gap < -CAST_START_CONTACT;
         if (!overlapping && b2Dot(towards, b2Vec2(dir.x, dir.y)) <= 0.01f) return true;  // along or away
@@ -1263,6 +1269,8 @@ int PhysicsWorld::ShapeCast(const Collider::Shape& shape, Vec2 direction, float 
   cast.ignore = ignoreBody;
 
   Aabb b = ShapeBounds(shape);
+  cast.startLo = b.min - Vec2(CAST_START_CONTACT, CAST_START_CONTACT);
+  cast.startHi = b.max + Vec2(CAST_START_CONTACT, CAST_START_CONTACT);
   const Vec2 move = dir * length;
   const Vec2 lo{std::min(b.min.x, b.min.x + move.x), std::min(b.min.y, b.min.y + move.y)};
   const Vec2 hi{std::max(b.max.x, b.max.x + move.x), std::max(b.max.y, b.max.y + move.y)};

@@ -27,6 +27,8 @@ class Rigidbody;
 /// Box2D, so they may create, destroy, enable and move anything. Exits caused outside a step (a collider
 /// disabled, an entity deactivated or destroyed, a body taken out of simulation) are delivered as soon as
 /// the call that caused them has done its work.
+/// A change of body type or trigger flag is no departure: a trigger overlap it interrupts in Box2D is
+/// held and goes on at the next step while the shapes still overlap with a trigger in the pair.
 ///
 /// Game code sees world units only. Box2D works in metres: one world unit is METRES_PER_UNIT metres.
 class PhysicsWorld : public EngineSystem {

@@ -178,7 +178,10 @@ void RenderDevice::BeginFrame(Color clear, int capWidth, int capHeight) {
 
 void RenderDevice::EndFrame() {
   if (config_.headless || !window_) {
-    SDL_RenderFlush(renderer_);
+    // Nothing shows the picture, so complete it the way a present would: wait until the driver has drawn
+    // it. Otherwise a GL driver that draws on the processor (llvmpipe) queues frame after frame, its
+    // memory grows without bound, and frame times leave out the drawing.
+    Finish();
     return;
   }
   // Scale the picture into the window, keeping its shape; bars of black fill the rest.
@@ -272,6 +275,7 @@ void RenderDevice::Resize(int width, int height) {
     SDL_SetWindowSize(window_, config_.width, config_.height);
   } else {
     ResizeTarget(config_.width, config_.height);  // the screen size is known at once
+    Screen::SetSize(width_, height_);             // even when the target already had that size
   }
 }
 

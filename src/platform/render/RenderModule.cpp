@@ -113,7 +113,8 @@ bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
 
 void RenderModule::Install(Engine& engine, const AppOptions& /*options*/) {
   const std::string shaders = DataPath("shaders.json");
-  if (std::filesystem::exists(shaders)) Shader::LoadDefinitions(shaders);
+  std::error_code ec;
+  if (std::filesystem::exists(shaders, ec)) Shader::LoadDefinitions(shaders);
   engine.System<RenderSystem>().SetDevice(device_.get());
 }
 

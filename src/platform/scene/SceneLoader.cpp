@@ -61,8 +61,11 @@ EntityDesc ParseEntity(const Json& j, ParseState& st, int scope, ReadContext& ct
       d.tag = RequireString(v, ctx, "a tag");
     } else if (key == "layer") {
       if (v.is_number_integer()) {
+        // Read wide: 4294967301 must not pass as layer 5.
+        const bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() < static_cast<uint64_t>(Layers::COUNT)
+                                                    : v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::COUNT;
+        if (!inRange) ctx.Fail("layer out of range (0 to " + std::to_string(Layers::COUNT - 1) + ")");
         d.layer = v.get<int>();
-        if (d.layer < 0 || d.layer >= Layers::COUNT) ctx.Fail("layer out of range");
       } else {
         const std::string& name = RequireString(v, ctx, "a layer name");
         d.layer = Layers::IndexOf(name);
@@ -251,30 +254,39 @@ void BuildTemplate(Template& t, const std::string& name, std::shared_ptr<const J
 Template& LoadTemplate(std::string_view name, ReadContext* referrer, bool allowInProgress) {
   Library& lib = TheLibrary();
   std::lock_guard lock(lib.mutex);
+  const auto fail = [referrer](const std::string& reason) {
+    if (referrer) referrer->Fail(reason);
+    throw DataError("", "", reason);
+  };
   if (auto it = lib.templates.find(name); it != lib.templates.end()) {
     Template& t = *it->second;
-    if (!TemplateAccess::Ready(t) && !allowInProgress) {
-      if (referrer) referrer->Fail("template \"" + std::string(name) + "\" contains itself");
-      throw DataError("", "", "template \"" + std::string(name) + "\" contains itself");
-    }
+    if (!TemplateAccess::Ready(t) && !allowInProgress) fail("template \"" + std::string(name) + "\" contains itself");
     return t;
   }
   const std::string file = DataPath("templates/" + std::string(name) + ".json");
-  if (!std::filesystem::exists(file)) {
-    const std::string reason = "no template \"" + std::string(name) + "\" (" + file + ")";
-    if (referrer) referrer->Fail(reason);
-    throw DataError("", "", reason);
+  // The non-throwing form: a name too long for the file system is just not there.
+  std::error_code ec;
+  if (name.empty() || !std::filesystem::is_regular_file(file, ec)) {
+    fail("no template \"" + std::string(name) + "\" (" + file + ")");
+  }
+  // Each template that instances another loads it from inside its own load.
+  static thread_local int loading = 0;
+  if (loading >= TemplateLibrary::MAX_TEMPLATE_DEPTH) {
+    fail("templates instance each other more than " + std::to_string(TemplateLibrary::MAX_TEMPLATE_DEPTH) + " levels deep");
   }
   auto owned = std::make_unique<Template>();
   Template& t = *owned;
   lib.templates.emplace(std::string(name), std::move(owned));
+  ++loading;
   try {
     auto document = std::make_shared<const Json>(ReadJsonFile(file));
     BuildTemplate(t, std::string(name), std::move(document), file);
   } catch (...) {
+    --loading;
     lib.templates.erase(lib.templates.find(name));
     throw;
   }
+  --loading;
   return t;
 }
 
@@ -407,6 +419,17 @@ void Apply(const EntityDesc& d, Entity& e, const LiveResolver& resolver) {
 }
 
 Entity* InstantiateTree(Engine& engine, const EntityTree& tree, Entity* parent, const Vec3* worldPosition) {
+  // Creation hooks run inside this call and may clone again; a template whose component clones the
+  // template itself would do so without end.
+  static thread_local int nested = 0;
+  if (nested >= Instantiator::MAX_NESTED_CLONES) {
+    throw DataError(tree.file, "", "clones made while creating clones nest more than " +
+                                       std::to_string(Instantiator::MAX_NESTED_CLONES) + " levels deep (a template that clones itself?)");
+  }
+  struct Nesting {
+    Nesting() { ++nested; }
+    ~Nesting() { --nested; }
+  } nesting;
   LiveResolver resolver(tree.scopeCount);
   std::vector<Entity*> roots;
   roots.reserve(tree.roots.size());

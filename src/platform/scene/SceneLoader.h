@@ -27,6 +27,10 @@ class SceneLoader {
 /// Templates by name, read from data/templates/NAME.json on first use and kept for the program's life.
 class TemplateLibrary {
  public:
+  /// How many templates may instance each other in a chain (A holds an instance of B, which holds one of
+  /// C, ...): far beyond any design, and a limit on the loader's recursion.
+  static constexpr int MAX_TEMPLATE_DEPTH = 32;
+
   /// The checked template; throws DataError when the file is missing or broken.
   static const Template& Get(std::string_view name);
   /// Null when the template is not loaded yet or was not found.
@@ -40,6 +44,10 @@ class TemplateLibrary {
 /// Creates the entities of a checked tree.
 class Instantiator {
  public:
+  /// How deep clones made by creation hooks of clones may nest before the clone is refused (DataError):
+  /// a template whose component clones the template itself would otherwise grow without end.
+  static constexpr int MAX_NESTED_CLONES = 32;
+
   /// Builds every root of the tree (under `parent`), applies the fields, then runs the creation hooks in
   /// file order. Returns the first root.
   static Entity* Instantiate(Engine& engine, const EntityTree& tree, Entity* parent);

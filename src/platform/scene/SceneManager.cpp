@@ -52,7 +52,11 @@ const std::string& SceneManager::ActiveSceneName() { return Engine::Get().Scenes
 
 void SceneManager::LoadNow(std::string_view name) {
   const std::string path = ScenePath(name);
-  if (!std::filesystem::exists(path)) throw DataError(path, "", "no scene named \"" + std::string(name) + "\"");
+  // The non-throwing form: a name too long for the file system is just not there.
+  std::error_code ec;
+  if (name.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    throw DataError(path, "", "no scene named \"" + std::string(name) + "\"");
+  }
   EntityTree tree = SceneLoader::LoadSceneFile(path);
   Activate(std::string(name), tree);
 }

@@ -16,7 +16,7 @@ namespace grondel {
 void Text::Describe(TypeBuilder<Text>& t) {
   t.Base<Graphic>();
   t.Field("text", &Text::text)
-      .Field("fontSize", &Text::fontSize)
+      .Field("fontSize", &Text::fontSize, 1, 1000)
       .Field("bold", &Text::bold)
       .Field("alignment", &Text::alignment)
       .Field("richText", &Text::richText)
@@ -179,11 +179,19 @@ void Text::Draw(RenderContext& context, float scale) {
   const Color c = DrawColor() * RenderContext::MaterialTint(material, Shader::DefaultSprite());
   const float screenH = static_cast<float>(device.Height());
   const float left = rect_.x, top = screenH - (rect_.y + rect_.height);
+  const bool turned = !frame_.IsIdentity();
   for (const Piece& p : pieces_) {
     if (!p.texture) continue;
-    const float x = std::round(left + p.x), y = std::round(top + p.y);
+    // Unturned glyphs sit on whole pixels, so that they stay sharp.
+    const float x = turned ? left + p.x : std::round(left + p.x), y = turned ? top + p.y : std::round(top + p.y);
     const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
-    const Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+    Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+    if (turned) {
+      for (Vec2& c : corners) {
+        const Vec2 s = frame_.ToScreen({c.x, screenH - c.y});
+        c = {s.x, screenH - s.y};
+      }
+    }
     context.DrawDeviceQuad(p.texture, p.width, p.height, Rect(0, 0, w, h), corners, c);
   }
 }

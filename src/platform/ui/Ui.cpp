@@ -78,6 +78,20 @@ Rect UiRect::Layout(const Rect& p) const {
   return {at.x - size.x * pivot.x, at.y - size.y * pivot.y, size.x, size.y};
 }
 
+// ---- UiTransform ----
+
+UiTransform UiTransform::TurnedAbout(Vec2 pivot, float degrees) const {
+  const float r = degrees * math::DEG2RAD;
+  const float c = std::cos(r), sn = std::sin(r);
+  // The turn about the pivot: p -> R (p - pivot) + pivot, then this frame.
+  const Vec2 t{pivot.x - (c * pivot.x - sn * pivot.y), pivot.y - (sn * pivot.x + c * pivot.y)};
+  UiTransform out;
+  out.cos = cos * c - sin * sn;
+  out.sin = sin * c + cos * sn;
+  out.offset = ToScreen(t);
+  return out;
+}
+
 // ---- Graphic and Image ----
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
@@ -100,8 +114,11 @@ void Image::Draw(RenderContext& context, float scale) {
   const float screenH = static_cast<float>(context.Device().Height());
   auto quad = [&](Rect r, Rect uv) {
     if (r.width <= 0.0f || r.height <= 0.0f) return;
-    const Vec2 corners[4] = {{r.x, screenH - r.y}, {r.x + r.width, screenH - r.y}, {r.x + r.width, screenH - r.y - r.height},
-                             {r.x, screenH - r.y - r.height}};
+    Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    for (Vec2& p : corners) {
+      p = frame_.ToScreen(p);
+      p.y = screenH - p.y;  // the device counts rows from the top
+    }
     context.DrawScreenQuad(sprite ? &sprite->GetTexture() : nullptr, uv, corners, DrawColor(), material);
   };
   if (type == Type::Sliced && sprite && sprite->HasBorder()) {
@@ -258,7 +275,8 @@ float Slider::NormalizedValue() const {
 
 void Slider::OnDrag(Vec2 screen) {
   if (!interactable || rect_.width <= 0.0f) return;
-  const float t = std::clamp((screen.x - rect_.x) / rect_.width, 0.0f, 1.0f);
+  const Vec2 p = frame_.FromScreen(screen);  // along the slider as it is turned
+  const float t = std::clamp((p.x - rect_.x) / rect_.width, 0.0f, 1.0f);
   SetValue(minValue + (maxValue - minValue) * t);
 }
 

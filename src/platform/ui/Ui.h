@@ -20,6 +20,26 @@ namespace grondel {
 class RenderContext;
 class Selectable;
 
+/// Where an element's own frame lies on the screen: laid-out rectangles are in the element's frame, and
+/// this turns them about the pivots of the element and its turned parents (screen pixels, origin
+/// bottom-left, degrees counter-clockwise). The identity for an element that nothing turns.
+struct UiTransform {
+  float cos = 1.0f;
+  float sin = 0.0f;
+  Vec2 offset;
+
+  bool IsIdentity() const { return sin == 0.0f && cos == 1.0f && offset.x == 0.0f && offset.y == 0.0f; }
+  /// A point of the frame on the screen.
+  Vec2 ToScreen(Vec2 p) const { return {cos * p.x - sin * p.y + offset.x, sin * p.x + cos * p.y + offset.y}; }
+  /// A screen point in the frame (what hit tests compare with the rectangle).
+  Vec2 FromScreen(Vec2 p) const {
+    const Vec2 d{p.x - offset.x, p.y - offset.y};
+    return {cos * d.x + sin * d.y, -sin * d.x + cos * d.y};
+  }
+  /// This frame turned further by `degrees` about `pivot` (a point of this frame).
+  UiTransform TurnedAbout(Vec2 pivot, float degrees) const;
+};
+
 /// The root of a screen-space user interface. Everything below its entity is laid out in canvas units,
 /// a picture of `referenceResolution` scaled to the screen: by the width, by the height, or in between
 /// (`matchWidthOrHeight` 0 = width, 1 = height, blended on a log scale). Canvases are drawn over the world
@@ -82,8 +102,12 @@ class Graphic : public Component {
   /// Touches on it reach the control it belongs to (itself or an ancestor), and stop there.
   bool raycastTarget = true;
 
-  /// The rectangle it was last laid out at, in screen pixels.
+  /// The rectangle it was last laid out at, in screen pixels of its own frame (see ScreenFrame).
   const Rect& ScreenRect() const { return rect_; }
+  /// How its rectangle is turned on the screen (by its entity's rotation and its parents').
+  const UiTransform& ScreenFrame() const { return frame_; }
+  /// Whether a screen point lies on it, turned as drawn.
+  bool Contains(Vec2 screen) const { return rect_.Contains(frame_.FromScreen(screen)); }
   /// Its colour as drawn: `color` × the tint of the control it shows (pressed, disabled).
   Color DrawColor() const { return color * tint_; }
   void SetMaterial(std::shared_ptr<Material> m) {
@@ -97,6 +121,7 @@ class Graphic : public Component {
   friend class UiSystem;
   friend class Selectable;
   Rect rect_;
+  UiTransform frame_;
   Color tint_ = Color::White();
   std::shared_ptr<Material> ownedMaterial_;
 };
@@ -234,8 +259,10 @@ class Selectable : public Component {
   void SetInteractable(bool on) { interactable = on; }
   bool IsPressed() const { return pressedBy_ >= 0 && pointerInside_; }
   Graphic* Target() const;
-  /// Its rectangle in screen pixels at the last layout.
+  /// Its rectangle in screen pixels at the last layout, in its own frame (see Graphic::ScreenFrame).
   const Rect& ScreenRect() const { return rect_; }
+  const UiTransform& ScreenFrame() const { return frame_; }
+  bool Contains(Vec2 screen) const { return rect_.Contains(frame_.FromScreen(screen)); }
 
   // Called by the user-interface system.
   virtual void OnPress(Vec2 /*screen*/) {}
@@ -249,6 +276,7 @@ class Selectable : public Component {
   bool pointerInside_ = false;
   bool canvasInput_ = true;
   Rect rect_;  // the control's rectangle in screen pixels, from the last layout
+  UiTransform frame_;
   Sprite* normalSprite_ = nullptr;
   bool showingPressedSprite_ = false;
 };

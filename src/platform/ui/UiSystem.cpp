@@ -49,21 +49,27 @@ void UiSystem::LayOut() {
   }
   for (Canvas* canvas : canvases_) {
     if (!canvas->IsActiveAndEnabled()) continue;
-    LayOutEntity(canvas->GetEntity(), canvas->ScreenRect(), canvas->ScaleFactor(), canvas->inputEnabled);
+    LayOutEntity(canvas->GetEntity(), canvas->ScreenRect(), UiTransform{}, canvas->ScaleFactor(), canvas->inputEnabled);
   }
 }
 
-void UiSystem::LayOutEntity(Entity& entity, const Rect& parent, float scale, bool canvasInput) {
+void UiSystem::LayOutEntity(Entity& entity, const Rect& parent, const UiTransform& parentFrame, float scale,
+                            bool canvasInput) {
   Rect r = parent;
+  UiTransform frame = parentFrame;
   for (const auto& c : entity.Components()) {
     if (auto* slider = dynamic_cast<Slider*>(c.get())) slider->UpdateVisuals();
   }
   UiRect* ui = entity.GetComponent<UiRect>();
   const bool isCanvas = entity.GetComponent<Canvas>() != nullptr;
   const Vec3 moved = isCanvas ? Vec3{} : entity.LocalPosition();
+  // The entity's rotation turns its element and everything below it about its pivot (the centre of an
+  // element without a UiRect).
+  Vec2 pivot{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
   if (!ui && !isCanvas) {
     r.x += moved.x * scale;
     r.y += moved.y * scale;
+    pivot = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
   }
   if (ui && !isCanvas) {
     // Canvas units to pixels: the anchors are fractions, the offsets and sizes are scaled.
@@ -77,26 +83,30 @@ void UiSystem::LayOutEntity(Entity& entity, const Rect& parent, float scale, boo
     const Vec3 s = entity.LocalScale();
     const Vec2 sized{size.x * s.x, size.y * s.y};
     r = {at.x - sized.x * ui->pivot.x, at.y - sized.y * ui->pivot.y, sized.x, sized.y};
+    pivot = at;
     ui->screenRect_ = r;
   } else if (ui) {
     ui->screenRect_ = r;
   }
+  if (!isCanvas && entity.LocalRotation() != 0.0f) frame = frame.TurnedAbout(pivot, entity.LocalRotation());
   for (const auto& c : entity.Components()) {
     if (!c->IsEnabled()) continue;
     if (auto* g = dynamic_cast<Graphic*>(c.get())) {
       g->rect_ = r;
+      g->frame_ = frame;
       drawList_.push_back(g);
       drawScales_.push_back(scale);
       drawInput_.push_back(canvasInput);
     } else if (auto* s = dynamic_cast<Selectable*>(c.get())) {
       s->rect_ = r;
+      s->frame_ = frame;
       s->canvasInput_ = canvasInput;
       controls_.push_back(s);
     }
   }
   for (Entity* child : entity.Children()) {
     // A canvas inside another is laid out on its own.
-    if (child->IsActiveSelf() && !child->GetComponent<Canvas>()) LayOutEntity(*child, r, scale, canvasInput);
+    if (child->IsActiveSelf() && !child->GetComponent<Canvas>()) LayOutEntity(*child, r, frame, scale, canvasInput);
   }
 }
 
@@ -104,7 +114,7 @@ Graphic* UiSystem::TopGraphic(Vec2 screen) {
   for (size_t i = drawList_.size(); i-- > 0;) {
     Graphic* g = drawList_[i];
     if (!drawInput_[i] || !g->raycastTarget) continue;
-    if (g->rect_.Contains(screen)) return g;
+    if (g->Contains(screen)) return g;
   }
   return nullptr;
 }
@@ -163,7 +173,7 @@ void UiSystem::BeginFrame() {
     if (!press) continue;
     Selectable* s = press->control.Get();
     if (!s) continue;
-    s->pointerInside_ = s->rect_.Contains(t.position);
+    s->pointerInside_ = s->Contains(t.position);
     if (t.phase == TouchPhase::Moved) s->OnDrag(t.position);
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
       const bool inside = t.phase == TouchPhase::Ended && s->pointerInside_ && s->canvasInput_ &&

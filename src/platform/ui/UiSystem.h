@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Ui.h"
 
 namespace grondel {
 
@@ -46,7 +47,8 @@ class UiSystem : public EngineSystem, public RenderOverlay {
     int touchId = -1;
     Ref<Selectable> control;
   };
-  void LayOutEntity(Entity& entity, const Rect& parentPixels, float scale, bool canvasInput);
+  void LayOutEntity(Entity& entity, const Rect& parentPixels, const UiTransform& parentFrame, float scale,
+                    bool canvasInput);
   Graphic* TopGraphic(Vec2 screen);
 
   std::vector<Canvas*> canvases_;
