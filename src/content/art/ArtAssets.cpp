@@ -64,7 +64,10 @@ void RegisterSprites(const ArtSet& set, SpriteKind kind, const std::string& atla
     }
     const Rect rect(static_cast<float>(places[i].x), static_cast<float>(bottom), static_cast<float>(w), static_cast<float>(h));
     const Vec2 pivot{w > 0 ? s.pivot.x / static_cast<float>(w) : 0.5f, h > 0 ? 1.0f - s.pivot.y / static_cast<float>(h) : 0.0f};
-    Assets::Add<Sprite>(s.name, Sprite::Create(page, rect, pivot));
+    Sprite* sprite = Assets::Add<Sprite>(s.name, Sprite::Create(page, rect, pivot));
+    if (sprite && (s.border[0] > 0 || s.border[1] > 0 || s.border[2] > 0 || s.border[3] > 0)) {
+      sprite->SetBorder({s.border[0], s.border[1], s.border[2], s.border[3]});
+    }
   }
   for (auto& page : pages) page->Apply();
 }

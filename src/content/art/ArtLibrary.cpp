@@ -6,6 +6,7 @@
 #include "content/art/InterfaceArt.h"
 #include "content/art/WorldArt.h"
 #include "content/art/PropArt.h"
+#include "content/art/MenuArt.h"
 
 namespace grondel::art {
 
@@ -19,6 +20,7 @@ ArtSet ArtLibrary::Generate() {
   InterfaceArt::Generate(set);
   WorldArt::Generate(set);
   PropArt::Generate(set);
+  MenuArt::Generate(set);
   // A white texel that scenes stretch into plain boxes (ground strips, backdrops).
   SpriteArt pixel;
   pixel.name = PIXEL_SPRITE;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +34,8 @@ struct SpriteArt {
   /// For a plain sprite: the palette its entries are coloured from, an index into ArtSet::palettes; -1 is
   /// the master palette. An environment's sprites keep the master's entries and take its own colours.
   int palette = -1;
+  /// Texels of a frame along the left, bottom, right and top edges that sliced images keep unstretched.
+  std::array<float, 4> border{};
 };
 
 /// A generated animation: sprite names per shown frame (an empty name shows nothing) and its events.
