@@ -9,6 +9,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "world/TileType.h"
 
 namespace grondel {
 
@@ -19,6 +20,7 @@ class FadeController;
 class FullScreenText;
 class GroundController;
 class Template;
+class SpawnController;
 class Text;
 struct EnvironmentType;
 
@@ -57,6 +59,9 @@ class GameController : public Component {
 
   const Template* gameDataPrefab = nullptr;
   const Template* gameStatePrefab = nullptr;
+  /// The scene's spawner: it hears of new tiles and environments, opens and closes with the run, and
+  /// sits the hero and the scenery on the ground at set-up.
+  Ref<SpawnController> spawnController;
   /// Width and height of the visible world, in world units.
   Vec2 worldSize{192.0f, 108.0f};
   /// Seconds after game over during which input is ignored; also the fade-in time of the game-over text.
@@ -103,6 +108,8 @@ class GameController : public Component {
   /// The click of every main menu button.
   AudioClip* clickSfx = nullptr;
   Ref<Text> recordRunDistanceLabel;
+  /// Optional: the coins to spend, shown on the main menu.
+  Ref<Text> menuCoinsLabel;
   /// Optional; shown during the intro.
   Ref<Entity> fastForwardIcon;
   /// The in-run information panel.
@@ -212,8 +219,10 @@ class GameController : public Component {
   void HideInfoPanel();
   /// Delayed call from the start of the run.
   void OnShowInfoPanelDelay();
-  /// The ground has begun the next environment: the background follows it.
+  /// The ground has begun the next environment: the spawner and the background follow it.
   void OnNewEnvironment();
+  /// The ground has laid a recycled tile at its right end: the spawner may put something on it.
+  void OnNewTile(Entity* tile, TileType tileType);
 
   // --- tutorials, fades, texts -----------------------------------------------------------------------
 
@@ -244,6 +253,9 @@ class GameController : public Component {
  private:
   void SetupFadeIn();
   void SetupMainMenu();
+  void SetupFirstEnvironment();
+  void SitGrondelOnTheGround();
+  void SitObjectsOnTheGround();
   void LockMainMenu();
   void UnlockMainMenu();
   void StartGame();

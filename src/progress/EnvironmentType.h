@@ -32,6 +32,9 @@ struct EnvironmentType {
   Color layer2Color = Color::White();
   Color layer3Color = Color::White();
   Color cloudsColor = Color::White();
+  /// Far beyond any stretch of a run (a run of 100,000 tiles lasts hours): the bound of every tile count.
+  static constexpr int MAX_TILES = 100000;
+
   /// Scattered objects of the two background layers, and the clouds.
   BackgroundObjects layer1BackgroundObjects;
   BackgroundObjects layer2BackgroundObjects;
@@ -40,9 +43,6 @@ struct EnvironmentType {
   std::vector<Sprite*> groundSprites;
   /// The environment's last tile.
   Sprite* endSprite = nullptr;
-  /// Far beyond any stretch of a run (a run of 100,000 tiles lasts hours): the bound of every tile count.
-  static constexpr int MAX_TILES = 100000;
-
   /// Ground tiles, the end tile included.
   int length = 20;
   /// Derived at start-up: for a head, its length plus those of the continuations right after it; for a

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "content/art/ArtAssets.h"
+#include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
 #include "game/GameController.h"
 #include "platform/core/Engine.h"
@@ -16,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
 #include "support/GameAssets.h"
@@ -65,6 +68,13 @@ class MainSceneTest : public ::testing::Test {
 
   TempDir dir;
   Engine engine;
+};
+
+/// "Main" on the game's data without the two menu scenes, for what happens when a menu scene is missing
+/// (or a stand-in is written in its place).
+class MainSceneWithoutMenusTest : public MainSceneTest {
+ protected:
+  LinkedDataRoot data{"Skills Menu.json", "Info Menu.json"};
 };
 
 }  // namespace grondel::testing

@@ -159,5 +159,18 @@ TEST_F(HeroTest, WearsTheSavedCustomizations) {
   EXPECT_NE(static_cast<const void*>(palette.PaletteInstance()), static_cast<const void*>(palette.palette));
 }
 
+// The skills and info buttons send him walking right to his tent, from any state.
+TEST_F(HeroTest, GoToTentWalksRightAtTheTentSpeed) {
+  MakeSeatedHero();
+  hero->GoToTent();
+  Frames(10);
+  EXPECT_EQ(hero->GetStateId(), State::GoingToTent);
+  EXPECT_EQ(BodyOf(*hero).CurrentStateName(), "Walk");
+  EXPECT_FLOAT_EQ(hero->GetRigidbody()->Velocity().x, hero->anim.tentWalkVelocity);
+  EXPECT_GT(hero->GetEntity().Position().x, 0.0f);
+  hero->SkillsMenuMode();
+  EXPECT_EQ(hero->GetStateId(), State::SkillsMenu);
+}
+
 }  // namespace
 }  // namespace grondel::testing

@@ -27,6 +27,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderDevice.h"
@@ -64,6 +65,9 @@ class HeroInMainTest : public ::testing::Test {
     if (const char* shots = std::getenv("GRONDEL_HERO_SHOTS")) shotsDir = shots;
     engine = std::make_unique<Engine>();
     engine->System<InputSystem>();
+    // The layers' collisions and the gravity, as the program sets them (the nemesis's rock that bounced
+    // off the hero falls through him onto the ground).
+    engine->System<PhysicsWorld>().LoadSettings();
     if (!shotsDir.empty()) OpenDevice();
     engine->Scenes().LoadNow("Main");
   }
@@ -97,6 +101,44 @@ class HeroInMainTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame();
   }
 
+  /// Lays the ground, waits in the menu, presses Play and drops a body into the seated hero's trigger
+  /// (the nemesis's rock does it in the game); returns once his hit animation has started the run.
+  void StartRunThroughTheHit() {
+    GameController& game = *GameController::instance;
+    Entity* ground = engine->CreateEntity("Test Ground");
+    ground->SetLayer(Layers::IndexOf("Ground"));
+    ground->SetTag("Ground");
+    ground->SetPosition(Vec2{0.0f, GROUND_Y - 10.0f});
+    ground->AddComponent<BoxCollider>()->SetSize({400.0f, 20.0f});
+    GameState::instance->showJumpTutorial = true;
+
+    Frames(60);
+    EXPECT_EQ(Hero().GetStateId(), GrondelController::State::Sit);
+    EXPECT_EQ(Body().CurrentStateName(), "Sit");
+    EXPECT_EQ(game.GetState(), GameController::State::Menu);
+
+    game.OnPlayButton();
+    Frames(30);
+    ASSERT_EQ(game.GetState(), GameController::State::Starting);
+    const Vec3 at = Hero().GetEntity().Position();
+    Entity* rock = engine->CreateEntity("Rock");
+    rock->SetPosition(Vec2{at.x + 3.0f, at.y + 40.0f});
+    rock->AddComponent<Rigidbody>();
+    rock->AddComponent<CircleCollider>()->SetRadius(3.0f);
+    bool struck = false;
+    for (int i = 0; i < 600 && Hero().GetStateId() != GrondelController::State::Running; ++i) {
+      Frame();
+      if (!struck && Body().CurrentStateName() == "Hit") {
+        struck = true;
+        engine->Destroy(rock);
+      }
+    }
+    ASSERT_TRUE(struck);
+    ASSERT_EQ(Hero().GetStateId(), GrondelController::State::Running);
+    EXPECT_EQ(game.GetState(), GameController::State::Run);
+    EXPECT_GT(game.GetWorldSpeed(), 0.0f);
+  }
+
   GrondelController& Hero() { return *GrondelController::instance; }
   Animator& Body() { return *Hero().GetEntity().GetComponent<Animator>(); }
 
@@ -122,39 +164,7 @@ TEST_F(HeroInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndK
   EXPECT_LT(index(&game.GetEntity()), index(&Hero().GetEntity()));
   EXPECT_TRUE(Hero().GetStats().canDoubleJump);
   EXPECT_TRUE(Hero().GetStats().canDoubleJumpAttack);
-  Entity* ground = engine->CreateEntity("Test Ground");
-  ground->SetLayer(Layers::IndexOf("Ground"));
-  ground->SetTag("Ground");
-  ground->SetPosition(Vec2{0.0f, GROUND_Y - 10.0f});
-  ground->AddComponent<BoxCollider>()->SetSize({400.0f, 20.0f});
-  GameState::instance->showJumpTutorial = true;
-
-  Frames(60);
-  EXPECT_EQ(Hero().GetStateId(), GrondelController::State::Sit);
-  EXPECT_EQ(Body().CurrentStateName(), "Sit");
-  EXPECT_EQ(game.GetState(), GameController::State::Menu);
-
-  game.OnPlayButton();
-  Frames(30);
-  ASSERT_EQ(game.GetState(), GameController::State::Starting);
-  // The rock: a body dropped into his trigger volume.
-  const Vec3 at = Hero().GetEntity().Position();
-  Entity* rock = engine->CreateEntity("Rock");
-  rock->SetPosition(Vec2{at.x + 3.0f, at.y + 40.0f});
-  rock->AddComponent<Rigidbody>();
-  rock->AddComponent<CircleCollider>()->SetRadius(3.0f);
-  bool struck = false;
-  for (int i = 0; i < 600 && Hero().GetStateId() != GrondelController::State::Running; ++i) {
-    Frame();
-    if (!struck && Body().CurrentStateName() == "Hit") {
-      struck = true;
-      engine->Destroy(rock);
-    }
-  }
-  ASSERT_TRUE(struck);
-  ASSERT_EQ(Hero().GetStateId(), GrondelController::State::Running);
-  EXPECT_EQ(game.GetState(), GameController::State::Run);
-  EXPECT_GT(game.GetWorldSpeed(), 0.0f);
+  StartRunThroughTheHit();
 
   // The scripted presses, from the frame the run began.
   InputSystem& input = *engine->GetSystem<InputSystem>();
@@ -208,6 +218,30 @@ TEST_F(HeroInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndK
   EXPECT_NE(saved.find("\"jumpTutorialCompleted\":true"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"attackTutorialCompleted\":true"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"pantsCustomization\":\"Crimson\""), std::string::npos) << saved;
+}
+
+// Paused, the running hero's frame step does nothing at all (not even his input bookkeeping); the touch
+// that ends the pause is taken by the game controller first and is not also a jump.
+TEST_F(HeroInMainTest, PausedTheHeroStandsStillAndTheTouchThatResumesIsNoJump) {
+  StartRunThroughTheHit();
+  GameController& game = *GameController::instance;
+  Frames(30);
+  game.Pause();
+  ASSERT_TRUE(game.IsPaused());
+  Hero().SkipInputFrame();
+  Frames(10);
+  EXPECT_TRUE(Hero().IsSkipInputFrame()) << "his frame step ran while paused";
+  InputSystem& input = *engine->GetSystem<InputSystem>();
+  input.Queue(InputEvent::TouchDown(0, {200.0f, 300.0f}));
+  Frame();
+  EXPECT_FALSE(game.IsPaused());
+  EXPECT_FALSE(Hero().IsEarlyJumpPhase());
+  input.Queue(InputEvent::TouchUp(0, {200.0f, 300.0f}));
+  Frames(30);
+  EXPECT_TRUE(Hero().IsGrounded());
+  input.Queue(InputEvent::TouchDown(0, {200.0f, 300.0f}));
+  Frame();
+  EXPECT_TRUE(Hero().IsEarlyJumpPhase()) << "the next touch jumps";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "adversaries/ObstacleController.h"
 #include "hero/GrondelPalette.h"
 #include "hero/HeroFixture.h"
 #include "platform/animation/Animator.h"
@@ -353,6 +354,34 @@ TEST_F(RunningTest, AHitGroundAttackCanBeChainedAndEndsWithTheSuccessfulCooldown
   while (hero->GetAttackState() != AttackState::None) Frames(1);
   EXPECT_FALSE(hero->dialog.IsMissedHit());
   EXPECT_NEAR(hero->GetHitCooldownProgress(), hero->successfulHitCooldown, 1.5f * FRAME);
+}
+
+// An obstacle that is not destructible withstands a ground attack below level 3 (which still counts
+// as a hit) and breaks under one of level 3 or more; a destructible one breaks under any, and once only
+// although the weapon reports it at every step until it is gone.
+TEST_F(RunningTest, UnstoppableGroundAttacksBreakWhatOthersCannot) {
+  struct Case {
+    int level;
+    bool destructible, breaks;
+  };
+  const Case cases[] = {{2, false, false}, {3, false, true}, {4, false, true}, {1, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.destructible ? " destructible" : " sturdy"));
+    TearDown();
+    SetUp();
+    Run();
+    Save().attack1Level = c.level;
+    hero->UpdateStats();
+    const Vec2 centre = hero->hitCheckTrigger->Position().XY();
+    Entity* obstacle = MakeTarget("Obstacle", {centre.x + 2.0f, centre.y - 2.0f}, {4.0f, 4.0f});
+    obstacle->AddComponent<ObstacleController>()->destructible = c.destructible;
+    const int before = Save().destroyedObstacles;
+    hero->StartAttackMode(AttackState::GroundAttack1, hero->GetStats().groundAttacksHitCheckRadius[0], 0.5f);
+    Frames(6);
+    EXPECT_TRUE(hero->IsTargetHitDuringAttack());
+    EXPECT_EQ(Save().destroyedObstacles - before, c.breaks ? 1 : 0);
+    EXPECT_EQ(engine->Find("Obstacle") == nullptr, c.breaks);
+  }
 }
 
 // Colliders that are disabled or are themselves triggers never reach the weapon's handler.

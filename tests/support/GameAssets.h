@@ -2,7 +2,8 @@
 
 // What a test needs before it loads a scene of the game: the layer names of the designer data, the
 // generated art (made once per test program, it takes a while under the sanitizers), the sound clips and
-// the hero's animation controllers, as the program makes them at start-up.
+// the animation controllers of the hero, the props and the foes (the catalogue names their templates), as
+// the program makes them at start-up.
 
 #include <string>
 #include <vector>
@@ -14,15 +15,30 @@
 #include "platform/core/Layers.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
+#include "platform/physics/CollisionMatrix.h"
+#include "platform/render/Shader.h"
 
 namespace grondel::testing {
 
+/// The layer names and rules of the designer data, as the program sets them at start-up.
+inline void LoadGameLayers() {
+  const std::string path = DataPath("layers.json");
+  const Json layers = ReadJsonFile(path);
+  Layers::SetNames(layers.at("layers").get<std::vector<std::string>>());
+  CollisionMatrix::Reset();
+  if (layers.contains("collisions")) CollisionMatrix::Load(layers.at("collisions"), path);
+}
+
 inline void RegisterGameAssets() {
-  Layers::SetNames(ReadJsonFile(DataPath("layers.json")).at("layers").get<std::vector<std::string>>());
+  LoadGameLayers();
   static const art::ArtSet art = art::ArtLibrary::Generate();
   art::ArtAssets::Register(art);
   ClipLibrary::LoadAndRegister();
   AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  // The catalogue's bonuses and the effects play the props' controllers.
+  AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
+  Shader::LoadDefinitions(DataPath("shaders.json"));
+  AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
 }
 
 }  // namespace grondel::testing

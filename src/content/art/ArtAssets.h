@@ -17,14 +17,21 @@ namespace grondel::art {
 ///              drawn with the material "Hero/Palette"; the others hold their colours.
 ///   texture    "Hero/Palette": the hero's default 8 x 8 palette (never changed; a hero copies it).
 ///   material   "Hero/Palette": the palette sprite shader reading "_PaletteTex" = "Hero/Palette".
+///   texture, material  "Enemy/<look>" for each look of the foes ("Enemy/Meadow"): their palette, and the
+///              palette sprite shader reading it; the foes' sprites ("Enemy/Spearman/Idle/0") hold entries
+///              of that palette.
 ///   clips      every ClipArt under its own name ("Hero/Run", "HeroFx2/Attack3").
 class ArtAssets {
  public:
   static constexpr const char* HERO_PALETTE = "Hero/Palette";
   static constexpr int ATLAS_PAGE_SIZE = 1024;
+  static constexpr const char* ENEMY_LOOK_PREFIX = "Enemy/";
 
   /// Registers everything; DataError when a clip cannot be made (an event no component declares).
   static void Register(const ArtSet& set);
+  /// Registers only the plain sprites, on atlas pages of their own ("<atlasName>/<n>"): what the first
+  /// picture needs before the rest is made.
+  static void RegisterPlainSprites(const ArtSet& set, const std::string& atlasName);
   /// An 8 x 8 palette texture: entry i at column i mod 8, row 7 - i div 8 from the bottom.
   static std::shared_ptr<Texture> MakePaletteTexture(const Palette& palette);
   /// The clips in the animation file format, for AnimationLibrary.
