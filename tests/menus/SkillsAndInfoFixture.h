@@ -59,6 +59,9 @@ class MenuSceneTest : public ::testing::Test {
     Log::ResetOnceKeys();
     art::ArtAssets::Register(art);
     AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+    // The catalogue's bonuses and enemies play the props' and enemies' controllers.
+    AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
+    AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
     ClipLibrary::LoadAndRegister();
   }
 
