@@ -8,6 +8,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneManager.h"
 #include "world/WorldSpeed.h"
 
 namespace grondel {
@@ -29,7 +30,8 @@ void BonusController::Describe(TypeBuilder<BonusController>& t) {
       .Field("disappearVelocity", &BonusController::disappearVelocity)
       .Field("disappearTimeout", &BonusController::disappearTimeout)
       .Field("bounceHeight", &BonusController::bounceHeight)
-      .Field("bounceFrequency", &BonusController::bounceFrequency);
+      .Field("bounceFrequency", &BonusController::bounceFrequency)
+      .Field("collectFxPrefab", &BonusController::collectFxPrefab);
   t.Operation("OnDisappearTimer", &BonusController::OnDisappearTimer);
 }
 GRONDEL_REGISTER_COMPONENT(BonusController);
@@ -58,6 +60,7 @@ bool BonusController::Collect() {
   if (!IsCollectable()) return false;
   state = State::Disappearing;
   DisableColliders(GetEntity());
+  if (collectFxPrefab) Clone(*collectFxPrefab, GetEntity().Position(), nullptr);
   Invoke("OnDisappearTimer", disappearTimeout);
   return true;
 }

@@ -9,6 +9,7 @@
 namespace grondel {
 
 class Rigidbody;
+class Template;
 
 /// A floating pickup (coins or fury) that bobs above the ground while the world carries it left, and that
 /// flies off and vanishes once the hero has collected it. Its entity carries the tag "Bonus", a kinematic
@@ -35,11 +36,13 @@ class BonusController : public Component {
   float bounceHeight = 8.0f;
   /// Bobbing cycles per second.
   float bounceFrequency = 0.5f;
+  /// Optional sparkle cloned where the bonus is collected (it ends itself, as an FxController does).
+  const Template* collectFxPrefab = nullptr;
 
   /// Whether the hero may still take it.
   bool IsCollectable() const { return state == State::Floating && !IsDestroyRequested(); }
-  /// The bonus stops being collectable (its colliders are disabled), flies off and vanishes after
-  /// disappearTimeout. True only for the call that collected it: two of the hero's sensors may touch it in
+  /// The bonus stops being collectable (its colliders are disabled), shows its collect effect, flies off and
+  /// vanishes after disappearTimeout. True only for the call that collected it: two of the hero's sensors may touch it in
   /// the same step, and the second must find nothing to take.
   bool Collect();
   void OnDisappearTimer();

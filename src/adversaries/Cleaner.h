@@ -6,7 +6,8 @@ namespace grondel {
 
 /// A trigger box around the play area that removes what leaves it: debris pieces go back to the pool
 /// (or learn where to go once they have landed), anything else is destroyed, an enemy after its own
-/// clean-up. Put it on a layer that every layer it must watch collides with (the "Cleaner" layer).
+/// clean-up. Put it on a layer that every layer it must watch collides with (the "Cleaner" layer, which
+/// leaves out the hero's layer: his sensors would take the volume for a contact).
 ///
 /// Only departures count. A collider that is disabled, deactivated, destroyed or taken out of the
 /// simulation inside the volume (a collected bonus, a smashed obstacle, a landed piece) is still in the

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "adversaries/DebrisController.h"
+#include "audio/AudioController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -75,7 +76,7 @@ Destructor::Grid Destructor::CalcGrid(Vec2 rectSize) const {
 void Destructor::PlaySfx() const {
   if (sfxs.empty()) return;
   const AudioClip* clip = sfxs[static_cast<size_t>(Random::Range(0, static_cast<int>(sfxs.size())))];
-  (void)clip;
+  if (AudioController* audio = AudioController::instance) audio->PlayMiscSfx(clip);
 }
 
 void Destructor::Destruct(Entity& objectToDestruct, Vec2 initiatorPosition, bool staticDestruction,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "adversaries/Destructor.h"
+#include "adversaries/EnemyController.h"
 #include "audio/AudioController.h"
 #include "game/CoinsAddedTextController.h"
 #include "game/FadeController.h"
@@ -25,6 +27,7 @@
 #include "progress/GameState.h"
 #include "world/BackgroundController.h"
 #include "world/GroundController.h"
+#include "world/SpawnController.h"
 
 namespace grondel {
 
@@ -37,6 +40,7 @@ void GameController::MultiplierLevel::Describe(TypeBuilder<MultiplierLevel>& t) 
 void GameController::Describe(TypeBuilder<GameController>& t) {
   t.Field("gameDataPrefab", &GameController::gameDataPrefab)
       .Field("gameStatePrefab", &GameController::gameStatePrefab)
+      .Field("spawnController", &GameController::spawnController)
       .Field("worldSize", &GameController::worldSize)
       .Field("gameOverInputCooldown", &GameController::gameOverInputCooldown)
       .Field("multiplierDischargeTime", &GameController::multiplierDischargeTime)
@@ -131,18 +135,43 @@ void GameController::OnDestroy() {
 }
 
 void GameController::OnSetup() {
+  // The pieces of this scene are made before anything can break.
+  Destructor::SetupDebrisPool();
   SetupFadeIn();
   SetupMainMenu();
   // The ground may raise its first new-environment event while it lays its first tiles, before the
   // background exists for it: the background then takes the environment at its own Init, right after.
   if (GroundController* ground = groundController.Get()) {
     ground->OnNewEnvironment.Subscribe(this, &GameController::OnNewEnvironment);
+    ground->OnNewTile.Subscribe(this, &GameController::OnNewTile);
     ground->Init();
     if (BackgroundController* background = backgroundController.Get()) background->Init(worldSize, *ground);
+    SetupFirstEnvironment();
   }
+  SitGrondelOnTheGround();
+  SitObjectsOnTheGround();
   if (Text* splash = multiplierSplashText.Get()) {
     const Vec3 p = splash->GetEntity().Position();
     multiplierSplashBasePosition_ = {p.x, p.y};
+  }
+}
+
+void GameController::SetupFirstEnvironment() {
+  const GroundController* ground = groundController.Get();
+  SpawnController* spawner = spawnController.Get();
+  if (ground && spawner && !ground->GetEnvironments().empty()) spawner->OnNewEnvironment(ground->GetEnvironment());
+}
+
+void GameController::SitGrondelOnTheGround() {
+  SpawnController* spawner = spawnController.Get();
+  if (spawner && GrondelController::instance) spawner->SitObjectOnTheGround(GrondelController::instance->GetEntity());
+}
+
+void GameController::SitObjectsOnTheGround() {
+  SpawnController* spawner = spawnController.Get();
+  if (!spawner) return;
+  for (const Ref<Entity>& o : objectsToSitDown) {
+    if (Entity* e = o.Get()) spawner->SitObjectOnTheGround(*e);
   }
 }
 
@@ -213,7 +242,13 @@ void GameController::OnNewEnvironment() {
   GroundController* ground = groundController.Get();
   if (!ground) return;
   const EnvironmentType& environment = ground->GetEnvironment();
+  if (SpawnController* spawner = spawnController.Get()) spawner->OnNewEnvironment(environment);
   if (BackgroundController* background = backgroundController.Get()) background->OnNewEnvironment(environment);
+}
+
+void GameController::OnNewTile(Entity* tile, TileType tileType) {
+  SpawnController* spawner = spawnController.Get();
+  if (spawner && tile) spawner->OnNewTile(*tile, tileType);
 }
 
 // --- main menu and the intro -------------------------------------------------------------------------
@@ -226,6 +261,8 @@ void GameController::OnPlayButton() {
 void GameController::StartGame() {
   LockMainMenu();
   state_ = State::Starting;
+  // The nemesis throws its rock at the seated hero; the hero's hit animation then starts the run.
+  if (EnemyController* n = nemesis ? nemesis->GetComponent<EnemyController>() : nullptr) n->OnStartGame();
   if (fastForwardIcon) fastForwardIcon->SetActive(true);
 }
 
@@ -266,6 +303,7 @@ void GameController::StartRun() {
   if (GrondelController* hero = GrondelController::instance) hero->StartGame();
   if (GroundController* ground = groundController.Get()) ground->OnStartGame();
   if (BackgroundController* background = backgroundController.Get()) background->OnStartGame();
+  if (SpawnController* spawner = spawnController.Get()) spawner->OnStartGame();
   SetupTutorials();
   Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
   if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::RUN_MUSIC_INDEX);
@@ -346,6 +384,7 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
   // The record distance is updated before the save writes it.
   if (GroundController* ground = groundController.Get()) ground->OnGameOver();
   if (BackgroundController* background = backgroundController.Get()) background->OnGameOver();
+  if (SpawnController* spawner = spawnController.Get()) spawner->OnGameOver();
   if (GameState::instance) {
     GameState::instance->Save();
     GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;
@@ -391,6 +430,7 @@ void GameController::OnInfoButton() { LeaveForScene(INFO_MENU_SCENE); }
 void GameController::LeaveForScene(const char* sceneName) {
   PlayUiSfx(clickSfx);
   if (GrondelController* hero = GrondelController::instance) hero->GoToTent();
+  if (EnemyController* n = nemesis ? nemesis->GetComponent<EnemyController>() : nullptr) n->OnSkillsMenu();
   LockMainMenu();
   const std::string name = sceneName;
   CreateFadeOut(skillsFadeOutColor, skillsFadeDuration, [this, name] { LoadMenuScene(name); });

@@ -9,6 +9,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "world/TileType.h"
 
 namespace grondel {
 
@@ -19,6 +20,7 @@ class FadeController;
 class FullScreenText;
 class GroundController;
 class Template;
+class SpawnController;
 class Text;
 struct EnvironmentType;
 
@@ -57,6 +59,9 @@ class GameController : public Component {
 
   const Template* gameDataPrefab = nullptr;
   const Template* gameStatePrefab = nullptr;
+  /// The scene's spawner: it hears of new tiles and environments, opens and closes with the run, and
+  /// sits the hero and the scenery on the ground at set-up.
+  Ref<SpawnController> spawnController;
   /// Width and height of the visible world, in world units.
   Vec2 worldSize{192.0f, 108.0f};
   /// Seconds after game over during which input is ignored; also the fade-in time of the game-over text.
@@ -214,8 +219,10 @@ class GameController : public Component {
   void HideInfoPanel();
   /// Delayed call from the start of the run.
   void OnShowInfoPanelDelay();
-  /// The ground has begun the next environment: the background follows it.
+  /// The ground has begun the next environment: the spawner and the background follow it.
   void OnNewEnvironment();
+  /// The ground has laid a recycled tile at its right end: the spawner may put something on it.
+  void OnNewTile(Entity* tile, TileType tileType);
 
   // --- tutorials, fades, texts -----------------------------------------------------------------------
 
@@ -246,6 +253,9 @@ class GameController : public Component {
  private:
   void SetupFadeIn();
   void SetupMainMenu();
+  void SetupFirstEnvironment();
+  void SitGrondelOnTheGround();
+  void SitObjectsOnTheGround();
   void LockMainMenu();
   void UnlockMainMenu();
   void StartGame();

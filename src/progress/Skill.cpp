@@ -1,6 +1,7 @@
 #include "progress/Skill.h"
 
 #include "platform/data/FieldCodec.h"
+#include "platform/render/Sprite.h"
 
 namespace grondel {
 
@@ -9,6 +10,7 @@ void Skill::Level::Describe(TypeBuilder<Level>& t) { t.Field("name", &Level::nam
 void Skill::Describe(TypeBuilder<Skill>& t) {
   t.Field("name", &Skill::name)
       .Field("skillType", &Skill::skillType)
+      .Field("iconSprite", &Skill::iconSprite)
       .Field("levels", &Skill::levels)
       .Field("requiredOtherSkill", &Skill::requiredOtherSkill)
       .Field("requiredOtherSkillLevel", &Skill::requiredOtherSkillLevel, 0, 1000);

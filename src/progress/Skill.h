@@ -8,6 +8,8 @@
 
 namespace grondel {
 
+class Sprite;
+
 /// A skill bought in levels: its name, the levels with their prices, and an optional requirement on
 /// another skill. The eight skill kinds add their value curves.
 struct Skill {
@@ -26,6 +28,8 @@ struct Skill {
 
   std::string name;
   SkillType skillType = SkillType::None;
+  /// Shown in the skills menu; none: the row keeps the icon its scene gives it.
+  Sprite* iconSprite = nullptr;
   /// Entry i describes level i + 1.
   std::vector<Level> levels;
   /// The skill that must have reached `requiredOtherSkillLevel` before this one can be bought; None (or

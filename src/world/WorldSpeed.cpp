@@ -4,6 +4,9 @@
 
 namespace grondel {
 
-float WorldSpeed::Get() { return GameController::instance ? GameController::instance->GetWorldSpeed() : standAlone_; }
+float WorldSpeed::Get() {
+  if (const GameController* game = GameController::instance) return game->GetWorldSpeed();
+  return standAlone_;
+}
 
 }  // namespace grondel

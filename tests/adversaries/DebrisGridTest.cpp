@@ -17,6 +17,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/SceneManager.h"
+#include "progress/ProgressFixture.h"
 
 namespace grondel {
 namespace {
@@ -176,6 +178,26 @@ TEST_F(DebrisGridTest, ASecondDestructionOfTheSameSpriteReusesItsPieceSprites) {
   std::sort(after.begin(), after.end());
   EXPECT_EQ(before.size(), 4u);
   EXPECT_EQ(before, after);
+}
+
+TEST_F(DebrisGridTest, EveryObstacleSpriteIsCutFromItsCentre) {
+  // The destructor places pieces around the sprite's pivot and the spawner sits obstacles by their centre.
+  testing::RegisterGameAssets();
+  int obstacles = 0;
+  for (const char* name : {"ObstacleCrate", "ObstacleHayBale", "ObstacleStump", "ObstacleMossyRock", "ObstacleBarrel",
+                           "ObstacleBoulder", "ObstacleBogStump", "ObstacleBones", "ObstacleColumn", "ObstacleUrn",
+                           "ObstacleEmberRock", "ObstacleCharredCrate", "ObstacleCrystal"}) {
+    Entity* e = Clone(TemplateLibrary::Get(name));
+    const auto* r = e->GetComponent<SpriteRenderer>();
+    ASSERT_NE(r, nullptr) << name;
+    ASSERT_NE(r->sprite, nullptr) << name;
+    EXPECT_EQ(r->sprite->Pivot(), Vec2(0.5f, 0.5f)) << name;
+    const Destructor::Grid g = destructor.CalcGrid(r->sprite->TextureRect().Size());
+    EXPECT_GE(g.columns * g.rows, 4) << name << " breaks into several pieces";
+    engine.Destroy(e);
+    ++obstacles;
+  }
+  EXPECT_EQ(obstacles, 13);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/files/FileSystem.h"
 #include "progress/GameState.h"
+#include "support/GameAssets.h"
 #include "support/TempData.h"
 
 namespace grondel::testing {
@@ -59,6 +60,42 @@ TEST_F(ObstacleTest, IsDestroyedPaidAndCountedOnceWhateverHitsItInTheSameFrame) 
   engine.Destroy(state);
   Step();
   Files::SetPersistentDataPath("");
+}
+
+TEST_F(ObstacleTest, ASmashedCrateBreaksIntoPiecesThatFlyLandAndSlideAwayWithTheWorld) {
+  RegisterGameAssets();
+  world.LoadSettings();
+  Ground(0, 0, 400);
+  MakeCleaner({50, 20}, {360, 200});
+  Entity* parts = engine.CreateEntity("Obstacles Parts");
+  Entity* crate = Clone(TemplateLibrary::Get("ObstacleCrate"), Vec3(0, 30, 0));
+  auto* obstacle = crate->GetComponent<ObstacleController>();
+  obstacle->destructor.parent = parts;
+  Step(30);
+  EXPECT_NEAR(crate->Position().y, 9.0f, 0.3f) << "the 18 x 18 crate stands on the ground";
+
+  // Smashed by a hero standing to its left: 2 x 2 pieces of 9 x 9 thrown away from him.
+  WorldSpeed::SetStandAlone(72.0f);
+  ASSERT_TRUE(obstacle->DynamicDestruct({-20, 12}, 72.0f));
+  ASSERT_EQ(parts->Children().size(), 4u);
+  Step();
+  for (Entity* piece : parts->Children()) {
+    EXPECT_TRUE(piece->IsActiveSelf());
+    EXPECT_GT(piece->GetComponent<Rigidbody>()->Velocity().x, 5.0f) << piece->Name() << " flies away from the hero";
+  }
+  Step(50);
+  for (Entity* piece : parts->Children()) {
+    auto* debris = piece->GetComponent<DebrisController>();
+    EXPECT_TRUE(debris->IsMovingWithGround()) << piece->Name() << " landed";
+    EXPECT_NEAR(piece->Position().y, 0.0f, 0.3f) << piece->Name() << " lies on the ground";
+  }
+  const float x = parts->Children()[0]->Position().x;
+  Step(10);
+  EXPECT_NEAR(parts->Children()[0]->Position().x, x - 72.0f * 0.2f, 0.01f) << "slides with the world";
+  // Slid past the cleaner's left edge at x = -130, every piece is back in the pool.
+  Step(150);
+  for (Entity* piece : parts->Children()) EXPECT_FALSE(piece->IsActiveSelf()) << piece->Name();
+  EXPECT_EQ(Destructor::PooledCount(), Destructor::INITIAL_POOL_SIZE);
 }
 
 TEST_F(ObstacleTest, TheCleanerDestroysWhatLeavesItButNotWhatIsDisabledInsideNorTheHero) {

@@ -14,6 +14,7 @@ namespace grondel {
 namespace {
 
 using testing::MainSceneTest;
+using testing::MainSceneWithoutMenusTest;
 using State = GameController::State;
 
 Canvas* MenuCanvas(GameController& game) { return game.mainMenu ? game.mainMenu->GetComponent<Canvas>() : nullptr; }
@@ -192,7 +193,7 @@ TEST_F(MainSceneTest, TheInfoPanelShowsAfterItsDelayOnlyWhileTheRunLasts) {
   EXPECT_FALSE(Game().infoPanel->IsActiveSelf()) << "the run ended before the delay";
 }
 
-TEST_F(MainSceneTest, AMissingMenuSceneLeavesTheMainMenuUsable) {
+TEST_F(MainSceneWithoutMenusTest, AMissingMenuSceneLeavesTheMainMenuUsable) {
   Game().infoButton->Click();
   EXPECT_FALSE(MenuCanvas(Game())->inputEnabled) << "locked while the fade runs";
   Seconds(Game().skillsFadeDuration + 0.2f);

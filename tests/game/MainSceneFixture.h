@@ -67,4 +67,11 @@ class MainSceneTest : public ::testing::Test {
   Engine engine;
 };
 
+/// "Main" on the game's data without the two menu scenes, for what happens when a menu scene is missing
+/// (or a stand-in is written in its place).
+class MainSceneWithoutMenusTest : public MainSceneTest {
+ protected:
+  LinkedDataRoot data{"Skills Menu.json", "Info Menu.json"};
+};
+
 }  // namespace grondel::testing

@@ -12,6 +12,7 @@ namespace grondel {
 namespace {
 
 using testing::MainSceneTest;
+using testing::MainSceneWithoutMenusTest;
 
 TEST(FadeController, QuadraticInOutEasesBothWaysAndIsNotClamped) {
   struct Case {
@@ -52,7 +53,7 @@ TEST_F(MainSceneTest, AFadeInClearsTheScreenAndDestroysItselfInTheFrameItEnds) {
   EXPECT_EQ(ends, 1);
 }
 
-TEST_F(MainSceneTest, AMenuSceneRequestedAgainByTheHoldingFadeIsLoadedOnce) {
+TEST_F(MainSceneWithoutMenusTest, AMenuSceneRequestedAgainByTheHoldingFadeIsLoadedOnce) {
   // The menu scenes are not there yet: a stand-in file of the same name.
   const std::string path = SceneManager::ScenePath("Skills Menu");
   ASSERT_FALSE(std::filesystem::exists(path)) << "this test stands in for a scene that does not exist";

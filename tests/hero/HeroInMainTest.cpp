@@ -27,6 +27,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderDevice.h"
@@ -63,6 +64,9 @@ class HeroInMainTest : public ::testing::Test {
     if (const char* shots = std::getenv("GRONDEL_HERO_SHOTS")) shotsDir = shots;
     engine = std::make_unique<Engine>();
     engine->System<InputSystem>();
+    // The layers' collisions and the gravity, as the program sets them (the nemesis's rock that bounced
+    // off the hero falls through him onto the ground).
+    engine->System<PhysicsWorld>().LoadSettings();
     if (!shotsDir.empty()) OpenDevice();
     engine->Scenes().LoadNow("Main");
   }

@@ -18,6 +18,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "support/GameAssets.h"
 #include "support/TempData.h"
 
 namespace grondel::testing {
@@ -75,6 +76,7 @@ inline void WriteText(const std::string& path, const std::string& text) { std::o
 class ProgressTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterGameAssets();
     Files::SetPersistentDataPath(dir.Path());
     Log::Capture(true);
   }

@@ -2,7 +2,8 @@
 
 // What a test needs before it loads a scene of the game: the layer names of the designer data, the
 // generated art (made once per test program, it takes a while under the sanitizers), the sound clips and
-// the hero's animation controllers, as the program makes them at start-up.
+// the animation controllers of the hero, the props and the foes (the catalogue names their templates), as
+// the program makes them at start-up.
 
 #include <string>
 #include <vector>
@@ -17,18 +18,44 @@
 #include "platform/data/Asset.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
+#include "platform/physics/CollisionMatrix.h"
+#include "platform/render/Shader.h"
 
 namespace grondel::testing {
 
+/// The layer names and rules of the designer data, as the program sets them at start-up.
+inline void LoadGameLayers() {
+  const std::string path = DataPath("layers.json");
+  const Json layers = ReadJsonFile(path);
+  Layers::SetNames(layers.at("layers").get<std::vector<std::string>>());
+  CollisionMatrix::Reset();
+  if (layers.contains("collisions")) CollisionMatrix::Load(layers.at("collisions"), path);
+}
+
+/// Loads a file of animation controllers unless an earlier registration of the test program did.
+inline void LoadAnimationsOnce(const std::string& file) {
+  const Json document = ReadJsonFile(DataPath(file));
+  const Json* controllers = document.contains("controllers") ? &document.at("controllers") : nullptr;
+  if (controllers && !controllers->empty() &&
+      Assets::Find<AnimatorController>(controllers->at(0).at("name").get<std::string>())) {
+    return;
+  }
+  AnimationLibrary::LoadFile(DataPath(file));
+}
+
 /// Registers what is not registered yet, so that it may follow a test program's own registration.
 inline void RegisterGameAssets() {
-  Layers::SetNames(ReadJsonFile(DataPath("layers.json")).at("layers").get<std::vector<std::string>>());
+  LoadGameLayers();
   if (!Assets::Find<AnimationClip>("Hero/Sit")) {
     static const art::ArtSet art = art::ArtLibrary::Generate();
     art::ArtAssets::Register(art);
   }
   ClipLibrary::LoadAndRegister();
-  if (!Assets::Find<AnimatorController>("Hero")) AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  Shader::LoadDefinitions(DataPath("shaders.json"));
+  LoadAnimationsOnce("animation/Hero.json");
+  // The catalogue's bonuses and the effects play the props' controllers, its foes the enemies' ones.
+  LoadAnimationsOnce("animation/Props.json");
+  LoadAnimationsOnce("animation/Enemies.json");
 }
 
 }  // namespace grondel::testing

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <string>
 
@@ -43,6 +45,33 @@ class TempDataRoot {
   static inline int counter_ = 0;
   std::filesystem::path dir_;
   std::string previous_;
+};
+
+/// The game's designer data linked, file by file, into a data folder of the test's own, but for the
+/// scenes left out: a test can take a scene away, or write a stand-in of its own, without touching the
+/// real data.
+class LinkedDataRoot {
+ public:
+  explicit LinkedDataRoot(std::initializer_list<std::string> scenesLeftOut) {
+    for (const auto& item : std::filesystem::directory_iterator(real_)) {
+      const auto name = item.path().filename();
+      if (name == "scenes" || name == "templates") continue;
+      std::filesystem::create_symlink(item.path(), root_.Dir() / name);
+    }
+    for (const char* folder : {"scenes", "templates"}) {
+      for (const auto& item : std::filesystem::directory_iterator(real_ / folder)) {
+        const std::string file = item.path().filename().string();
+        if (std::find(scenesLeftOut.begin(), scenesLeftOut.end(), file) != scenesLeftOut.end()) continue;
+        std::filesystem::create_symlink(item.path(), root_.Dir() / folder / file);
+      }
+    }
+  }
+  const TempDataRoot& Root() const { return root_; }
+
+ private:
+  // Read before the test's own root takes over.
+  const std::filesystem::path real_ = std::filesystem::canonical(DataRoot());
+  TempDataRoot root_;
 };
 
 /// An empty directory removed at the end of the test.

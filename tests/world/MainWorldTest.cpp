@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "content/audio/ClipLibrary.h"
 #include "game/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"

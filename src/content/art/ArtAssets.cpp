@@ -58,13 +58,16 @@ void RegisterSprites(const ArtSet& set, SpriteKind kind, const std::string& atla
       for (int x = 0; x < w; ++x) {
         const uint8_t index = s.image.At(x, y);
         if (index == IndexedImage::TRANSPARENT) continue;
-        const Color32 texel = kind == SpriteKind::Indexed ? Color32{index, 0, 0, 255} : Color32::From(set.PaletteOf(s).At(index));
+        const Color32 texel = kind == SpriteKind::Plain ? Color32::From(set.PaletteOf(s).At(index)) : Color32{index, 0, 0, 255};
         page.SetPixel32(places[i].x + x, bottom + (h - 1 - y), texel);
       }
     }
     const Rect rect(static_cast<float>(places[i].x), static_cast<float>(bottom), static_cast<float>(w), static_cast<float>(h));
     const Vec2 pivot{w > 0 ? s.pivot.x / static_cast<float>(w) : 0.5f, h > 0 ? 1.0f - s.pivot.y / static_cast<float>(h) : 0.0f};
-    Assets::Add<Sprite>(s.name, Sprite::Create(page, rect, pivot));
+    Sprite* sprite = Assets::Add<Sprite>(s.name, Sprite::Create(page, rect, pivot));
+    if (sprite && (s.border[0] > 0 || s.border[1] > 0 || s.border[2] > 0 || s.border[3] > 0)) {
+      sprite->SetBorder({s.border[0], s.border[1], s.border[2], s.border[3]});
+    }
   }
   for (auto& page : pages) page->Apply();
 }
@@ -98,6 +101,16 @@ void ArtAssets::RegisterPlainSprites(const ArtSet& set, const std::string& atlas
 void ArtAssets::Register(const ArtSet& set) {
   RegisterSprites(set, SpriteKind::Indexed, "Hero/Atlas");
   RegisterSprites(set, SpriteKind::Plain, "Art/Atlas");
+  RegisterSprites(set, SpriteKind::EnemyIndexed, "Enemy/Atlas");
+  // One palette and one material per look of the foes: the same sprites, dressed for each environment.
+  for (const auto& [look, colours] : set.enemyLooks) {
+    const std::string name = std::string(ENEMY_LOOK_PREFIX) + look;
+    Texture* texture = Assets::Add<Texture>(name, MakePaletteTexture(colours));
+    if (auto m = Material::Create("Sprite/Palette")) {
+      m->SetTexture(ShaderProperty::PaletteTex(), texture);
+      Assets::Add<Material>(name, m);
+    }
+  }
   Texture* palette = Assets::Add<Texture>(HERO_PALETTE, MakePaletteTexture(set.heroPalette.Colors()));
   auto material = Material::Create("Sprite/Palette");
   if (material) {

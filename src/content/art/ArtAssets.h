@@ -17,11 +17,15 @@ namespace grondel::art {
 ///              drawn with the material "Hero/Palette"; the others hold their colours.
 ///   texture    "Hero/Palette": the hero's default 8 x 8 palette (never changed; a hero copies it).
 ///   material   "Hero/Palette": the palette sprite shader reading "_PaletteTex" = "Hero/Palette".
+///   texture, material  "Enemy/<look>" for each look of the foes ("Enemy/Meadow"): their palette, and the
+///              palette sprite shader reading it; the foes' sprites ("Enemy/Spearman/Idle/0") hold entries
+///              of that palette.
 ///   clips      every ClipArt under its own name ("Hero/Run", "HeroFx2/Attack3").
 class ArtAssets {
  public:
   static constexpr const char* HERO_PALETTE = "Hero/Palette";
   static constexpr int ATLAS_PAGE_SIZE = 1024;
+  static constexpr const char* ENEMY_LOOK_PREFIX = "Enemy/";
 
   /// Registers everything; DataError when a clip cannot be made (an event no component declares).
   static void Register(const ArtSet& set);

@@ -1,9 +1,12 @@
 #include "content/art/ArtLibrary.h"
 
 #include "content/art/BubbleArt.h"
+#include "content/art/EnemyArt.h"
 #include "content/art/HeroArt.h"
 #include "content/art/InterfaceArt.h"
 #include "content/art/WorldArt.h"
+#include "content/art/PropArt.h"
+#include "content/art/MenuArt.h"
 
 namespace grondel::art {
 
@@ -12,9 +15,12 @@ ArtSet ArtLibrary::Generate() {
   set.master = Palette::Load(MASTER_PALETTE_FILE);
   set.heroPalette = HeroPalette::Load(HERO_PALETTE_FILE);
   HeroArt::Generate(set);
+  EnemyArt::Generate(set);
   BubbleArt::Generate(set);
   InterfaceArt::Generate(set);
   WorldArt::Generate(set);
+  PropArt::Generate(set);
+  MenuArt::Generate(set);
   // A white texel that scenes stretch into plain boxes (ground strips, backdrops).
   SpriteArt pixel;
   pixel.name = PIXEL_SPRITE;

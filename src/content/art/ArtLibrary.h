@@ -4,8 +4,8 @@
 
 namespace grondel::art {
 
-/// Runs every art recipe of data/art: the palettes, the hero and his effects, the speech bubbles, the
-/// interface pieces, the world of every environment.
+/// Runs every art recipe of data/art: the palettes, the hero and his effects, the foes, the speech bubbles,
+/// the interface pieces, the world of every environment, the obstacles, bonuses and hit effects.
 class ArtLibrary {
  public:
   static constexpr const char* MASTER_PALETTE_FILE = "art/master_palette.json";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,9 @@ enum class SpriteKind {
   Indexed,
   /// Colours fixed at generation from the master palette (effects, bubbles).
   Plain,
+  /// Drawn through the palette sprite shader with the palette of an environment's look (the foes: the
+  /// same sprites dress differently in each environment).
+  EnemyIndexed,
 };
 
 /// A generated sprite: its pixels trimmed to what is drawn, and the pixel point that sits at the
@@ -30,6 +34,8 @@ struct SpriteArt {
   /// For a plain sprite: the palette its entries are coloured from, an index into ArtSet::palettes; -1 is
   /// the master palette. An environment's sprites keep the master's entries and take its own colours.
   int palette = -1;
+  /// Texels of a frame along the left, bottom, right and top edges that sliced images keep unstretched.
+  std::array<float, 4> border{};
 };
 
 /// A generated animation: sprite names per shown frame (an empty name shows nothing) and its events.
@@ -42,6 +48,8 @@ struct ClipArt {
   std::vector<std::pair<double, std::string>> events;
   /// For an effect overlay: the body clip it is played with.
   std::string overlayOf;
+  /// For a foe's clip: the looks it is shown in on the contact sheet.
+  std::vector<std::string> looks;
 
   double Length() const { return fps > 0.0f ? static_cast<double>(frames.size()) / fps : 0.0; }
 };
@@ -52,6 +60,8 @@ struct ArtSet {
   Palette master;
   /// Recoloured copies of the master palette (one per environment).
   std::vector<Palette> palettes;
+  /// The foes' palette in each environment's look, in the file's order; the first is the default.
+  std::vector<std::pair<std::string, Palette>> enemyLooks;
   std::vector<SpriteArt> sprites;
   std::vector<ClipArt> clips;
 
@@ -64,6 +74,12 @@ struct ArtSet {
   /// The palette a plain sprite is coloured from.
   const Palette& PaletteOf(const SpriteArt& s) const {
     return s.palette >= 0 && s.palette < static_cast<int>(palettes.size()) ? palettes[static_cast<size_t>(s.palette)] : master;
+  }
+  const Palette* FindEnemyLook(std::string_view name) const {
+    for (const auto& [n, p] : enemyLooks) {
+      if (n == name) return &p;
+    }
+    return nullptr;
   }
   const ClipArt* FindClip(std::string_view name) const {
     for (const auto& c : clips) {

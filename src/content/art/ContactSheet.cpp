@@ -175,6 +175,12 @@ RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
       for (const ClipArt& fx : set.clips) {
         if (fx.overlayOf == clip.name) b.rows.push_back({fx.name.substr(0, fx.name.find('/')), &looks[0].second, &clip, {&fx}});
       }
+    } else if (first && first->kind == SpriteKind::EnemyIndexed) {
+      // A foe in each look it wears in the run.
+      for (const std::string& look : clip.looks) {
+        if (const Palette* p = set.FindEnemyLook(look)) b.rows.push_back({look, p, &clip, {}});
+      }
+      if (b.rows.empty() && !set.enemyLooks.empty()) b.rows.push_back({set.enemyLooks.front().first, &set.enemyLooks.front().second, &clip, {}});
     } else {
       b.rows.push_back({"", &set.master, &clip, {}});
     }
@@ -210,7 +216,8 @@ RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
     Block b;
     b.title = group;
     Row row;
-    row.palette = &set.master;
+    const SpriteArt* first = set.FindSprite(names.front());
+    row.palette = first->kind == SpriteKind::EnemyIndexed && !set.enemyLooks.empty() ? &set.enemyLooks.front().second : &set.master;
     row.sprites = names;
     for (const std::string& n : names) b.cell.Include(*set.FindSprite(n));
     b.frames = names.size();

@@ -37,7 +37,8 @@ struct RgbaImage {
 };
 
 /// A picture of every generated sprite and animation: each hero clip frame by frame in the default look,
-/// the sheet's other looks and a bloodied palette, the effect overlays on their clips, and the bubbles.
+/// the sheet's other looks and a bloodied palette, the effect overlays on their clips, each foe's clips in
+/// the looks of the environments it appears in, and the bubbles.
 class ContactSheet {
  public:
   static constexpr const char* RECIPE_FILE = "art/sheet.json";

@@ -12,7 +12,6 @@
 #include "platform/render/Shader.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
-#include "platform/scene/SceneLoader.h"
 
 namespace grondel::art {
 
@@ -240,7 +239,7 @@ void WorldArt::Generate(ArtSet& set, const WorldArtFile& recipe, const std::stri
   }
 }
 
-void WorldArt::Register(const ArtSet& set) {
+void WorldArt::Register(const ArtSet& /*set*/) {
   // The silhouettes' texture: white (the layer's colour itself) under a lighter rim on the outline, a
   // little darker with depth, the bands mixed by ordered dithering. Row 0 is the bottom.
   auto texture = Texture::Create(SILHOUETTE_WIDTH, SILHOUETTE_HEIGHT);
@@ -265,18 +264,6 @@ void WorldArt::Register(const ArtSet& set) {
   material("World/Clouds", "Sprite/Tinted");
   for (const char* layer : {"World/Layer1", "World/Layer2", "World/Layer3"}) {
     if (Material* m = material(layer, "Mesh/Tinted")) m->SetMainTexture(silhouette);
-  }
-
-  // A template for everything the background spawns, named after its sprite.
-  for (const SpriteArt& s : set.sprites) {
-    if (s.name.rfind(PREFIX, 0) != 0) continue;
-    const bool cloud = s.name.rfind(std::string(PREFIX) + "Clouds/", 0) == 0;
-    const bool standing = s.name.find("/Landmark") != std::string::npos || s.name.find("/Object") != std::string::npos;
-    if (!cloud && !standing) continue;
-    Json renderer = {{"sprite", s.name}};
-    if (!cloud) renderer["material"] = SPRITE_MATERIAL;
-    const Json document = {{"name", s.name}, {"components", Json::array({Json{{"SpriteRenderer", renderer}}})}};
-    TemplateLibrary::Add(s.name, document, "generated from " + std::string(FILE));
   }
 }
 

@@ -90,7 +90,8 @@ struct WorldArtFile {
 /// Tiles have their pivot at the top-left corner (the ground line), standing things at their foot.
 /// Registered with them: the materials "World/Sprite" (sprites under the global tint), "World/Sky" (the
 /// vertical gradient under the sky tint), "World/Clouds", "World/Layer1".."World/Layer3" (silhouettes on
-/// the texture "World/Silhouette"), and one template per landmark, object and cloud, of the same name.
+/// the texture "World/Silhouette"). The background spawns them through templates of the same names in
+/// data/templates/World/ (a sprite renderer each; landmarks and objects with "World/Sprite").
 class WorldArt {
  public:
   static constexpr const char* FILE = "art/world.json";
@@ -98,7 +99,7 @@ class WorldArt {
 
   static void Generate(ArtSet& set);
   static void Generate(ArtSet& set, const WorldArtFile& recipe, const std::string& file);
-  /// Materials, the silhouette texture and the templates; after the sprites are registered.
+  /// Materials and the silhouette texture; after the sprites are registered.
   static void Register(const ArtSet& set);
 };
 

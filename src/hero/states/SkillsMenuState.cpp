@@ -1,13 +1,312 @@
 #include "hero/states/SkillsMenuState.h"
 
+#include <algorithm>
+
+#include "platform/core/Entity.h"
+#include "platform/core/Time.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "progress/GameData.h"
+#include "progress/GameState.h"
+
 namespace grondel {
 
+// --- levels ------------------------------------------------------------------------------------------
+
+int SkillsMenuState::DemonstrationLevel(const Skill& skill, int savedLevel) {
+  return std::clamp(savedLevel, 1, std::max(skill.GetMaxLevel(), 1));
+}
+
+int SkillsMenuState::DoubleJumpDemonstrationLevel(const Skill& jump, int savedJumpLevel) {
+  return std::clamp(savedJumpLevel, 2, std::max(jump.GetMaxLevel(), 2));
+}
+
+int SkillsMenuState::LevelOf(SkillType type) const {
+  const GameState* state = GameState::instance;
+  const int* level = state ? state->saveData.GetSkillLevel(type) : nullptr;
+  return level ? *level : 0;
+}
+
+float SkillsMenuState::JumpForce() const {
+  const GameData* data = GameData::instance;
+  return data ? data->jump.GetJumpForce(DemonstrationLevel(data->jump, LevelOf(SkillType::Jump))) : 0.0f;
+}
+
+float SkillsMenuState::DoubleJumpForce() const {
+  const GameData* data = GameData::instance;
+  return data ? data->jump.GetDoubleJumpForce(DoubleJumpDemonstrationLevel(data->jump, LevelOf(SkillType::Jump))) : 0.0f;
+}
+
+// --- the state ---------------------------------------------------------------------------------------
+
 void SkillsMenuState::Enter() { PlayIdleAnimation(); }
+
+void SkillsMenuState::ShowSkill(SkillType skillType) {
+  nextSkill = skillType;
+  // The next frame step starts the demonstration at once; otherwise it waits for the current one.
+  if (CanSwitchAnimation()) autoRepeatProgress = autoRepeatDuration;
+}
+
+bool SkillsMenuState::CanSwitchAnimation() const {
+  switch (currentSkill) {
+    case SkillType::Jump: return grounded;
+    case SkillType::JumpAttack: return grounded && !jumpAttackAscending;
+    case SkillType::DoubleJumpAttack: return grounded && !jumpAttackAscending && !doubleJumpAttackAscending;
+    case SkillType::Roll: return grounded && !rollAttackAscending;
+    default: return true;
+  }
+}
+
+void SkillsMenuState::FrameStep() {
+  autoRepeatProgress += Time::DeltaTime();
+  if (autoRepeatProgress >= autoRepeatDuration) {
+    autoRepeatProgress = 0.0f;
+    PlayCurrentAnimation();
+  }
+  UpdateAnimation();
+}
+
+void SkillsMenuState::UpdateAnimation() {
+  UpdateGrounded();
+  switch (currentSkill) {
+    case SkillType::Jump: UpdateJumpAnimation(); break;
+    case SkillType::JumpAttack: UpdateJumpAttackAnimation(); break;
+    case SkillType::DoubleJumpAttack: UpdateDoubleJumpAttackAnimation(); break;
+    case SkillType::Roll: UpdateRollAttackAnimation(); break;
+    default: break;
+  }
+}
+
+void SkillsMenuState::UpdateGrounded() {
+  GrondelController& c = controller;
+  const bool wasGrounded = grounded;
+  const Entity* probe = c.groundCheck.Get();
+  const Vec2 at = probe ? probe->Position().XY() : c.GetEntity().Position().XY();
+  grounded = PhysicsWorld::Get().OverlapCircle(at, c.groundCheckRadius, c.groundCheckLayer, c.hitCheckResults) > 0;
+  anim.SetGround(grounded);
+  if (!wasGrounded && grounded) OnLanded();
+}
+
+void SkillsMenuState::UpdateJumpAnimation() { controller.UpdateJumpAnimation(); }
+
+void SkillsMenuState::PlayCurrentAnimation() {
+  if (!grounded) return;
+  if (nextSkill != currentSkill && CanSwitchAnimation()) {
+    currentSkill = nextSkill;
+    if (currentSkill == SkillType::None) PlayIdleAnimation();
+  }
+  switch (currentSkill) {
+    case SkillType::None: break;
+    case SkillType::Speed: PlayRunAnimation(); break;
+    case SkillType::Fury: PlayFuryAnimation(); break;
+    case SkillType::Attack1: PlayGroundAttackAnimation(0); break;
+    case SkillType::Attack2: PlayGroundAttackAnimation(1); break;
+    case SkillType::Attack3: PlayGroundAttackAnimation(2); break;
+    case SkillType::Attack4: PlayGroundAttackAnimation(3); break;
+    case SkillType::Jump: PlayJumpAnimation(); break;
+    case SkillType::JumpAttack: PlayJumpAttackAnimation(); break;
+    case SkillType::DoubleJumpAttack: PlayDoubleJumpAttackAnimation(); break;
+    case SkillType::Roll: PlayRollAnimation(); break;
+    case SkillType::Lives: PlayLivesAnimation(); break;
+    case SkillType::Bonus: PlayBonusAnimation(); break;
+  }
+  if (furyEffectsActive && currentSkill != SkillType::Fury) StopFuryEffects();
+}
+
+// --- demonstrations ----------------------------------------------------------------------------------
 
 void SkillsMenuState::PlayIdleAnimation() {
   anim.SetGround(true);
   anim.SetIdle(true);
   anim.Idle();
+}
+
+void SkillsMenuState::PlayRunAnimation() {
+  anim.Run();
+  anim.SetHorizontalSpeedMultiplier(controller.stats.speed);
+}
+
+void SkillsMenuState::PlayFuryAnimation() {
+  const GameData* data = GameData::instance;
+  if (!data) return;
+  const int level = DemonstrationLevel(data->fury, LevelOf(SkillType::Fury));
+  anim.Run();
+  anim.SetHorizontalSpeedMultiplier(data->fury.GetSpeedMultiplier(level) * controller.stats.speed);
+  UpdateFuryFxProperties(data->fury.GetFxRadius(level), 3.0f);
+  SetFuryFxSizeCurve(0.3334f, 1.0f);
+  controller.SetGrondelColor(controller.furyGrondelColor, 1.0f);
+  StartFuryFx(data->fury.GetParticlesMultiplier(level));
+  furyEffectsActive = true;
+}
+
+void SkillsMenuState::PlayGroundAttackAnimation(int index) { anim.GroundAttack(index); }
+
+void SkillsMenuState::Leap(float force) {
+  if (Rigidbody* body = controller.GetRigidbody()) {
+    body->SetVelocity({body->Velocity().x, 0.0f});
+    body->AddForce({0.0f, force}, Rigidbody::ForceMode::Force);
+  }
+}
+
+void SkillsMenuState::PlayJumpAnimation() {
+  anim.SetIdle(true);
+  anim.SetGround(false);
+  Leap(JumpForce());
+}
+
+void SkillsMenuState::PlayJumpAttackAnimation() {
+  PlayJumpAnimation();
+  jumpAttackAscending = true;
+  jumpAttackProgress = 0.0f;
+}
+
+void SkillsMenuState::PlayDoubleJumpAttackAnimation() {
+  PlayJumpAnimation();
+  jumpAttackAscending = true;
+  doubleJumpAttackAscending = true;
+  jumpAttackProgress = 0.0f;
+  doubleJumpAttackProgress = 0.0f;
+}
+
+void SkillsMenuState::PlayRollAnimation() {
+  PlayJumpAnimation();
+  rollAttackAscending = true;
+  rollAttackProgress = 0.0f;
+}
+
+void SkillsMenuState::PlayGroundRollAnimation() {
+  const GameData* data = GameData::instance;
+  remainingRollsCount = data ? data->rollAttack.GetRollsCount(DemonstrationLevel(data->rollAttack, LevelOf(SkillType::Roll))) : 1;
+  anim.Roll();
+  anim.SetHorizontalSpeedMultiplier(controller.stats.speed);
+}
+
+void SkillsMenuState::PlayLivesAnimation() { anim.End(); }
+
+void SkillsMenuState::PlayBonusAnimation() { anim.End(); }
+
+void SkillsMenuState::StopFuryEffects() {
+  StopFuryFx();
+  controller.SetGrondelColor(Color::White(), 2.0f);
+  furyEffectsActive = false;
+}
+
+// --- the airborne demonstrations ---------------------------------------------------------------------
+
+void SkillsMenuState::UpdateJumpAttackAnimation() {
+  UpdateJumpAnimation();
+  if (!jumpAttackAscending) return;
+  jumpAttackProgress += Time::DeltaTime();
+  if (jumpAttackProgress >= jumpAttackAscendDuration) {
+    jumpAttackAscending = false;
+    anim.JumpAttack();
+    if (const GameData* data = GameData::instance) {
+      controller.AfterJumpAttacks(
+          data->jumpAttack.GetAttackForce(DemonstrationLevel(data->jumpAttack, LevelOf(SkillType::JumpAttack))));
+    }
+  }
+  // Held during the ascent, this frame included: the next repetition comes after the landing.
+  autoRepeatProgress = 0.5f * autoRepeatDuration;
+}
+
+void SkillsMenuState::UpdateDoubleJumpAttackAnimation() {
+  UpdateJumpAnimation();
+  if (jumpAttackAscending) {
+    jumpAttackProgress += Time::DeltaTime();
+    if (jumpAttackProgress >= doubleJumpAttackFirstAscendDuration) {
+      jumpAttackAscending = false;
+      Leap(DoubleJumpForce());
+    }
+    autoRepeatProgress = 0.0f;
+  } else if (doubleJumpAttackAscending) {
+    doubleJumpAttackProgress += Time::DeltaTime();
+    if (doubleJumpAttackProgress >= doubleJumpAttackAscendDuration) {
+      doubleJumpAttackAscending = false;
+      anim.DoubleJumpAttack();
+      if (const GameData* data = GameData::instance) {
+        controller.AfterJumpAttacks(data->doubleJumpAttack.GetAttackForce(
+            DemonstrationLevel(data->doubleJumpAttack, LevelOf(SkillType::DoubleJumpAttack))));
+      }
+    }
+    autoRepeatProgress = 0.5f * autoRepeatDuration;
+  }
+}
+
+void SkillsMenuState::UpdateRollAttackAnimation() {
+  UpdateJumpAnimation();
+  if (!rollAttackAscending) return;
+  rollAttackProgress += Time::DeltaTime();
+  if (rollAttackProgress >= rollAttackFirstAscendDuration) {
+    rollAttackAscending = false;
+    Leap(DoubleJumpForce());
+  }
+  autoRepeatProgress = 0.0f;
+}
+
+void SkillsMenuState::OnLanded() {
+  // A dive that has landed is over; nothing in the tent would end it otherwise.
+  controller.jumpAttack = false;
+  switch (currentSkill) {
+    case SkillType::Roll:
+      PlayGroundRollAnimation();
+      autoRepeatProgress = 0.0f;
+      break;
+    case SkillType::Jump:
+    case SkillType::JumpAttack:
+    case SkillType::DoubleJumpAttack:
+      // Another skill was asked for while he was in the air: it comes 0.5 s after the landing.
+      if (nextSkill != currentSkill) autoRepeatProgress = autoRepeatDuration - 0.5f;
+      break;
+    default:
+      PlayCurrentAnimation();
+      autoRepeatProgress = 0.0f;
+      break;
+  }
+}
+
+void SkillsMenuState::OnRollAnimationFinished() {
+  remainingRollsCount -= 1;
+  if (remainingRollsCount > 0) {
+    // Held back while he rolls on.
+    autoRepeatProgress = 0.3f * autoRepeatDuration;
+  } else {
+    anim.SetIdle(true);
+    anim.Idle();
+  }
+}
+
+// --- the fury aura -----------------------------------------------------------------------------------
+
+void SkillsMenuState::UpdateFuryFxProperties(float radius, float size) {
+  if (ParticleSystem* fx = controller.furyParticles.Get()) {
+    fx->main.startSizeMultiplier = size;
+    fx->shape.radius = radius;
+  }
+}
+
+void SkillsMenuState::SetFuryFxSizeCurve(float startSize, float endSize) {
+  if (ParticleSystem* fx = controller.furyParticles.Get()) {
+    fx->sizeOverLifetime.enabled = true;
+    fx->sizeOverLifetime.startSize = startSize;
+    fx->sizeOverLifetime.endSize = endSize;
+    fx->sizeOverLifetime.multiplier = 1.0f;
+  }
+}
+
+void SkillsMenuState::StartFuryFx(float emissionRateMultiplier) {
+  if (ParticleSystem* fx = controller.furyParticles.Get()) {
+    fx->emission.enabled = true;
+    fx->emission.rateOverTimeMultiplier = emissionRateMultiplier;
+    if (!fx->IsPlaying()) fx->Play();
+  }
+}
+
+void SkillsMenuState::StopFuryFx() {
+  if (ParticleSystem* fx = controller.furyParticles.Get()) {
+    fx->emission.enabled = false;
+    fx->externalForces.multiplier = 0.0f;
+  }
 }
 
 }  // namespace grondel

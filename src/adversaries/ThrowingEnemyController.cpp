@@ -1,0 +1,39 @@
+#include "adversaries/ThrowingEnemyController.h"
+
+#include "adversaries/Projectile.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Entity.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/scene/SceneManager.h"
+
+namespace grondel {
+
+void ThrowingEnemyController::Describe(TypeBuilder<ThrowingEnemyController>& t) {
+  t.Base<EnemyController>();
+  t.Field("distanceToAttack", &ThrowingEnemyController::distanceToAttack)
+      .Field("projectileSlot", &ThrowingEnemyController::projectileSlot)
+      .Field("projectilePrefab", &ThrowingEnemyController::projectilePrefab);
+}
+GRONDEL_REGISTER_COMPONENT(ThrowingEnemyController);
+
+void ThrowingEnemyController::OnCreate() {
+  EnemyController::OnCreate();
+  squaredDistanceToAttack = distanceToAttack * distanceToAttack;
+}
+
+void ThrowingEnemyController::FrameStep() {
+  if (!hasAttacked && IsHeroWithin(squaredDistanceToAttack)) Attack();
+}
+
+void ThrowingEnemyController::Attack() {
+  SetTrigger("Attack");
+  hasAttacked = true;
+  if (!projectilePrefab) return;
+  const Entity* slot = projectileSlot.Get();
+  const Vec3 at = slot ? slot->Position() : GetEntity().Position();
+  Entity* clone = Clone(*projectilePrefab, at);
+  if (!clone) return;
+  if (auto* projectile = clone->GetComponent<Projectile>()) projectile->projectileParent = Ref<Entity>(&GetEntity());
+}
+
+}  // namespace grondel

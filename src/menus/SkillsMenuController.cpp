@@ -1,0 +1,378 @@
+#include "menus/SkillsMenuController.h"
+
+#include "hero/GrondelController.h"
+#include "hero/GrondelPalette.h"
+#include "menus/DeniedShake.h"
+#include "game/FadeController.h"
+#include "menus/MenuUi.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Log.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Ui.h"
+#include "progress/GameData.h"
+#include "progress/GameState.h"
+
+namespace grondel {
+
+void SkillsMenuController::Describe(TypeBuilder<SkillsMenuController>& t) {
+  t.Field("gameDataPrefab", &SkillsMenuController::gameDataPrefab)
+      .Field("gameStatePrefab", &SkillsMenuController::gameStatePrefab)
+      .Field("backButton", &SkillsMenuController::backButton)
+      .Field("categoryButtons", &SkillsMenuController::categoryButtons)
+      .Field("speed", &SkillsMenuController::speed)
+      .Field("lives", &SkillsMenuController::lives)
+      .Field("fury", &SkillsMenuController::fury)
+      .Field("bonus", &SkillsMenuController::bonus)
+      .Field("attack1", &SkillsMenuController::attack1)
+      .Field("attack2", &SkillsMenuController::attack2)
+      .Field("attack3", &SkillsMenuController::attack3)
+      .Field("attack4", &SkillsMenuController::attack4)
+      .Field("jump", &SkillsMenuController::jump)
+      .Field("jumpAttack", &SkillsMenuController::jumpAttack)
+      .Field("doubleJumpAttack", &SkillsMenuController::doubleJumpAttack)
+      .Field("rollAttack", &SkillsMenuController::rollAttack)
+      .Field("skinCustomization", &SkillsMenuController::skinCustomization)
+      .Field("hairCustomization", &SkillsMenuController::hairCustomization)
+      .Field("pantsCustomization", &SkillsMenuController::pantsCustomization)
+      .Field("weaponCustomization", &SkillsMenuController::weaponCustomization)
+      .Field("jewelryCustomization", &SkillsMenuController::jewelryCustomization)
+      .Field("skillsMenu", &SkillsMenuController::skillsMenu)
+      .Field("coinsLabel", &SkillsMenuController::coinsLabel)
+      .Field("skillBackgroundColor", &SkillsMenuController::skillBackgroundColor)
+      .Field("skillBackgroundSelectedColor", &SkillsMenuController::skillBackgroundSelectedColor)
+      .Field("clickSfx", &SkillsMenuController::clickSfx)
+      .Field("skillBoughtSfx", &SkillsMenuController::skillBoughtSfx)
+      .Field("purchaseDeniedSfx", &SkillsMenuController::purchaseDeniedSfx)
+      .Field("fadeImageParent", &SkillsMenuController::fadeImageParent)
+      .Field("fadeImagePrefab", &SkillsMenuController::fadeImagePrefab)
+      .Field("fadeDuration", &SkillsMenuController::fadeDuration)
+      .Field("fadeInColor", &SkillsMenuController::fadeInColor)
+      .Field("fadeOutColor", &SkillsMenuController::fadeOutColor);
+  t.Operation("OnBackButton", &SkillsMenuController::OnBackButton)
+      .Operation("OnGrondelStatsButton", &SkillsMenuController::OnGrondelStatsButton)
+      .Operation("OnAttackStatsButton", &SkillsMenuController::OnAttackStatsButton)
+      .Operation("OnJumpStatsButton", &SkillsMenuController::OnJumpStatsButton)
+      .Operation("OnFashionStatsButton", &SkillsMenuController::OnFashionStatsButton);
+}
+GRONDEL_REGISTER_COMPONENT(SkillsMenuController);
+
+std::array<SkillsMenuController::SkillData*, 12> SkillsMenuController::Rows() {
+  return {&speed, &lives, &fury, &bonus, &attack1, &attack2, &attack3, &attack4, &jump, &jumpAttack, &doubleJumpAttack, &rollAttack};
+}
+
+std::array<SkillsMenuController::CustomizationPanel*, 5> SkillsMenuController::Panels() {
+  return {&skinCustomization, &hairCustomization, &pantsCustomization, &weaponCustomization, &jewelryCustomization};
+}
+
+SkillsMenuController::SkillData* SkillsMenuController::GetSkillDataForSkillType(SkillType type) {
+  switch (type) {
+    case SkillType::Speed: return &speed;
+    case SkillType::Fury: return &fury;
+    case SkillType::Attack1: return &attack1;
+    case SkillType::Attack2: return &attack2;
+    case SkillType::Attack3: return &attack3;
+    case SkillType::Attack4: return &attack4;
+    case SkillType::Jump: return &jump;
+    case SkillType::JumpAttack: return &jumpAttack;
+    case SkillType::DoubleJumpAttack: return &doubleJumpAttack;
+    case SkillType::Roll: return &rollAttack;
+    case SkillType::Lives: return &lives;
+    case SkillType::Bonus: return &bonus;
+    case SkillType::None: break;
+  }
+  return nullptr;
+}
+
+void SkillsMenuController::OnCreate() {
+  if (gameDataPrefab) Clone(*gameDataPrefab);
+  if (gameStatePrefab) Clone(*gameStatePrefab);
+}
+
+void SkillsMenuController::OnSetup() {
+  SetupFadeIn();
+  SetupSkillsDependencies();
+  SetupSkils();
+  SetupCustomizations();
+  UpdateCoins();
+  UpdateUpgradeIndicators();
+  ConnectButtons();
+  if (GrondelController* hero = GrondelController::instance) hero->SkillsMenuMode();
+  SwitchCategory(categoryButtons[0]);
+}
+
+void SkillsMenuController::FrameStep() {
+  // The back key: a phone's back key arrives as Escape, and Escape is the same key on a desktop. Pressed
+  // again during the fade out, it starts another fade out that ends in the same load.
+  if (Input::GetKeyDown(Key::Escape)) OnBackButton();
+  CheckDeniedPresses();
+}
+
+// --- set-up ------------------------------------------------------------------------------------------
+
+void SkillsMenuController::SetupSkillsDependencies() {
+  const GameData* data = GameData::instance;
+  if (!data) return;
+  for (SkillData* row : Rows()) row->dependentOtherSkills.clear();
+  const std::array<const Skill*, 12> skills = data->GetSkills();
+  const std::array<SkillData*, 12> rows = Rows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SkillData* required = GetSkillDataForSkillType(skills[i]->requiredOtherSkill);
+    if (required && required != rows[i]) required->dependentOtherSkills.push_back(rows[i]);
+  }
+}
+
+void SkillsMenuController::SetupSkils() {
+  GameData* data = GameData::instance;
+  if (!data) return;
+  data->UpdateSkillLevels();
+  SetupSkill(speed, data->speed, SkillType::Speed);
+  SetupSkill(lives, data->lives, SkillType::Lives);
+  SetupSkill(fury, data->fury, SkillType::Fury);
+  SetupSkill(bonus, data->bonus, SkillType::Bonus);
+  SetupSkill(attack1, data->attack1, SkillType::Attack1);
+  SetupSkill(attack2, data->attack2, SkillType::Attack2);
+  SetupSkill(attack3, data->attack3, SkillType::Attack3);
+  SetupSkill(attack4, data->attack4, SkillType::Attack4);
+  SetupSkill(jump, data->jump, SkillType::Jump);
+  SetupSkill(jumpAttack, data->jumpAttack, SkillType::JumpAttack);
+  SetupSkill(doubleJumpAttack, data->doubleJumpAttack, SkillType::DoubleJumpAttack);
+  SetupSkill(rollAttack, data->rollAttack, SkillType::Roll);
+}
+
+void SkillsMenuController::SetupSkill(SkillData& row, Skill& skill, SkillType type) {
+  row.skill = &skill;
+  // The row's level is the save record's field of its skill.
+  row.setLevelEvent.Subscribe([type](int level) {
+    if (GameState* state = GameState::instance) {
+      if (int* field = state->saveData.GetSkillLevel(type)) *field = level;
+    }
+  });
+  row.getLevelEvent = [type]() {
+    const GameState* state = GameState::instance;
+    const int* field = state ? state->saveData.GetSkillLevel(type) : nullptr;
+    return field ? *field : 0;
+  };
+  SkillData* r = &row;
+  if (Button* b = row.buyButton.Get()) b->onClick.Subscribe([this, r] { OnBuy(*r); });
+  if (Button* b = row.backgroundButton.Get()) b->onClick.Subscribe([this, r] { OnShowSkillWithUiSound(*r); });
+  if (Button* b = row.iconButton.Get()) b->onClick.Subscribe([this, r] { OnShowSkillWithUiSound(*r); });
+  row.Refresh();
+}
+
+void SkillsMenuController::SetupCustomizations() {
+  SetupCustomization(skinCustomization, CustomizationType::Skin);
+  SetupCustomization(hairCustomization, CustomizationType::Hair);
+  SetupCustomization(pantsCustomization, CustomizationType::Pants);
+  SetupCustomization(weaponCustomization, CustomizationType::Weapon);
+  SetupCustomization(jewelryCustomization, CustomizationType::Jewelry);
+}
+
+void SkillsMenuController::SetupCustomization(CustomizationPanel& panel, CustomizationType type) {
+  panel.customizationType = type;
+  CustomizationPanel* p = &panel;
+  if (Button* b = panel.prevoiusButton.Get()) b->onClick.Subscribe([this, p] { OnPreviousCustomization(*p); });
+  if (Button* b = panel.nextButton.Get()) b->onClick.Subscribe([this, p] { OnNextCustomization(*p); });
+  const GameData* data = GameData::instance;
+  const GameState* state = GameState::instance;
+  if (!data || !state) return;
+  data->GetCustomizationNames(type, panel.names);
+  // A saved name that no choice bears any more starts the picker at the first choice; the record is
+  // only rewritten when the player picks one.
+  panel.index = data->GetCustomizationIndex(type, state->saveData.GetCustomization(type));
+  panel.UpdateSwatch();
+}
+
+void SkillsMenuController::ConnectButtons() {
+  if (Button* b = backButton.Get()) b->onClick.Subscribe(this, &SkillsMenuController::OnBackButton);
+  if (Button* b = categoryButtons[0].button.Get()) b->onClick.Subscribe(this, &SkillsMenuController::OnGrondelStatsButton);
+  if (Button* b = categoryButtons[1].button.Get()) b->onClick.Subscribe(this, &SkillsMenuController::OnAttackStatsButton);
+  if (Button* b = categoryButtons[2].button.Get()) b->onClick.Subscribe(this, &SkillsMenuController::OnJumpStatsButton);
+  if (Button* b = categoryButtons[3].button.Get()) b->onClick.Subscribe(this, &SkillsMenuController::OnFashionStatsButton);
+}
+
+// --- labels ------------------------------------------------------------------------------------------
+
+void SkillsMenuController::UpdateCoins() {
+  if (Text* t = coinsLabel.Get()) {
+    if (const GameState* state = GameState::instance) t->SetText(state->GetCoinsText());
+  }
+}
+
+void SkillsMenuController::UpdateUpgradeIndicators() {
+  const std::array<SkillData*, 12> rows = Rows();
+  for (int tab = 0; tab < 3; ++tab) {
+    bool any = false;
+    for (int i = 0; i < 4; ++i) any = any || rows[static_cast<size_t>(tab * 4 + i)]->CanAffordNextLevel();
+    if (Entity* badge = categoryButtons[static_cast<size_t>(tab)].upgradeIndicator.Get()) badge->SetActive(any);
+  }
+}
+
+void SkillsMenuController::UpdateBuyButtons() {
+  for (SkillData* row : Rows()) row->UpdateBuyButton();
+}
+
+// --- buying ------------------------------------------------------------------------------------------
+
+void SkillsMenuController::OnBuy(SkillData& row) {
+  menu_ui::PlayUiSfx(*this, clickSfx);
+  if (!row.NextLevel()) {
+    OnPurchaseDenied(row);
+    return;
+  }
+  UpdateCoins();
+  UpdateUpgradeIndicators();
+  UpdateBuyButtons();
+  GameState* state = GameState::instance;
+  if (&row == &jump && row.skill && row.skill->level == 1 && state) state->showJumpTutorial = true;
+  if (state && !state->Save()) {
+    Log::Warning("skills menu: ", row.skill ? row.skill->name : std::string("a skill"), " level ",
+                 row.skill ? row.skill->level : 0, " is bought but not on disk yet; the next save writes it");
+  }
+  if (GrondelController* hero = GrondelController::instance) hero->UpdateStats();
+  // A row already selected is not selected again, but the hero shows the new level at once all the same.
+  const bool wasSelected = row.backgroundButton.Get() && row.backgroundButton.Get() == currentSkillBackgroundButton_.Get();
+  OnShowSkill(row);
+  if (wasSelected && row.skill) ShowSkillOnHero(row.skill->skillType);
+  menu_ui::PlayUiSfx(*this, skillBoughtSfx);
+}
+
+void SkillsMenuController::OnPurchaseDenied(SkillData& row) {
+  menu_ui::PlayUiSfx(*this, purchaseDeniedSfx);
+  if (Button* b = row.buyButton.Get()) {
+    if (auto* shake = b->GetEntity().GetComponent<DeniedShake>()) shake->Play();
+  }
+}
+
+void SkillsMenuController::CheckDeniedPresses() {
+  if (uiLocked_) return;
+  for (const Touch& touch : Input::Touches()) {
+    if (touch.phase != TouchPhase::Began) continue;
+    for (SkillData* row : Rows()) {
+      Button* b = row->buyButton.Get();
+      if (!b || b->IsInteractable() || !b->GetEntity().IsActiveInHierarchy()) continue;
+      if (b->ScreenRect().Contains(touch.position)) OnBuy(*row);
+    }
+  }
+}
+
+// --- selection and tabs ------------------------------------------------------------------------------
+
+void SkillsMenuController::SetRowBackground(Button* background, Color color) {
+  if (!background) return;
+  if (Image* image = background->GetEntity().GetComponent<Image>()) image->color = color;
+}
+
+void SkillsMenuController::OnShowSkillWithUiSound(SkillData& row) {
+  menu_ui::PlayUiSfx(*this, clickSfx);
+  OnShowSkill(row);
+}
+
+void SkillsMenuController::OnShowSkill(SkillData& row) {
+  Button* background = row.backgroundButton.Get();
+  if (background && background == currentSkillBackgroundButton_.Get()) return;
+  SetRowBackground(currentSkillBackgroundButton_.Get(), skillBackgroundColor);
+  SetRowBackground(background, skillBackgroundSelectedColor);
+  currentSkillBackgroundButton_ = background;
+  if (row.skill) ShowSkillOnHero(row.skill->skillType);
+}
+
+void SkillsMenuController::OnCategoryButton(int index) {
+  menu_ui::PlayUiSfx(*this, clickSfx);
+  SwitchCategory(categoryButtons[static_cast<size_t>(index)]);
+}
+
+void SkillsMenuController::OnGrondelStatsButton() { OnCategoryButton(0); }
+void SkillsMenuController::OnAttackStatsButton() { OnCategoryButton(1); }
+void SkillsMenuController::OnJumpStatsButton() { OnCategoryButton(2); }
+void SkillsMenuController::OnFashionStatsButton() { OnCategoryButton(3); }
+
+void SkillsMenuController::SwitchCategory(CategoryButton& tab) {
+  for (CategoryButton& c : categoryButtons) {
+    const bool open = &c == &tab;
+    if (Button* b = c.button.Get()) {
+      if (auto* image = dynamic_cast<Image*>(b->Target())) image->SetSprite(open ? c.onSprite : c.offSprite);
+    }
+    if (Entity* panel = c.panel.Get()) panel->SetActive(open);
+  }
+  // Cleared, so that the row shown before can be selected again with one tap.
+  if (Button* current = currentSkillBackgroundButton_.Get()) {
+    SetRowBackground(current, skillBackgroundColor);
+    currentSkillBackgroundButton_ = nullptr;
+  }
+  ShowSkillOnHero(SkillType::None);
+}
+
+void SkillsMenuController::ShowSkillOnHero(SkillType type) {
+  if (GrondelController* hero = GrondelController::instance) hero->ShowSkill(type);
+}
+
+// --- colours -----------------------------------------------------------------------------------------
+
+void SkillsMenuController::OnPreviousCustomization(CustomizationPanel& panel) {
+  menu_ui::PlayUiSfx(*this, clickSfx);
+  panel.StepBack();
+  UpdateCustomization(panel);
+}
+
+void SkillsMenuController::OnNextCustomization(CustomizationPanel& panel) {
+  menu_ui::PlayUiSfx(*this, clickSfx);
+  panel.StepForward();
+  UpdateCustomization(panel);
+}
+
+void SkillsMenuController::UpdateCustomization(CustomizationPanel& panel) {
+  GameState* state = GameState::instance;
+  if (!state || panel.names.empty()) return;
+  state->saveData.SetCustomization(panel.customizationType, panel.names[static_cast<size_t>(panel.index)]);
+  if (!state->Save()) Log::Warning("skills menu: the colour choice is not on disk yet; the next save writes it");
+  // The hero in the tent changes colour at once.
+  GrondelController* hero = GrondelController::instance;
+  GrondelPalette* palette = hero ? hero->GetPalette() : nullptr;
+  if (palette && GameData::instance) palette->SetColors(GameData::instance->GetCustomization(panel.customizationType, panel.index));
+  panel.UpdateSwatch();
+}
+
+// --- leaving -----------------------------------------------------------------------------------------
+
+void SkillsMenuController::OnBackButton() {
+  menu_ui::PlayUiSfx(*this, clickSfx);
+  LockUi();
+  SetupFadeOut();
+}
+
+void SkillsMenuController::LockUi() {
+  uiLocked_ = true;
+  menu_ui::LockUi(skillsMenu.Get());
+}
+
+FadeController* SkillsMenuController::CreateFadeObject() {
+  if (!fadeImagePrefab) return nullptr;
+  Entity* e = Clone(*fadeImagePrefab, fadeImageParent.Get());
+  return e ? e->GetComponent<FadeController>() : nullptr;
+}
+
+void SkillsMenuController::SetupFadeIn() {
+  if (FadeController* fade = CreateFadeObject()) fade->FadeIn(fadeInColor, fadeDuration);
+}
+
+void SkillsMenuController::SetupFadeOut() {
+  if (GameState* state = GameState::instance) state->mainFadeType = GameState::MainFadeType::Skills;
+  if (FadeController* fade = CreateFadeObject()) {
+    fade->FadeOut(fadeOutColor, fadeDuration, [this] { LoadMainScene(); });
+  } else {
+    // Without a fade image the scene still changes.
+    LoadMainScene();
+  }
+}
+
+void SkillsMenuController::LoadMainScene() {
+  if (mainSceneRequested_) return;
+  mainSceneRequested_ = true;
+  SceneManager::LoadScene("Main");
+}
+
+}  // namespace grondel

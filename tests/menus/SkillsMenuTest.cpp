@@ -1,0 +1,229 @@
+#include "menus/DeniedShake.h"
+#include "menus/SkillsAndInfoFixture.h"
+#include "menus/SkillsMenuController.h"
+
+namespace grondel::testing {
+namespace {
+
+/// The real file layer, with the save's writes failing (a full disk, a read-only medium).
+class FailingWrites : public FileSystem {
+ public:
+  bool WriteAllText(const std::string&, std::string_view, bool) override { return false; }
+};
+
+class SkillsMenu : public MenuSceneTest {
+ protected:
+  SkillsMenuController* Menu() const {
+    Entity* e = engine.Find("Skills Menu Controller");
+    return e ? e->GetComponent<SkillsMenuController>() : nullptr;
+  }
+  static std::string TextOf(const Ref<Text>& t) { return t.Get() ? t.Get()->GetText() : "(no label)"; }
+  static bool CanPress(const Ref<Button>& b) { return b.Get() && b.Get()->IsInteractable(); }
+  SaveData& Record() const { return GameState::instance->saveData; }
+  /// Opens the tab that holds the row, so that its controls can be tapped.
+  void OpenTabOf(int tab) {
+    Tap(Menu()->categoryButtons[static_cast<size_t>(tab)].button.Get());
+  }
+};
+
+TEST_F(SkillsMenu, RowsShowLevelsCostsAndWhetherTheNextLevelCanBeBought) {
+  Open("Skills Menu");
+  const struct Case {
+    const char* what;
+    SkillType skill;
+    int level;
+    int coins;
+    int jumpLevel;
+    const char* name;
+    const char* levels;
+    const char* cost;
+    bool canBuy;
+  } cases[] = {
+      {"affordable exactly", SkillType::Speed, 1, 400, 0, "Steady Pace", "*----", "400", true},
+      {"one coin short", SkillType::Speed, 1, 399, 0, "Steady Pace", "*----", "400", false},
+      {"at its maximum", SkillType::Speed, 5, 100000, 0, "Stormfoot", "*****", "Max", false},
+      {"not bought yet", SkillType::Lives, 0, 120, 0, "Lives", "---", "120", true},
+      {"requirement missing", SkillType::JumpAttack, 0, 100000, 0, "Jump Attack", "---", "150", false},
+      {"requirement met", SkillType::JumpAttack, 0, 150, 1, "Jump Attack", "---", "150", true},
+      {"a middle level", SkillType::Fury, 2, 0, 0, "Bloodlust", "**---", "2000", false},
+      // A damaged or edited save: read as the nearest level the skill has.
+      {"saved above the maximum", SkillType::Speed, 9, 100000, 0, "Stormfoot", "*****", "Max", false},
+      {"saved below zero", SkillType::Lives, -3, 120, 0, "Lives", "---", "120", true},
+  };
+  for (const Case& c : cases) {
+    Record() = SaveData{};
+    *Record().GetSkillLevel(c.skill) = c.level;
+    Record().jumpLevel = c.skill == SkillType::Jump ? c.level : c.jumpLevel;
+    Record().coins = c.coins;
+    engine.Scenes().LoadNow("Skills Menu");
+    Frame();  // the set-up
+    SkillsMenuController::SkillData* row = Menu()->GetSkillDataForSkillType(c.skill);
+    ASSERT_NE(row, nullptr) << c.what;
+    EXPECT_EQ(TextOf(row->nameLabel), c.name) << c.what;
+    EXPECT_EQ(TextOf(row->levelLabel), c.levels) << c.what;
+    EXPECT_EQ(TextOf(row->costLabel), c.cost) << c.what;
+    EXPECT_EQ(CanPress(row->buyButton), c.canBuy) << c.what;
+    EXPECT_EQ(*Record().GetSkillLevel(c.skill), c.level) << c.what << ": showing a level never rewrites it";
+  }
+}
+
+TEST_F(SkillsMenu, BuyingTakesTheCoinsRaisesTheLevelAndSavesAtOnce) {
+  WriteSave(R"({"coins":500,"totalCoins":2000,"speedLevel":1})");
+  Open("Skills Menu");
+  SkillsMenuController* menu = Menu();
+  Tap(menu->speed.buyButton.Get());
+
+  const Json saved = Saved();
+  EXPECT_EQ(saved.at("coins"), 100);
+  EXPECT_EQ(saved.at("speedLevel"), 2);
+  EXPECT_EQ(saved.at("totalCoins"), 2000) << "the lifetime total stays";
+  EXPECT_EQ(TextOf(menu->coinsLabel), "100");
+  EXPECT_EQ(TextOf(menu->speed.nameLabel), "Quick Feet");
+  EXPECT_EQ(TextOf(menu->speed.levelLabel), "**---");
+  EXPECT_EQ(TextOf(menu->speed.costLabel), "1200");
+  EXPECT_FALSE(CanPress(menu->speed.buyButton));
+  EXPECT_EQ(menu->CurrentSelection(), menu->speed.backgroundButton.Get()) << "the bought skill is shown";
+  EXPECT_EQ(menu->speed.backgroundButton.Get()->GetEntity().GetComponent<Image>()->color,
+            menu->skillBackgroundSelectedColor);
+}
+
+TEST_F(SkillsMenu, AFailedSaveLeavesTheFileAsItWasAndSaysSo) {
+  const char* before = R"({"coins":500,"speedLevel":1})";
+  WriteSave(before);
+  Open("Skills Menu");
+  FailingWrites failing;
+  Files::Set(&failing);
+  Tap(Menu()->speed.buyButton.Get());
+  Files::Set(nullptr);
+  EXPECT_EQ(SavedText(), before) << "coins and level on disk are as they were";
+  EXPECT_NE(Log::Captured().find("not on disk yet"), std::string::npos) << Log::Captured();
+  EXPECT_EQ(Record().coins, 100) << "the purchase stays in the record, so the next save writes it";
+  Tap(Menu()->lives.buyButton.Get());  // nothing more to buy: no save is tried
+  Menu()->OnNextCustomization(Menu()->skinCustomization);
+  EXPECT_EQ(Saved().at("speedLevel"), 2) << "the next save writes it";
+}
+
+TEST_F(SkillsMenu, BuyingARequiredSkillUnlocksItsDependentsAndTheFirstJumpEnablesItsHint) {
+  WriteSave(R"({"coins":1000,"jumpLevel":0})");
+  Open("Skills Menu");
+  SkillsMenuController* menu = Menu();
+  OpenTabOf(2);
+  EXPECT_FALSE(CanPress(menu->jumpAttack.buyButton));
+  EXPECT_FALSE(GameState::instance->showJumpTutorial);
+
+  Tap(menu->jump.buyButton.Get());
+  EXPECT_EQ(Saved().at("jumpLevel"), 1);
+  EXPECT_TRUE(CanPress(menu->jumpAttack.buyButton)) << "the dependent row is refreshed at once";
+  EXPECT_FALSE(CanPress(menu->doubleJumpAttack.buyButton)) << "the double-jump attack needs the double jump";
+  EXPECT_TRUE(GameState::instance->showJumpTutorial);
+
+  GameState::instance->showJumpTutorial = false;
+  Tap(menu->jump.buyButton.Get());
+  EXPECT_EQ(Saved().at("jumpLevel"), 2);
+  EXPECT_FALSE(GameState::instance->showJumpTutorial) << "only the first jump level sets the hint";
+  EXPECT_EQ(Saved().at("coins"), 1000 - 30 - 400);
+}
+
+TEST_F(SkillsMenu, ATapOnABuyButtonThatCannotBuyShakesItAndChangesNothing) {
+  const char* before = R"({"coins":10,"speedLevel":1})";
+  WriteSave(before);
+  Open("Skills Menu");
+  SkillsMenuController* menu = Menu();
+  auto* shake = menu->lives.buyButton.Get()->GetEntity().GetComponent<DeniedShake>();
+  ASSERT_NE(shake, nullptr);
+  const Vec3 rest = shake->GetEntity().LocalPosition();
+  Tap(menu->lives.buyButton.Get());
+  EXPECT_TRUE(shake->IsPlaying());
+  EXPECT_EQ(SavedText(), before);
+  EXPECT_EQ(Record().coins, 10);
+  Frames(60);
+  EXPECT_FALSE(shake->IsPlaying());
+  EXPECT_EQ(shake->GetEntity().LocalPosition().x, rest.x) << "the button comes back to its place";
+}
+
+TEST_F(SkillsMenu, BadgesMarkTheTabsWhereSomethingCanBeBought) {
+  WriteSave(R"({"coins":120,"speedLevel":1,"attack1Level":1,"attack2Level":1,"attack3Level":1,"attack4Level":1})");
+  Open("Skills Menu");
+  SkillsMenuController* menu = Menu();
+  const auto badge = [&](int tab) { return menu->categoryButtons[static_cast<size_t>(tab)].upgradeIndicator.Get()->IsActiveSelf(); };
+  EXPECT_TRUE(badge(0)) << "a spare life costs 120";
+  EXPECT_FALSE(badge(1)) << "the cheapest second attack level costs 150";
+  EXPECT_TRUE(badge(2)) << "the jump costs 30";
+  Tap(menu->lives.buyButton.Get());
+  EXPECT_FALSE(badge(0));
+  EXPECT_FALSE(badge(2)) << "no coins are left";
+}
+
+TEST_F(SkillsMenu, TabsShowTheirPanelAndClearTheSelection) {
+  Open("Skills Menu");
+  SkillsMenuController* menu = Menu();
+  const auto panelShown = [&](int tab) { return menu->categoryButtons[static_cast<size_t>(tab)].panel.Get()->IsActiveSelf(); };
+  EXPECT_TRUE(panelShown(0));
+  EXPECT_FALSE(panelShown(1));
+  Tap(menu->fury.backgroundButton.Get());
+  EXPECT_EQ(menu->CurrentSelection(), menu->fury.backgroundButton.Get());
+
+  OpenTabOf(1);
+  EXPECT_FALSE(panelShown(0));
+  EXPECT_TRUE(panelShown(1));
+  EXPECT_EQ(menu->CurrentSelection(), nullptr);
+  EXPECT_EQ(menu->fury.backgroundButton.Get()->GetEntity().GetComponent<Image>()->color, menu->skillBackgroundColor);
+  EXPECT_EQ(menu->categoryButtons[1].button.Get()->GetEntity().GetComponent<Image>()->sprite, menu->categoryButtons[1].onSprite);
+  EXPECT_EQ(menu->categoryButtons[0].button.Get()->GetEntity().GetComponent<Image>()->sprite, menu->categoryButtons[0].offSprite);
+
+  OpenTabOf(0);
+  Tap(menu->fury.iconButton.Get());
+  EXPECT_EQ(menu->CurrentSelection(), menu->fury.backgroundButton.Get()) << "one tap selects the row again";
+}
+
+TEST_F(SkillsMenu, PickersWrapAtBothEndsAndSaveEachChoice) {
+  Open("Skills Menu");
+  SkillsMenuController* menu = Menu();
+  OpenTabOf(3);
+  SkillsMenuController::CustomizationPanel& skin = menu->skinCustomization;
+  const std::vector<Customization>& skins = GameData::instance->skinColors;
+  ASSERT_GE(skins.size(), 2u);
+  EXPECT_EQ(skin.index, 0);
+
+  Tap(skin.prevoiusButton.Get());
+  EXPECT_EQ(skin.index, static_cast<int>(skins.size()) - 1) << "back from the first is the last";
+  EXPECT_EQ(Saved().at("skinCustomization"), skins.back().name);
+  EXPECT_EQ(skin.swatchImage.Get()->color, skins.back().colors[2]) << "the swatch shows the base shade";
+
+  Tap(skin.nextButton.Get());
+  EXPECT_EQ(skin.index, 0) << "on from the last is the first";
+  EXPECT_EQ(Saved().at("skinCustomization"), skins.front().name);
+
+  Tap(menu->jewelryCustomization.nextButton.Get());
+  EXPECT_EQ(Saved().at("jewelryCustomization"), GameData::instance->jewelryColors[1].name);
+  EXPECT_EQ(Saved().at("skinCustomization"), skins.front().name) << "each picker writes its own part";
+}
+
+TEST_F(SkillsMenu, ASavedColourThatNoLongerExistsStartsAtTheFirstAndIsKeptUntilChanged) {
+  const char* before = R"({"hairCustomization":"Peacock Blue"})";
+  WriteSave(before);
+  Open("Skills Menu");
+  EXPECT_EQ(Menu()->hairCustomization.index, 0);
+  Frames(10);
+  EXPECT_EQ(SavedText(), before);
+  Menu()->OnNextCustomization(Menu()->hairCustomization);
+  EXPECT_EQ(Saved().at("hairCustomization"), GameData::instance->hairColors[1].name);
+}
+
+TEST_F(SkillsMenu, TheBackKeyLeavesForMainWithTheSkillsFade) {
+  Open("Skills Menu");
+  Ref<SkillsMenuController> menu(Menu());
+  PressKey(Key::Escape);
+  EXPECT_EQ(GameState::instance->mainFadeType, GameState::MainFadeType::Skills);
+  EXPECT_TRUE(menu->IsUiLocked());
+  Frames(10);
+  EXPECT_FALSE(MainSceneLoaded()) << "the fade out runs first";
+  PressKey(Key::Escape);  // again during the fade out: a second fade, the same single load
+  Frames(90);
+  EXPECT_TRUE(MainSceneLoaded());
+  EXPECT_EQ(menu.Get(), nullptr);
+  EXPECT_EQ(engine.Find("Fade Image"), nullptr) << "the menu's fades went with it";
+}
+
+}  // namespace
+}  // namespace grondel::testing
