@@ -60,6 +60,7 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("upgradeAvailableIndicator", &GameController::upgradeAvailableIndicator)
       .Field("clickSfx", &GameController::clickSfx)
       .Field("recordRunDistanceLabel", &GameController::recordRunDistanceLabel)
+      .Field("menuCoinsLabel", &GameController::menuCoinsLabel)
       .Field("fastForwardIcon", &GameController::fastForwardIcon)
       .Field("infoPanel", &GameController::infoPanel)
       .Field("infoPanelShowDelay", &GameController::infoPanelShowDelay)
@@ -165,6 +166,7 @@ void GameController::SetupMainMenu() {
   if (recordRunDistanceLabel && GameData::instance && save) {
     recordRunDistanceLabel->SetText(GameData::instance->GetTraveledDistanceTextWithUnit(save->recordRunTilesTraveled));
   }
+  if (menuCoinsLabel && GameState::instance) menuCoinsLabel->SetText(GameState::instance->GetCoinsText());
 }
 
 // --- frame step --------------------------------------------------------------------------------------

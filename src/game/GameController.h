@@ -98,6 +98,8 @@ class GameController : public Component {
   /// The click of every main menu button.
   AudioClip* clickSfx = nullptr;
   Ref<Text> recordRunDistanceLabel;
+  /// Optional: the coins to spend, shown on the main menu.
+  Ref<Text> menuCoinsLabel;
   /// Optional; shown during the intro.
   Ref<Entity> fastForwardIcon;
   /// The in-run information panel.

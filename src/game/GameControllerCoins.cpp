@@ -4,11 +4,11 @@
 #include <string>
 
 #include "game/CoinsAddedTextController.h"
-#include "game/ColliderExtent.h"
 #include "game/GameController.h"
 #include "game/MultiplierSplash.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/EntityDesc.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
@@ -98,7 +98,7 @@ void GameController::HideMultiplierSplash() {
 
 void GameController::ShowCoinsAddedText(Entity& go, int coins) {
   Vec3 p = go.Position() + Vec3(coinsAddedOffset, 0.0f);
-  p.y += ColliderHalfHeight(go);
+  if (const Collider* collider = go.GetComponent<Collider>()) p.y += collider->GetBounds().Extents().y;
   ShowCoinsAddedTextAtPosition({p.x, p.y}, coins);
 }
 

@@ -1,7 +1,10 @@
 #include "menus/Loader.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "platform/app/App.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/data/FieldCodec.h"
@@ -16,6 +19,7 @@ void Loader::Describe(TypeBuilder<Loader>& t) {
       .Field("maxHeight", &Loader::maxHeight)
       .Field("image", &Loader::image)
       .Field("progressImage", &Loader::progressImage)
+      .Field("progressFrameImage", &Loader::progressFrameImage)
       .Field("text", &Loader::text)
       .Field("textColor", &Loader::textColor)
       .Field("imageAlpha", &Loader::imageAlpha)
@@ -30,6 +34,8 @@ constexpr const char* MAIN_SCENE = "Main";
 /// What a held background load reports once the scene is read and checked. Compared in single precision,
 /// as the load reports it: the float 0.9 lies below the double 0.9.
 constexpr float LOADED_PROGRESS = 0.9f;
+/// Share of the bar for the art and sounds made behind the splash; the load of the scene fills the rest.
+constexpr float CONTENT_SHARE = 0.5f;
 
 }  // namespace
 
@@ -72,6 +78,7 @@ void Loader::SetImagesAlpha(float alpha) {
   const float s = std::min(alpha, 1.0f);
   if (Image* picture = image.Get()) picture->color = Color(1.0f, 1.0f, 1.0f, s * imageAlpha);
   if (Image* bar = progressImage.Get()) bar->color = Color(1.0f, 1.0f, 1.0f, s);
+  if (Image* frame = progressFrameImage.Get()) frame->color = Color(1.0f, 1.0f, 1.0f, s);
   if (Text* label = text.Get()) label->color = Color(textColor.r, textColor.g, textColor.b, s);
 }
 
@@ -84,9 +91,20 @@ void Loader::FinishLoadOperation() {
   if (loadOperation_) loadOperation_->allowSceneActivation = true;
 }
 
-bool Loader::IsLoaded() const { return loadOperation_ && loadOperation_->Progress() >= LOADED_PROGRESS; }
+bool Loader::IsLoaded() const {
+  if (!loadOperation_) return false;
+  // A run with a fixed frame time waits for the reading, so that it reaches "Main" in the same frame on
+  // every machine. (A load that fails also reports LOADED_PROGRESS, and the failure is raised then.)
+  while (App::IsReproducible() && loadOperation_->Progress() < LOADED_PROGRESS) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return loadOperation_->Progress() >= LOADED_PROGRESS;
+}
 
-float Loader::GetLoadingProgress() const { return loadOperation_ ? loadOperation_->Progress() : 0.0f; }
+float Loader::GetLoadingProgress() const {
+  if (!loadOperation_) return CONTENT_SHARE * App::ContentProgress();
+  return CONTENT_SHARE + (1.0f - CONTENT_SHARE) * loadOperation_->Progress();
+}
 
 void Loader::FrameStep() {
   switch (step_) {
@@ -104,11 +122,11 @@ void Loader::FrameStep() {
       }
       SetImagesAlpha(1.0f);
       lastProgress_ = 0.0f;
-      StartLoadOperation();
       step_ = Step::Loading;
-      if (!IsLoaded()) return;
-      break;
+      [[fallthrough]];
     case Step::Loading:
+      // "Main" names the art and sounds, so its load starts once they are made.
+      if (!loadOperation_ && App::IsContentReady()) StartLoadOperation();
       loadingProgress_ = GetLoadingProgress();
       if (loadingProgress_ > lastProgress_) {
         if (Image* bar = progressImage.Get()) bar->fillAmount = loadingProgress_;

@@ -13,8 +13,9 @@ class Image;
 class Text;
 
 /// The loading screen, the scene the program opens: caps the rendering resolution, sets 60 frames per
-/// second, fades the splash in, loads "Main" in the background while the bar fills (it never moves
-/// back and holds until the load is ready), fades the splash out and only then lets "Main" take over.
+/// second, fades the splash in, waits for the art and sounds being made behind it, loads "Main" in the
+/// background while the bar fills (it never moves back), fades the splash out and only then lets "Main"
+/// take over.
 class Loader : public Component {
   GRONDEL_COMPONENT(Loader)
  public:
@@ -25,6 +26,8 @@ class Loader : public Component {
   Ref<Image> image;
   /// The bar: a filled image whose fill amount shows the load.
   Ref<Image> progressImage;
+  /// Optional: the frame around the bar, shown with it.
+  Ref<Image> progressFrameImage;
   Ref<Text> text;
   Color textColor = Color::White();
   /// Opacity of the picture when the splash is fully shown.
@@ -48,6 +51,8 @@ class Loader : public Component {
   void FinishLoadOperation();
   /// The load has read and checked the scene and waits for activation.
   bool IsLoaded() const;
+  /// What the bar shows: the making of the art and sounds, then the load of the scene (at most 0.95
+  /// until the load is complete).
   float GetLoadingProgress() const;
 
   Step GetStep() const { return step_; }

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "audio/AudioController.h"
 #include "game/FadeController.h"
+#include "platform/audio/AudioSource.h"
 #include "game/FullScreenText.h"
 #include "game/MainSceneFixture.h"
 #include "platform/ui/Ui.h"
@@ -45,18 +47,27 @@ TEST_F(MainSceneTest, TheIntroLocksTheMenuRunsFasterWhileHeldAndOnlyItsEndStarts
   EXPECT_FALSE(MenuCanvas(Game())->inputEnabled);
   EXPECT_TRUE(Game().fastForwardIcon->IsActiveSelf());
 
+  ASSERT_TRUE(AudioController::instance);
+  AudioController& audio = *AudioController::instance;
   Queue(InputEvent::KeyDown(Key::Space));
   Frames(2);
   EXPECT_FLOAT_EQ(Time::TimeScale(), Game().nemesisSkipTimeScale);
+  EXPECT_FLOAT_EQ(audio.grondelVoiceChannel->pitch, Game().nemesisSkipTimeScale);
+  EXPECT_FLOAT_EQ(audio.grondelVoiceChannel->volume, 0.3f) << "the hero's voice is lowered during the intro";
+  EXPECT_FLOAT_EQ(audio.miscChannel->pitch, Game().nemesisSkipTimeScale);
   Queue(InputEvent::KeyUp(Key::Space));
   Frames(2);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(audio.grondelVoiceChannel->pitch, 1.0f);
   EXPECT_EQ(Game().GetWorldSpeed(), 0.0f) << "nothing scrolls during the intro";
   const float menuX = Game().mainMenu->Position().x;
 
   Game().StartRun();
   EXPECT_EQ(Game().GetState(), State::Run);
   EXPECT_FALSE(Game().fastForwardIcon->IsActiveSelf());
+  EXPECT_FLOAT_EQ(audio.grondelVoiceChannel->volume, 1.0f);
+  EXPECT_EQ(audio.GetCurrentMusicIndex(), AudioController::RUN_MUSIC_INDEX);
+  EXPECT_EQ(audio.musicChannels[AudioController::RUN_MUSIC_INDEX].state, AudioController::MusicChannelState::FadingIn);
   // Speed level 1 of a new player: multiplier 1, so the base speed.
   EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed);
   Game().SetSpeedMod(1.5f);

@@ -23,6 +23,7 @@
 
 namespace grondel::testing {
 
+
 class MainSceneTest : public ::testing::Test {
  protected:
   static constexpr float DT = 1.0f / 60.0f;

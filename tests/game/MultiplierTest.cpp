@@ -4,6 +4,7 @@
 
 #include "game/CoinsAddedTextController.h"
 #include "game/MainSceneFixture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ui/Ui.h"
 
 namespace grondel {
@@ -135,9 +136,13 @@ TEST_F(MultiplierTest, PopUpsShowThePaymentDriftLeftAndComeBackFromAPoolThatOnly
   Seconds(0.5f);
   EXPECT_EQ(Game().CoinsAddedTextsFree(), 2u);
   EXPECT_FALSE(second.IsActiveSelf());
+  // A thing with a body: the pop-up rises above it by half its height.
+  victim.entity->AddComponent<BoxCollider>()->SetSize({10.0f, 16.0f});
+  Frames(1);
   Game().OnEnemyDestroyed(victim);
   EXPECT_EQ(Game().CoinsAddedTextsMade(), 2u) << "taken from the pool";
   EXPECT_TRUE(second.IsActiveSelf()) << "last in, first out";
+  EXPECT_NEAR(second.LocalPosition().y, -20.0f + Game().coinsAddedOffset.y + 8.0f, 0.05f);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
 
-#include "content/audio/ClipLibrary.h"
+#include "game/MainSceneFixture.h"
 #include "game/GameController.h"
 #include "menus/Loader.h"
 #include "platform/core/Engine.h"
@@ -84,6 +85,45 @@ TEST(Loader, LoadsMainBehindTheSplashAndHandsOverAfterTheFadeOut) {
   EXPECT_GE(fills.size(), 78u);
   engine.Frame(1.0f / 60);
   EXPECT_TRUE(GameController::instance);
+}
+
+}  // namespace
+}  // namespace grondel
+
+namespace grondel {
+namespace {
+
+/// The bar's first half is the content made at start-up (all made outside the program), the second the
+/// scene's load as the platform reports it (0.1 opened, 0.4 read, 0.9 checked), and full at the end: every
+/// value the bar takes is one of these, in this order.
+TEST(Loader, TheBarShowsTheContentThenTheLoadAndEndsFull) {
+  testing::TempDataRoot data;
+  data.Write("scenes/Main.json", R"({"entities": [{"name": "Stand-in"}]})");
+  data.Write("scenes/Splash.json", R"({"entities": [
+    {"name": "Canvas", "components": [{"Canvas": {}}], "children": [
+      {"name": "Bar", "id": "bar", "components": [{"Image": {"type": "Filled", "fillAmount": 0}}]}]},
+    {"name": "Loader", "components": [{"Loader": {"progressImage": "bar", "fadeInDuration": 0.05,
+                                                  "fadeOutDuration": 0.05}}]}]})");
+  Engine engine;
+  engine.System<InputSystem>();
+  engine.Scenes().LoadNow("Splash");
+  Image* bar = engine.Find("Canvas/Bar")->GetComponent<Image>();
+  const std::vector<float> table = {0.0f, 0.5f, 0.55f, 0.7f, 0.95f, 1.0f};
+  std::vector<float> seen;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (SceneManager::ActiveSceneName() != "Main" && std::chrono::steady_clock::now() < giveUp) {
+    if (seen.empty() || seen.back() != bar->fillAmount) seen.push_back(bar->fillAmount);
+    engine.Frame(1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(SceneManager::ActiveSceneName(), "Main");
+  size_t at = 0;
+  for (const float value : seen) {
+    while (at < table.size() && std::abs(table[at] - value) > 1e-6f) ++at;
+    EXPECT_LT(at, table.size()) << value << " is not a step of the bar, or came out of order";
+  }
+  EXPECT_EQ(seen.back(), 1.0f);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 0.5f), seen.end()) << "the content's half shows before the load";
 }
 
 }  // namespace

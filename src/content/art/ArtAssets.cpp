@@ -93,6 +93,10 @@ Json ArtAssets::ClipsDocument(const ArtSet& set) {
   return Json{{"clips", std::move(clips)}};
 }
 
+void ArtAssets::RegisterPlainSprites(const ArtSet& set, const std::string& atlasName) {
+  RegisterSprites(set, SpriteKind::Plain, atlasName);
+}
+
 void ArtAssets::Register(const ArtSet& set) {
   RegisterSprites(set, SpriteKind::Indexed, "Hero/Atlas");
   RegisterSprites(set, SpriteKind::Plain, "Art/Atlas");

@@ -25,6 +25,9 @@ class ArtAssets {
 
   /// Registers everything; DataError when a clip cannot be made (an event no component declares).
   static void Register(const ArtSet& set);
+  /// Registers only the plain sprites, on atlas pages of their own ("<atlasName>/<n>"): what the first
+  /// picture needs before the rest is made.
+  static void RegisterPlainSprites(const ArtSet& set, const std::string& atlasName);
   /// An 8 x 8 palette texture: entry i at column i mod 8, row 7 - i div 8 from the bottom.
   static std::shared_ptr<Texture> MakePaletteTexture(const Palette& palette);
   /// The clips in the animation file format, for AnimationLibrary.

@@ -2,6 +2,7 @@
 
 #include "content/art/BubbleArt.h"
 #include "content/art/HeroArt.h"
+#include "content/art/InterfaceArt.h"
 #include "content/art/MenuArt.h"
 
 namespace grondel::art {
@@ -12,6 +13,7 @@ ArtSet ArtLibrary::Generate() {
   set.heroPalette = HeroPalette::Load(HERO_PALETTE_FILE);
   HeroArt::Generate(set);
   BubbleArt::Generate(set);
+  InterfaceArt::Generate(set);
   MenuArt::Generate(set);
   // A white texel that scenes stretch into plain boxes (ground strips, backdrops).
   SpriteArt pixel;

@@ -4,7 +4,8 @@
 
 namespace grondel::art {
 
-/// Runs every art recipe of data/art: the palettes, the hero and his effects, the speech bubbles.
+/// Runs every art recipe of data/art: the palettes, the hero and his effects, the speech bubbles,
+/// the interface pieces.
 class ArtLibrary {
  public:
   static constexpr const char* MASTER_PALETTE_FILE = "art/master_palette.json";

@@ -5,10 +5,12 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <set>
 
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/art/ContactSheet.h"
+#include "content/art/InterfaceArt.h"
 #include "content/art/RecipeFile.h"
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
@@ -50,16 +52,37 @@ class ArtModule : public AppModule {
     return true;
   }
 
+  /// The interface pieces at once (the loading screen shows them); everything else behind it.
   void Install(Engine& /*engine*/, const AppOptions& /*options*/) override {
+    ArtSet early;
+    early.master = Palette::Load(ArtLibrary::MASTER_PALETTE_FILE);
+    InterfaceArt::Generate(early);
+    ArtAssets::RegisterPlainSprites(early, "Interface/Atlas");
+    earlyNames_.clear();
+    for (const SpriteArt& s : early.sprites) earlyNames_.insert(s.name);
+  }
+
+  float PrepareShare() const override { return 0.1f; }
+
+  void Prepare(const AppOptions& /*options*/) override {
     const auto start = std::chrono::steady_clock::now();
-    const ArtSet set = ArtLibrary::Generate();
-    ArtAssets::Register(set);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    Log::Info("art: ", set.sprites.size(), " sprites and ", set.clips.size(), " clips made in ", ms, " ms");
+    set_ = ArtLibrary::Generate();
+    std::erase_if(set_.sprites, [this](const SpriteArt& s) { return earlyNames_.count(s.name) > 0; });
+    ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  void Publish(Engine& /*engine*/, const AppOptions& /*options*/) override {
+    ArtAssets::Register(set_);
+    Log::Info("art: ", set_.sprites.size() + earlyNames_.size(), " sprites and ", set_.clips.size(), " clips made in ", ms_,
+              " ms");
+    set_ = {};
   }
 
  private:
   std::string sheetPath_;
+  std::set<std::string> earlyNames_;
+  ArtSet set_;
+  double ms_ = 0.0;
 };
 
 ArtModule module;

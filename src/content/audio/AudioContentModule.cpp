@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "content/audio/ClipLibrary.h"
 #include "platform/app/App.h"
@@ -58,14 +59,23 @@ class AudioContentModule : public AppModule {
     return true;
   }
 
-  void Install(Engine& /*engine*/, const AppOptions& /*options*/) override {
-    const ClipLibrary& library = ClipLibrary::LoadAndRegister();  // a DataError stops the program
-    Log::Info("audio: ", library.Entries().size(), " clips rendered in ",
-              static_cast<int>(library.RenderSeconds() * 1000.0), " ms, ", library.ByteSize() / 1024, " KB");
+  /// Rendering takes most of the start-up; it runs behind the loading screen.
+  float PrepareShare() const override { return 0.9f; }
+
+  void Prepare(const AppOptions& /*options*/) override { library_ = ClipLibrary::Load(); }
+
+  void Publish(Engine& /*engine*/, const AppOptions& /*options*/) override {
+    if (!library_) return;
+    library_->RegisterAssets();
+    Log::Info("audio: ", library_->Entries().size(), " clips rendered in ",
+              static_cast<int>(library_->RenderSeconds() * 1000.0), " ms, ", library_->ByteSize() / 1024, " KB");
   }
+
+  void Shutdown() override { library_.reset(); }
 
  private:
   std::string renderDir_;
+  std::optional<ClipLibrary> library_;
 };
 
 AudioContentModule module;

@@ -13,7 +13,7 @@ const bool registered = [] {
 
 }  // namespace
 
-void AnimationModule::Install(Engine& /*engine*/, const AppOptions& /*options*/) {
+void AnimationModule::Publish(Engine& /*engine*/, const AppOptions& /*options*/) {
   AnimationLibrary::LoadFolder(AnimationLibrary::DefaultFolder());
 }
 

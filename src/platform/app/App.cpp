@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -49,6 +51,43 @@ void LoadLayerNames() {
     names.push_back((*it)[i].get<std::string>());
   }
   Layers::SetNames(names);
+}
+
+/// The content being prepared behind the first scene, and whether it has been published.
+struct ContentJob {
+  std::thread worker;
+  std::atomic<float> progress{1.0f};
+  std::atomic<bool> prepared{true};
+  std::exception_ptr error;
+  bool published = true;
+  bool waitForIt = false;  // runs with a fixed frame time wait instead of polling
+  Engine* engine = nullptr;
+  const AppOptions* options = nullptr;
+};
+
+ContentJob& Content() {
+  static ContentJob job;
+  return job;
+}
+
+void PrepareAll(const AppOptions& options, std::atomic<float>& progress) {
+  float total = 0.0f, done = 0.0f;
+  for (AppModule* m : Modules()) total += m->PrepareShare();
+  for (AppModule* m : Modules()) {
+    m->Prepare(options);
+    done += m->PrepareShare();
+    progress = total > 0.0f ? done / total : 1.0f;
+  }
+}
+
+/// Publishes the prepared content once (main thread); rethrows a preparation's DataError.
+void PublishContent(bool wait) {
+  ContentJob& job = Content();
+  if (job.published || (!wait && !job.prepared)) return;
+  if (job.worker.joinable()) job.worker.join();
+  job.published = true;
+  if (job.error) std::rethrow_exception(job.error);
+  for (AppModule* m : Modules()) m->Publish(*job.engine, *job.options);
 }
 
 /// The signal that asked the run to stop (SIGINT, SIGTERM), or 0.
@@ -119,6 +158,15 @@ bool UsableDataDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+bool App::IsContentReady() {
+  PublishContent(Content().waitForIt);
+  return Content().published;
+}
+
+float App::ContentProgress() { return Content().progress; }
+
+bool App::IsReproducible() { return Content().waitForIt; }
 
 void App::ReportOutputFailure() { outputFailed = true; }
 
@@ -193,6 +241,28 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
     try {
       LoadLayerNames();
       for (AppModule* m : Modules()) m->Install(engine, options);
+      // The program's own first scene (the loading screen) shows while the content is made behind it;
+      // a scene asked for by name gets its content first.
+      ContentJob& content = Content();
+      content.engine = &engine;
+      content.options = &options;
+      content.waitForIt = options.fixedDt > 0.0f;
+      content.published = false;
+      if (options.scene == defaultScene) {
+        content.prepared = false;
+        content.progress = 0.0f;
+        content.worker = std::thread([&content, &options] {
+          try {
+            PrepareAll(options, content.progress);
+          } catch (...) {
+            content.error = std::current_exception();
+          }
+          content.prepared = true;
+        });
+      } else {
+        PrepareAll(options, content.progress);
+        PublishContent(true);
+      }
       engine.Scenes().LoadNow(options.scene);
 
       using Clock = std::chrono::steady_clock;
@@ -207,6 +277,7 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
         }
         last = now;
         engine.Frame(dt);
+        PublishContent(false);
         bool goOn = true;
         for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
         if (!goOn || Application::IsQuitRequested() || stopSignal != 0) break;
@@ -226,6 +297,16 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
       Log::Error(e.what());
       result = 2;
     }
+    // A run that ends early (frame count, quit, an error) does not leave the preparation behind.
+    ContentJob& content = Content();
+    if (content.worker.joinable()) content.worker.join();
+    content.progress = 1.0f;
+    content.prepared = true;
+    content.published = true;
+    content.error = nullptr;
+    content.waitForIt = false;
+    content.engine = nullptr;
+    content.options = nullptr;
   }
   for (AppModule* m : Modules()) m->Shutdown();
   if (stopSignal != 0) {

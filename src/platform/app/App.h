@@ -35,6 +35,14 @@ class AppModule {
   virtual bool RunInsteadOfGame(const AppOptions& /*options*/, int& /*exitCode*/) { return false; }
   /// Adds systems to the engine before the first scene loads.
   virtual void Install(Engine& /*engine*/, const AppOptions& /*options*/) {}
+  /// Content that takes a while to make (art, sounds), without touching the engine: for the program's
+  /// own first scene it runs on a worker thread while that scene already shows; before a scene named on
+  /// the command line it runs at once. Throws DataError for broken recipes.
+  virtual void Prepare(const AppOptions& /*options*/) {}
+  /// Its share of the preparation, for the progress (any scale; modules that prepare nothing give 0).
+  virtual float PrepareShare() const { return 0.0f; }
+  /// On the main thread once every module has prepared, in module order: registers what was made.
+  virtual void Publish(Engine& /*engine*/, const AppOptions& /*options*/) {}
   /// After each frame (screenshots, recording); false ends the run.
   virtual bool AfterFrame(Engine& /*engine*/, const AppOptions& /*options*/, long /*frame*/) { return true; }
   /// Before the engine goes away.
@@ -52,6 +60,15 @@ class App {
   /// broken designer data; 128 + the signal number when SIGINT or SIGTERM stopped the run (cleanly, at
   /// the end of a frame).
   static int Main(int argc, char** argv, const std::string& defaultScene);
+
+  /// The content of every module is prepared and published. True outside the program (tests). In a run
+  /// with a fixed frame time it waits for the preparation, so that the run does not depend on the clock.
+  static bool IsContentReady();
+  /// 0 to 1: the share of the preparation done.
+  static float ContentProgress();
+  /// A run with a fixed frame time: work in the background is waited for where the game needs it, so
+  /// that what happens in which frame does not depend on the machine's speed.
+  static bool IsReproducible();
   /// A module could not write an output the command line asked for: the program exits 1 at the end.
   static void ReportOutputFailure();
 };
