@@ -11,7 +11,10 @@
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/data/Asset.h"
 #include "platform/core/Layers.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
@@ -29,16 +32,31 @@ inline void LoadGameLayers() {
   if (layers.contains("collisions")) CollisionMatrix::Load(layers.at("collisions"), path);
 }
 
+/// Loads an animation file of data/ unless its first controller is registered already: a test program may
+/// make the assets in a global environment and again in a fixture, and a second load of the same names is
+/// refused.
+inline void LoadAnimationFileOnce(const std::string& relativePath) {
+  const Json doc = ReadJsonFile(DataPath(relativePath));
+  const auto controllers = doc.find("controllers");
+  if (controllers != doc.end() && !controllers->empty() &&
+      Assets::Find<AnimatorController>(controllers->front().at("name").get<std::string>())) {
+    return;
+  }
+  AnimationLibrary::LoadFile(DataPath(relativePath));
+}
+
+/// Every call sets the layers; the art, sounds, shaders and controllers are made when they are missing
+/// (after an Assets::Clear, or the first time).
 inline void RegisterGameAssets() {
   LoadGameLayers();
   static const art::ArtSet art = art::ArtLibrary::Generate();
-  art::ArtAssets::Register(art);
+  if (!Assets::Find<AnimationClip>("Hero/Sit")) art::ArtAssets::Register(art);
   ClipLibrary::LoadAndRegister();
-  AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  LoadAnimationFileOnce("animation/Hero.json");
   // The catalogue's bonuses and the effects play the props' controllers.
-  AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
+  LoadAnimationFileOnce("animation/Props.json");
+  LoadAnimationFileOnce("animation/Enemies.json");
   Shader::LoadDefinitions(DataPath("shaders.json"));
-  AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
 }
 
 }  // namespace grondel::testing
