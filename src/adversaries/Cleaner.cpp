@@ -2,6 +2,7 @@
 
 #include "adversaries/DebrisController.h"
 #include "adversaries/Destructor.h"
+#include "adversaries/EnemyController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/data/FieldCodec.h"
@@ -27,6 +28,10 @@ void Cleaner::OnTriggerExit(Collider& other) {
   }
   const bool departed = other.IsActiveAndEnabled() && other.IsInWorld();
   if (!departed || e.CompareTag(HERO_TAG) || e.IsDestroyRequested()) return;
+  // Only the enemy's own body: a weapon trigger or a projectile tagged "Enemy" has no controller of its own.
+  if (e.CompareTag(ENEMY_TAG)) {
+    if (auto* enemy = e.GetComponent<EnemyController>()) enemy->OnCleanup();
+  }
   GetEntity().GetEngine().Destroy(&e);
 }
 

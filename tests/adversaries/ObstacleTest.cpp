@@ -1,4 +1,5 @@
 #include "adversaries/DebrisFixture.h"
+#include "adversaries/EnemyController.h"
 #include "adversaries/ObstacleController.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -9,6 +10,16 @@
 
 namespace grondel::testing {
 namespace {
+
+/// An enemy that counts its clean-ups.
+class CountingEnemy : public EnemyController {
+  GRONDEL_COMPONENT(CountingEnemy)
+ public:
+  /// Outlives the enemy, which the cleaner destroys.
+  int* cleanups = nullptr;
+  void OnCleanup() override { ++*cleanups; }
+};
+void CountingEnemy::Describe(TypeBuilder<CountingEnemy>& t) { t.Base<EnemyController>(); }
 
 class ObstacleTest : public DebrisWorldTest {
  public:
@@ -127,6 +138,45 @@ TEST_F(ObstacleTest, TheCleanerDestroysWhatLeavesItButNotWhatIsDisabledInsideNor
   EXPECT_TRUE(hero) << "the hero is never destroyed";
   EXPECT_TRUE(collected) << "disabled inside the volume: not a departure";
   EXPECT_TRUE(smashed) << "deactivated inside the volume: not a departure";
+}
+
+}  // namespace
+}  // namespace grondel::testing
+
+namespace grondel::testing {
+namespace {
+
+TEST_F(ObstacleTest, TheCleanerCleansUpOnlyEnemiesWithTheirOwnController) {
+  MakeCleaner({0, 0}, {200, 120});
+  int cleanups = 0;
+  struct Case {
+    const char* what;
+    const char* tag;
+    bool controllerOnItsEntity;
+    int cleanups;
+  } cases[] = {
+      {"an enemy's body", "Enemy", true, 1},
+      {"an enemy's weapon trigger, its controller on the parent", "Enemy", false, 0},
+      {"something else with an enemy controller", "Obstacle", true, 0},
+  };
+  for (const Case& c : cases) {
+    Entity* root = engine.CreateEntity("Foe");
+    root->SetPosition(Vec2(80, 0));
+    root->AddComponent<Rigidbody>()->SetBodyType(Rigidbody::BodyType::Kinematic);
+    int count = 0;
+    root->AddComponent<CountingEnemy>()->cleanups = &count;
+    Entity* leaving = c.controllerOnItsEntity ? root : engine.CreateEntity("Weapon", root);
+    leaving->SetTag(c.tag);
+    auto* box = leaving->AddComponent<BoxCollider>();
+    box->size = {6, 6};
+    box->isTrigger = true;
+    Step(2);
+    root->SetPosition(Vec2(140, 0));
+    Step(2);
+    EXPECT_EQ(count, c.cleanups) << c.what;
+    cleanups += count;
+  }
+  EXPECT_EQ(cleanups, 1);
 }
 
 }  // namespace

@@ -32,30 +32,31 @@ inline void LoadGameLayers() {
   if (layers.contains("collisions")) CollisionMatrix::Load(layers.at("collisions"), path);
 }
 
-/// Loads a file of animation controllers unless an earlier registration of the test program did.
-inline void LoadAnimationsOnce(const std::string& file) {
-  const Json document = ReadJsonFile(DataPath(file));
-  const Json* controllers = document.contains("controllers") ? &document.at("controllers") : nullptr;
-  if (controllers && !controllers->empty() &&
-      Assets::Find<AnimatorController>(controllers->at(0).at("name").get<std::string>())) {
+/// Loads an animation file of data/ unless its first controller is registered already: a test program may
+/// make the assets in a global environment and again in a fixture, and a second load of the same names is
+/// refused.
+inline void LoadAnimationFileOnce(const std::string& relativePath) {
+  const Json doc = ReadJsonFile(DataPath(relativePath));
+  const auto controllers = doc.find("controllers");
+  if (controllers != doc.end() && !controllers->empty() &&
+      Assets::Find<AnimatorController>(controllers->front().at("name").get<std::string>())) {
     return;
   }
-  AnimationLibrary::LoadFile(DataPath(file));
+  AnimationLibrary::LoadFile(DataPath(relativePath));
 }
 
-/// Registers what is not registered yet, so that it may follow a test program's own registration.
+/// Every call sets the layers; the art, sounds, shaders and controllers are made when they are missing
+/// (after an Assets::Clear, or the first time).
 inline void RegisterGameAssets() {
   LoadGameLayers();
-  if (!Assets::Find<AnimationClip>("Hero/Sit")) {
-    static const art::ArtSet art = art::ArtLibrary::Generate();
-    art::ArtAssets::Register(art);
-  }
+  static const art::ArtSet art = art::ArtLibrary::Generate();
+  if (!Assets::Find<AnimationClip>("Hero/Sit")) art::ArtAssets::Register(art);
   ClipLibrary::LoadAndRegister();
+  LoadAnimationFileOnce("animation/Hero.json");
+  // The catalogue's bonuses and the effects play the props' controllers.
+  LoadAnimationFileOnce("animation/Props.json");
+  LoadAnimationFileOnce("animation/Enemies.json");
   Shader::LoadDefinitions(DataPath("shaders.json"));
-  LoadAnimationsOnce("animation/Hero.json");
-  // The catalogue's bonuses and the effects play the props' controllers, its foes the enemies' ones.
-  LoadAnimationsOnce("animation/Props.json");
-  LoadAnimationsOnce("animation/Enemies.json");
 }
 
 }  // namespace grondel::testing
