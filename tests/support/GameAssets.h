@@ -11,8 +11,11 @@
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/Layers.h"
+#include "platform/data/Asset.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
 #include "platform/physics/CollisionMatrix.h"
@@ -32,13 +35,16 @@ inline void LoadGameLayers() {
 inline void RegisterGameAssets() {
   LoadGameLayers();
   static const art::ArtSet art = art::ArtLibrary::Generate();
-  art::ArtAssets::Register(art);
+  // A test program may register the art once for all its tests (a global environment) and its fixtures
+  // call this before each test: what is registered already is not registered twice.
+  if (!Assets::Find<AnimationClip>("Hero/Sit")) art::ArtAssets::Register(art);
   ClipLibrary::LoadAndRegister();
-  AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  if (!Assets::Find<AnimatorController>("Hero")) AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
   // The catalogue's bonuses and the effects play the props' controllers.
-  AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
+  if (!Assets::Find<AnimatorController>("Fx/Hit")) AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
   Shader::LoadDefinitions(DataPath("shaders.json"));
-  AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
+  // The catalogue names the foes' templates, which play these.
+  if (!Assets::Find<AnimatorController>("Enemy/AxeHood")) AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
 }
 
 }  // namespace grondel::testing
