@@ -1,7 +1,5 @@
 #include "adversaries/EnemyController.h"
 
-#include <vector>
-
 #include "audio/AudioController.h"
 #include "game/GameController.h"
 #include "platform/animation/Animator.h"
@@ -114,11 +112,19 @@ void EnemyController::SpawnFx() {
   Clone(*hitFxPrefab, position);
 }
 
-void EnemyController::DisableColliders() {
-  std::vector<Collider*> colliders;
-  GetEntity().GetComponentsInChildren(colliders, true);
-  for (Collider* c : colliders) c->SetEnabled(false);
+namespace {
+
+// Depth first over the entity and its children, without a list: a kill happens inside a physics step.
+void DisableCollidersOf(Entity& entity) {
+  for (const auto& component : entity.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) collider->SetEnabled(false);
+  }
+  for (Entity* child : entity.Children()) DisableCollidersOf(*child);
 }
+
+}  // namespace
+
+void EnemyController::DisableColliders() { DisableCollidersOf(GetEntity()); }
 
 void EnemyController::Flip() {
   Vec3 s = GetEntity().LocalScale();

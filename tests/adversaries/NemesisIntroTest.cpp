@@ -60,18 +60,25 @@ TEST_F(NemesisIntro, PlayThrowsTheRockThatStrikesTheSeatedHeroAndStartsTheRun) {
   EXPECT_EQ(game->GetState(), GameController::State::Starting);
   EXPECT_EQ(nemesis->GetState(), NemesisController::State::Throwing);
 
-  bool struck = false;
+  // The nemesis runs off faster than the world scrolls and the cleaner takes it once it has left the
+  // play area, so it is watched through a weak handle.
+  const Ref<NemesisController> watched(nemesis);
+  const float startX = nemesis->GetEntity().Position().x;
+  Ref<NemesisRock> rock;
+  bool struck = false, ranOff = false;
   for (int frame = 0; frame < 8 * 60 && game->GetState() != GameController::State::Run; ++frame) {
     Frames(1);
-    if (Entity* rock = nemesis->GetRock()) struck = struck || rock->GetComponent<NemesisRock>()->GetState() != NemesisRock::State::Flying;
+    if (NemesisController* n = watched.Get()) {
+      ranOff = ranOff || (n->GetState() == NemesisController::State::Running && n->GetEntity().Position().x > startX + 100.0f);
+      if (!rock.Get() && n->GetRock()) rock = Ref<NemesisRock>(n->GetRock()->GetComponent<NemesisRock>());
+    }
+    if (NemesisRock* r = rock.Get()) struck = struck || r->GetState() != NemesisRock::State::Flying;
   }
   EXPECT_TRUE(struck) << "the rock bounced off the hero";
   ASSERT_EQ(game->GetState(), GameController::State::Run) << "his hit animation started the run";
-  EXPECT_EQ(nemesis->GetState(), NemesisController::State::Running);
-  // It runs away faster than the world scrolls, so it never comes back at the hero.
-  const float x = nemesis->GetEntity().Position().x;
-  Frames(30);
-  EXPECT_GT(nemesis->GetEntity().Position().x, x + 100.0f);
+  EXPECT_TRUE(ranOff || !watched.Get()) << "the nemesis ran off to the right";
+  Frames(60);
+  EXPECT_FALSE(watched.Get()) << "gone from the play area, it was cleaned up";
 }
 
 }  // namespace

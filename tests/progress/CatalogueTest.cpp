@@ -1,7 +1,5 @@
 #include "progress/ProgressFixture.h"
-#include "support/GameAssets.h"
 
-#include "platform/data/Asset.h"
 #include "platform/data/DataError.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/DataRoot.h"
@@ -157,16 +155,7 @@ TEST_F(Customizations, CloneByNameReplacesOnlyWhenFound) {
 
 // --- the designer data ---------------------------------------------------------------------------------
 
-// The catalogue names the foes' templates: their art, state machines, sounds and layers come first.
-class DesignerData : public ProgressTest {
- protected:
-  void SetUp() override {
-    ProgressTest::SetUp();
-    Assets::Clear();
-    TemplateLibrary::Clear();
-    RegisterGameAssets();
-  }
-};
+using DesignerData = ProgressTest;
 
 TEST_F(DesignerData, LoadsAndIsUsableByANewPlayer) {
   GameData* data = CloneGameData();
