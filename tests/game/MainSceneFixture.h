@@ -9,8 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "content/art/ArtAssets.h"
-#include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
 #include "game/GameController.h"
 #include "platform/core/Engine.h"
@@ -18,7 +16,6 @@
 #include "platform/core/Time.h"
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
-#include "platform/render/Sprite.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
 #include "support/GameAssets.h"

@@ -11,8 +11,11 @@
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/Layers.h"
+#include "platform/data/Asset.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
 #include "platform/physics/CollisionMatrix.h"
@@ -29,16 +32,19 @@ inline void LoadGameLayers() {
   if (layers.contains("collisions")) CollisionMatrix::Load(layers.at("collisions"), path);
 }
 
+/// Registers what is not registered yet, so that it may follow a test program's own registration.
 inline void RegisterGameAssets() {
   LoadGameLayers();
-  static const art::ArtSet art = art::ArtLibrary::Generate();
-  art::ArtAssets::Register(art);
+  if (!Assets::Find<AnimationClip>("Hero/Sit")) {
+    static const art::ArtSet art = art::ArtLibrary::Generate();
+    art::ArtAssets::Register(art);
+  }
   ClipLibrary::LoadAndRegister();
-  AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
-  // The catalogue's bonuses and the effects play the props' controllers.
-  AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
+  if (!Assets::Find<AnimatorController>("Hero")) AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  // The catalogue's bonuses and the effects play the props' controllers, its enemies their own.
+  if (!Assets::Find<AnimatorController>("Bonus/Coin")) AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
   Shader::LoadDefinitions(DataPath("shaders.json"));
-  AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
+  if (!Assets::Find<AnimatorController>("Enemy/AxeHood")) AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));
 }
 
 }  // namespace grondel::testing
