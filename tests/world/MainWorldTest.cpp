@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/audio/ClipLibrary.h"
+#include "support/GameAssets.h"
 #include "game/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -29,7 +30,8 @@ namespace {
 class MainWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClipLibrary::LoadAndRegister();
+    // Main's catalogue names the bonuses' and the foes' templates: their controllers and sounds too.
+    RegisterGameAssets();
     Files::SetPersistentDataPath(dir.Path());
     engine.System<InputSystem>();
     engine.Scenes().LoadNow("Main");
