@@ -20,6 +20,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "support/GameAssets.h"
 #include "support/TempData.h"
 #include "world/BackgroundController.h"
 #include "world/GroundController.h"
