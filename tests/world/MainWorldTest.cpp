@@ -29,7 +29,7 @@ namespace {
 class MainWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Main holds the hero: his clips, sounds and animation controllers.
+    // Main's catalogue names the bonuses' and the foes' templates: their controllers and sounds too.
     RegisterGameAssets();
     Files::SetPersistentDataPath(dir.Path());
     engine.System<InputSystem>();

@@ -13,6 +13,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/EnvironmentType.h"
 #include "progress/GameData.h"
+#include "support/GameAssets.h"
 #include "world/BackgroundController.h"
 #include "world/GroundController.h"
 #include "world/WorldTour.h"
@@ -21,6 +22,8 @@ namespace grondel::testing {
 namespace {
 
 TEST(WorldTour, PassesThroughEveryEnvironmentWithItsPitsAndLandmarks) {
+  // The catalogue names the bonuses' and the foes' templates: their controllers and sounds first.
+  RegisterGameAssets();
   Random::Seed(7);
   Engine engine;
   engine.Scenes().LoadNow("WorldTour");
