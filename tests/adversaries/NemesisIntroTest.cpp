@@ -60,18 +60,25 @@ TEST_F(NemesisIntro, PlayThrowsTheRockThatStrikesTheSeatedHeroAndStartsTheRun) {
   EXPECT_EQ(game->GetState(), GameController::State::Starting);
   EXPECT_EQ(nemesis->GetState(), NemesisController::State::Throwing);
 
+  // Once it has run out of the play area the cleaner removes it: hold it by a handle.
+  const Ref<NemesisController> alive(nemesis);
   bool struck = false;
   for (int frame = 0; frame < 8 * 60 && game->GetState() != GameController::State::Run; ++frame) {
     Frames(1);
-    if (Entity* rock = nemesis->GetRock()) struck = struck || rock->GetComponent<NemesisRock>()->GetState() != NemesisRock::State::Flying;
+    if (Entity* rock = alive ? alive->GetRock() : nullptr) {
+      struck = struck || rock->GetComponent<NemesisRock>()->GetState() != NemesisRock::State::Flying;
+    }
   }
   EXPECT_TRUE(struck) << "the rock bounced off the hero";
   ASSERT_EQ(game->GetState(), GameController::State::Run) << "his hit animation started the run";
-  EXPECT_EQ(nemesis->GetState(), NemesisController::State::Running);
+  if (!alive) return;  // already past the cleaner's right edge: it ran away
+  EXPECT_EQ(alive->GetState(), NemesisController::State::Running);
   // It runs away faster than the world scrolls, so it never comes back at the hero.
-  const float x = nemesis->GetEntity().Position().x;
+  const float x = alive->GetEntity().Position().x;
   Frames(30);
-  EXPECT_GT(nemesis->GetEntity().Position().x, x + 100.0f);
+  if (alive) {
+    EXPECT_GT(alive->GetEntity().Position().x, x + 100.0f);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GameAssets.h"
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "platform/data/Asset.h"
@@ -18,13 +19,9 @@ namespace {
 class RegisteredArt : public ::testing::Environment {
  public:
   void SetUp() override {
-    // The named layers of the data, as the program reads them (the tile templates use "Ground").
-    const Json layers = ReadJsonFile(DataPath("layers.json"));
-    std::vector<std::string> names;
-    for (const auto& n : layers["layers"]) names.push_back(n.get<std::string>());
-    Layers::SetNames(names);
-    CollisionMatrix::Load(layers["collisions"], DataPath("layers.json"));
-    art::ArtAssets::Register(art::ArtLibrary::Generate());
+    // The named layers and rules of the data, the art, the sounds and the controllers, as the program
+    // makes them (the catalogue's templates name the props' controllers and sounds).
+    RegisterGameAssets();
   }
   // Textures let go of their device copies, which must happen while the drawing layer still exists.
   void TearDown() override { Assets::Clear(); }
