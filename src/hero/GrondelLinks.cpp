@@ -3,6 +3,7 @@
 #include "adversaries/ObstacleController.h"
 #include "audio/AudioController.h"
 #include "game/GameController.h"
+#include "world/CameraController.h"
 
 namespace grondel {
 
@@ -61,7 +62,9 @@ void GrondelLinks::StopLoop1Sfx() {
   if (AudioController* audio = Audio()) audio->StopGrondelLoop1Sfx();
 }
 
-void GrondelLinks::DownShake() {}
+void GrondelLinks::DownShake() {
+  if (CameraController* camera = CameraController::instance) camera->DownShake();
+}
 
 bool GrondelLinks::IsFinalEnemy(Entity&) { return false; }
 bool GrondelLinks::CanEnemyBeAttacked(Entity&, bool) { return true; }

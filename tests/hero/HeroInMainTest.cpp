@@ -43,8 +43,7 @@ namespace {
 
 using AttackState = GrondelController::AttackState;
 constexpr float DT = 1.0f / 60.0f;
-/// Where the scene's ground surface will be; until the world's ground is in the scene the test lays a
-/// plain one there.
+/// The surface of the scene's ground tiles.
 constexpr float GROUND_Y = -28.0f;
 
 /// A player who has bought the jumps, the air attacks, the roll and the ground attacks' effects, and
@@ -101,18 +100,15 @@ class HeroInMainTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Frame();
   }
 
-  /// Lays the ground, waits in the menu, presses Play and drops a body into the seated hero's trigger
-  /// (the nemesis's rock does it in the game); returns once his hit animation has started the run.
+  /// Waits in the menu, presses Play and drops a body into the seated hero's trigger (the nemesis's
+  /// rock does it in the game); returns once his hit animation has started the run.
   void StartRunThroughTheHit() {
     GameController& game = *GameController::instance;
-    Entity* ground = engine->CreateEntity("Test Ground");
-    ground->SetLayer(Layers::IndexOf("Ground"));
-    ground->SetTag("Ground");
-    ground->SetPosition(Vec2{0.0f, GROUND_Y - 10.0f});
-    ground->AddComponent<BoxCollider>()->SetSize({400.0f, 20.0f});
     GameState::instance->showJumpTutorial = true;
 
     Frames(60);
+    // Seated on the scene's ground tiles.
+    EXPECT_NEAR(Hero().GetEntity().Position().y, GROUND_Y, 0.5f);
     EXPECT_EQ(Hero().GetStateId(), GrondelController::State::Sit);
     EXPECT_EQ(Body().CurrentStateName(), "Sit");
     EXPECT_EQ(game.GetState(), GameController::State::Menu);

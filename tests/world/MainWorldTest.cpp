@@ -19,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "support/GameAssets.h"
 #include "support/TempData.h"
 #include "world/BackgroundController.h"
 #include "world/GroundController.h"
@@ -29,7 +30,8 @@ namespace {
 class MainWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClipLibrary::LoadAndRegister();
+    // Main holds the hero: his clips, sounds and animation controllers.
+    RegisterGameAssets();
     Files::SetPersistentDataPath(dir.Path());
     engine.System<InputSystem>();
     engine.Scenes().LoadNow("Main");
