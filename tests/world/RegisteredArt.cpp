@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/Asset.h"
-#include "platform/data/DataRoot.h"
-#include "platform/data/JsonFile.h"
-#include "platform/physics/CollisionMatrix.h"
 #include "support/GameAssets.h"
 
 namespace grondel::testing {
@@ -16,8 +13,9 @@ namespace {
 class RegisteredArt : public ::testing::Environment {
  public:
   void SetUp() override {
+    // The named layers and rules of the data, the art, the sounds and the controllers, as the program
+    // makes them (the catalogue's templates name the props' controllers and sounds).
     RegisterGameAssets();
-    CollisionMatrix::Load(ReadJsonFile(DataPath("layers.json")).at("collisions"), DataPath("layers.json"));
   }
   // Textures let go of their device copies, which must happen while the drawing layer still exists.
   void TearDown() override { Assets::Clear(); }
