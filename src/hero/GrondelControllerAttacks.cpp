@@ -118,6 +118,8 @@ float GrondelController::GetDestructionForce() const {
 
 bool GrondelController::EnemyHit(Entity& enemy, bool groundAttack, bool finalHit, bool notifyGameController,
                                  bool forceAttack) {
+  // Hit, paid and broken once: the weapon reports a target at every step until the frame's end.
+  if (GrondelLinks::IsEnemyDestroyed(enemy)) return false;
   if (!forceAttack && !CanDestructNonDestructable() && !GrondelLinks::CanEnemyBeAttacked(enemy, groundAttack)) {
     return false;
   }

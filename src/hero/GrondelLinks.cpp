@@ -1,8 +1,10 @@
 #include "hero/GrondelLinks.h"
 
+#include "adversaries/EnemyController.h"
 #include "adversaries/ObstacleController.h"
 #include "audio/AudioController.h"
 #include "game/GameController.h"
+#include "platform/core/Entity.h"
 #include "world/CameraController.h"
 
 namespace grondel {
@@ -11,6 +13,8 @@ namespace {
 
 GameController* Game() { return GameController::instance; }
 AudioController* Audio() { return AudioController::instance; }
+/// The enemy a collider belongs to: on the entity itself or on one of its parents (weapons, shields).
+EnemyController* EnemyOf(Entity& e) { return e.GetComponentInParent<EnemyController>(); }
 
 }  // namespace
 
@@ -36,7 +40,11 @@ void GrondelLinks::OnAttack() {
   if (GameController* game = Game()) game->OnAttack();
 }
 
-void GrondelLinks::OnEnemyDestroyed(Entity&) {}
+void GrondelLinks::OnEnemyDestroyed(Entity& enemy) {
+  EnemyController* e = EnemyOf(enemy);
+  GameController* game = Game();
+  if (e && game) game->OnEnemyDestroyed(*e);
+}
 
 void GrondelLinks::OnObstacleDestroyed(const ObstacleController& obstacle) {
   if (GameController* game = Game()) game->OnObstacleDestroyed(obstacle);
@@ -66,8 +74,31 @@ void GrondelLinks::DownShake() {
   if (CameraController* camera = CameraController::instance) camera->DownShake();
 }
 
-bool GrondelLinks::IsFinalEnemy(Entity&) { return false; }
-bool GrondelLinks::CanEnemyBeAttacked(Entity&, bool) { return true; }
-void GrondelLinks::EnemyTakeHit(Entity&, Vec2, float, bool) {}
+bool GrondelLinks::IsFinalEnemy(Entity& enemy) {
+  EnemyController* e = EnemyOf(enemy);
+  return e && e->IsFinalEnemy();
+}
+
+bool GrondelLinks::IsEnemyDestroyed(Entity& enemy) {
+  EnemyController* e = EnemyOf(enemy);
+  return e && e->IsDestroyed();
+}
+
+bool GrondelLinks::CanEnemyBeAttacked(Entity& enemy, bool groundAttack) {
+  EnemyController* e = EnemyOf(enemy);
+  // A target without a controller of its own (a plain "Enemy" body) takes any attack.
+  if (!e) return true;
+  return groundAttack ? e->CanBeAttackedFromGround() : e->CanBeAttackedFromAir();
+}
+
+void GrondelLinks::EnemyTakeHit(Entity& enemy, Vec2 initiatorPosition, float destructionForce, bool staticHit) {
+  EnemyController* e = EnemyOf(enemy);
+  if (!e) return;
+  if (staticHit) {
+    e->TakeStaticHit(initiatorPosition, destructionForce);
+  } else {
+    e->TakeDynamicHit(initiatorPosition, destructionForce);
+  }
+}
 
 }  // namespace grondel

@@ -46,6 +46,8 @@ struct GrondelLinks {
 
   // What an enemy or obstacle says to the hero's hits.
   static bool IsFinalEnemy(Entity& enemy);
+  /// The enemy has been hit already this frame (its destruction comes at the frame's end).
+  static bool IsEnemyDestroyed(Entity& enemy);
   /// The enemy accepts an attack from the ground (ground attacks, roll, fury) or from the air.
   static bool CanEnemyBeAttacked(Entity& enemy, bool fromGround);
   /// The enemy is killed: it breaks where it stands (`staticHit`) or flies apart away from `position`.
