@@ -37,7 +37,7 @@ class Log {
   template <typename... Args>
   static std::string Concat(const Args&... args) {
     std::ostringstream out;
-    (out << ... << args);
+    if constexpr (sizeof...(args) > 0) (out << ... << args);
     return out.str();
   }
 
