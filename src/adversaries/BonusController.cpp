@@ -12,18 +12,6 @@
 #include "world/WorldSpeed.h"
 
 namespace grondel {
-namespace {
-
-/// Disables every collider of the entity and its children, without gathering them into a list.
-void DisableColliders(Entity& e) {
-  for (const auto& c : e.Components()) {
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(false);
-  }
-  for (Entity* child : e.Children()) DisableColliders(*child);
-}
-
-}  // namespace
-
 void BonusController::Describe(TypeBuilder<BonusController>& t) {
   t.Field("type", &BonusController::type)
       .Field("value", &BonusController::value)
@@ -59,7 +47,7 @@ void BonusController::PhysicsStep() {
 bool BonusController::Collect() {
   if (!IsCollectable()) return false;
   state = State::Disappearing;
-  DisableColliders(GetEntity());
+  DisableCollidersInHierarchy(GetEntity());
   if (collectFxPrefab) Clone(*collectFxPrefab, GetEntity().Position(), nullptr);
   Invoke("OnDisappearTimer", disappearTimeout);
   return true;

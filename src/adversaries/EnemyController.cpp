@@ -112,19 +112,7 @@ void EnemyController::SpawnFx() {
   Clone(*hitFxPrefab, position);
 }
 
-namespace {
-
-// Depth first over the entity and its children, without a list: a kill happens inside a physics step.
-void DisableCollidersOf(Entity& entity) {
-  for (const auto& component : entity.Components()) {
-    if (auto* collider = dynamic_cast<Collider*>(component.get())) collider->SetEnabled(false);
-  }
-  for (Entity* child : entity.Children()) DisableCollidersOf(*child);
-}
-
-}  // namespace
-
-void EnemyController::DisableColliders() { DisableCollidersOf(GetEntity()); }
+void EnemyController::DisableColliders() { DisableCollidersInHierarchy(GetEntity()); }
 
 void EnemyController::Flip() {
   Vec3 s = GetEntity().LocalScale();

@@ -11,18 +11,6 @@
 #include "world/WorldSpeed.h"
 
 namespace grondel {
-namespace {
-
-/// Disables every collider of the entity and its children, without gathering them into a list.
-void DisableColliders(Entity& e) {
-  for (const auto& c : e.Components()) {
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->SetEnabled(false);
-  }
-  for (Entity* child : e.Children()) DisableColliders(*child);
-}
-
-}  // namespace
-
 void ObstacleController::Describe(TypeBuilder<ObstacleController>& t) {
   t.Field("destructor", &ObstacleController::destructor)
       .Field("destructible", &ObstacleController::destructible)
@@ -59,7 +47,7 @@ bool ObstacleController::Destruct(Vec2 initiatorPosition, bool staticDestruction
   if (destroyed || IsDestroyRequested()) return false;
   destroyed = true;
   // Out of every contact and query from now on, so later hits of this step or frame do not find it.
-  DisableColliders(GetEntity());
+  DisableCollidersInHierarchy(GetEntity());
   if (GameState* state = GameState::instance) ++state->saveData.destroyedObstacles;
   destructor.Destruct(GetEntity(), initiatorPosition, staticDestruction, destructionForce);
   GetEntity().GetEngine().Destroy(&GetEntity());

@@ -11,39 +11,30 @@ namespace {
 
 constexpr uint8_t MASK = 1;
 
-int Noise(int x, int y, int seed, int n) { return n > 0 ? static_cast<int>(WorldShapes::Hash(x, y, seed) % static_cast<uint32_t>(n)) : 0; }
-float Noise01(int x, int y, int seed) { return static_cast<float>(WorldShapes::Hash(x, y, seed) & 0xFFFF) / 65536.0f; }
-
-IndexedImage Shaded(const IndexedImage& mask, const Ramp& ramp, int radius = 3) {
-  IndexedImage out(mask.Width(), mask.Height());
-  WorldShapes::ShadeMask(mask, out, ramp, radius);
-  return out;
-}
-
 void Over(IndexedImage& base, const IndexedImage& layer) { base.Blit(layer, 0, 0); }
 
 IndexedImage Mountain(int w, int h, const WorldRamps& r, int seed) {
   IndexedImage mask(w, h), cap(w, h);
   std::vector<Vec2> pts{{0.0f, static_cast<float>(h)}};
   const int steps = 10;
-  const float peak = w * (0.45f + 0.1f * Noise01(0, 21, seed));
+  const float peak = w * (0.45f + 0.1f * WorldShapes::Noise01(0, 21, seed));
   for (int i = 1; i < steps; ++i) {
     const float x = w * static_cast<float>(i) / steps;
     const float d = std::fabs(x - peak) / (w * 0.55f);
-    const float y = h * (0.04f + 0.96f * std::min(1.0f, d)) + (Noise01(i, 22, seed) - 0.5f) * h * 0.08f;
+    const float y = h * (0.04f + 0.96f * std::min(1.0f, d)) + (WorldShapes::Noise01(i, 22, seed) - 0.5f) * h * 0.08f;
     pts.push_back({x, std::clamp(y, 0.0f, static_cast<float>(h))});
   }
   pts.push_back({static_cast<float>(w), static_cast<float>(h)});
   Painter(mask).FillPolygon(pts, MASK);
-  IndexedImage out = Shaded(mask, r.far, 4);
+  IndexedImage out = WorldShapes::Shaded(mask, r.far, 4);
   // The snowcap follows the top down to a ragged line.
   for (int x = 0; x < w; ++x) {
     int top = 0;
     while (top < h && !mask.IsOpaque(x, top)) ++top;
-    const int depth = static_cast<int>(h * 0.22f) - (top * 1) + Noise(x, 23, seed, 4);
+    const int depth = static_cast<int>(h * 0.22f) - (top * 1) + WorldShapes::Noise(x, 23, seed, 4);
     for (int y = top; y < top + depth && y < h; ++y) cap.Set(x, y, MASK);
   }
-  Over(out, Shaded(cap, r.snow, 2));
+  Over(out, WorldShapes::Shaded(cap, r.snow, 2));
   // A ridge line in shadow from the peak down to the right.
   for (int y = static_cast<int>(h * 0.1f); y < h; ++y) {
     const int x = static_cast<int>(peak + (y - h * 0.1f) * 0.35f);
@@ -60,17 +51,17 @@ IndexedImage Volcano(int w, int h, const WorldRamps& r, int seed) {
   Painter s(smoke);
   for (int i = 0; i < 5; ++i) {
     const float y = top - 4.0f - i * h * 0.06f;
-    s.FillEllipse(w * 0.49f + i * w * 0.04f + (Noise01(i, 24, seed) - 0.5f) * 4.0f, y, w * (0.06f + i * 0.02f), h * 0.05f, MASK);
+    s.FillEllipse(w * 0.49f + i * w * 0.04f + (WorldShapes::Noise01(i, 24, seed) - 0.5f) * 4.0f, y, w * (0.06f + i * 0.02f), h * 0.05f, MASK);
   }
-  IndexedImage out = Shaded(smoke, r.rock, 3);
-  Over(out, Shaded(mask, r.far, 4));
+  IndexedImage out = WorldShapes::Shaded(smoke, r.rock, 3);
+  Over(out, WorldShapes::Shaded(mask, r.far, 4));
   // Lava runs down from the crater.
   Painter l(lava);
   for (int k = 0; k < 3; ++k) {
     int x = static_cast<int>(craterL + (craterR - craterL) * (0.2f + 0.3f * k));
     for (int y = static_cast<int>(top) + 1; y < h * (0.6f + 0.12f * k); ++y) {
       l.FillRect(x, y, 2, 1, MASK);
-      if (Noise(y, 25 + k, seed, 3) == 0) x += k == 0 ? -1 : 1;
+      if (WorldShapes::Noise(y, 25 + k, seed, 3) == 0) x += k == 0 ? -1 : 1;
     }
   }
   for (int x = static_cast<int>(craterL); x <= static_cast<int>(craterR); ++x) l.FillRect(x, static_cast<int>(top), 1, 2, MASK);
@@ -103,14 +94,14 @@ IndexedImage Castle(int w, int h, const WorldRamps& r, int seed, bool dark) {
     }
   }
   for (int x = static_cast<int>(w * 0.2f); x < static_cast<int>(w * 0.8f); x += 3) wp.FillRect(x, static_cast<int>(h * 0.5f) - 2, 2, 2, MASK);
-  IndexedImage out = Shaded(hill, r.foliage, 3);
-  Over(out, Shaded(walls, r.far, 2));
+  IndexedImage out = WorldShapes::Shaded(hill, r.foliage, 3);
+  Over(out, WorldShapes::Shaded(walls, r.far, 2));
   // Lit windows and the gate.
   for (const Tower& t : towers) {
     const int x = static_cast<int>(w * t.x);
     for (int k = 0; k < 3; ++k) {
       const int y = base - static_cast<int>(h * t.height) + 5 + k * 7;
-      if (y < base - 4 && Noise(k, 26, seed + x, 4) != 0) Painter(out).FillRect(x - 1, y, 2, 3, r.accent.At(dark ? 1 : 0));
+      if (y < base - 4 && WorldShapes::Noise(k, 26, seed + x, 4) != 0) Painter(out).FillRect(x - 1, y, 2, 3, r.accent.At(dark ? 1 : 0));
     }
   }
   Painter(out).FillEllipse(w * 0.5f, static_cast<float>(base), 3.0f, 5.0f, r.far.Darkest());
@@ -126,16 +117,16 @@ IndexedImage MoonTower(int w, int h, const WorldRamps& r, int seed) {
   tp.FillRect(tx, static_cast<int>(h * 0.25f), tw, h - static_cast<int>(h * 0.25f), MASK);
   tp.FillRect(tx - 3, h - 6, tw + 6, 6, MASK);
   for (int x = tx; x < tx + tw; ++x) {
-    const int cut = Noise(x, 27, seed, 7);
+    const int cut = WorldShapes::Noise(x, 27, seed, 7);
     for (int y = static_cast<int>(h * 0.25f); y < h * 0.25f + cut; ++y) tower.Set(x, y, 0);
   }
-  IndexedImage out = Shaded(moon, r.snow, 5);
+  IndexedImage out = WorldShapes::Shaded(moon, r.snow, 5);
   // Craters on the moon.
   for (int i = 0; i < 5; ++i) {
-    const float cx = w * (0.5f + 0.25f * Noise01(i, 28, seed)), cy = h * (0.15f + 0.3f * Noise01(i, 29, seed));
+    const float cx = w * (0.5f + 0.25f * WorldShapes::Noise01(i, 28, seed)), cy = h * (0.15f + 0.3f * WorldShapes::Noise01(i, 29, seed));
     if (moon.IsOpaque(static_cast<int>(cx), static_cast<int>(cy))) Painter(out).FillEllipse(cx, cy, 2.0f, 1.5f, r.snow.At(2));
   }
-  Over(out, Shaded(tower, r.far, 2));
+  Over(out, WorldShapes::Shaded(tower, r.far, 2));
   Painter(out).FillRect(tx + tw / 2 - 1, static_cast<int>(h * 0.5f), 2, 4, r.accent.At(0));
   return out;
 }
@@ -151,13 +142,13 @@ IndexedImage Temple(int w, int h, const WorldRamps& r, int seed) {
   const int top = static_cast<int>(h * 0.3f);
   for (int i = 0; i < cols; ++i) {
     const int x = 6 + i * (w - 12 - colW) / (cols - 1);
-    const int broken = i == 3 ? Noise(i, 30, seed, h / 3) + h / 6 : 0;
+    const int broken = i == 3 ? WorldShapes::Noise(i, 30, seed, h / 3) + h / 6 : 0;
     p.FillRect(x, top + broken, colW, h - 7 - top - broken, MASK);
   }
   p.FillRect(3, top - 4, static_cast<int>(w * 0.62f), 4, MASK);
   const Vec2 pediment[] = {{3.0f, top - 4.0f}, {w * 0.5f, 2.0f}, {w * 0.65f, top - 4.0f - (top - 6) * 0.3f}, {w * 0.65f, top - 4.0f}};
   p.FillPolygon(pediment, MASK);
-  IndexedImage out = Shaded(mask, r.far, 2);
+  IndexedImage out = WorldShapes::Shaded(mask, r.far, 2);
   return out;
 }
 

@@ -13,18 +13,6 @@ namespace {
 
 constexpr uint8_t MASK = 1;
 
-/// A random-looking number in [0, n) for (x, y, seed).
-int Noise(int x, int y, int seed, int n) { return n > 0 ? static_cast<int>(WorldShapes::Hash(x, y, seed) % static_cast<uint32_t>(n)) : 0; }
-
-/// A float in [0, 1) for (x, y, seed).
-float Noise01(int x, int y, int seed) { return static_cast<float>(WorldShapes::Hash(x, y, seed) & 0xFFFF) / 65536.0f; }
-
-IndexedImage Shaded(const IndexedImage& mask, const Ramp& ramp, int radius = 3) {
-  IndexedImage out(mask.Width(), mask.Height());
-  WorldShapes::ShadeMask(mask, out, ramp, radius);
-  return out;
-}
-
 /// Copies the opaque pixels of `layer` over `base`.
 void Over(IndexedImage& base, const IndexedImage& layer) { base.Blit(layer, 0, 0); }
 
@@ -55,18 +43,18 @@ IndexedImage Tree(int w, int h, const WorldRamps& r, int seed, bool giant) {
   c.FillEllipse(cx, crownY, crownR * 0.8f, crownR * 0.72f, MASK);
   const int balls = giant ? 11 : 7;
   for (int i = 0; i < balls; ++i) {
-    const float a = 2.0f * math::PI * (static_cast<float>(i) + 0.5f * Noise01(i, 1, seed)) / static_cast<float>(balls);
-    const float rad = crownR * (0.38f + 0.12f * Noise01(i, 3, seed));
+    const float a = 2.0f * math::PI * (static_cast<float>(i) + 0.5f * WorldShapes::Noise01(i, 1, seed)) / static_cast<float>(balls);
+    const float rad = crownR * (0.38f + 0.12f * WorldShapes::Noise01(i, 3, seed));
     const float bx = cx + std::cos(a) * (crownR - rad) * 1.05f;
     const float by = crownY + std::sin(a) * (crownR - rad) * 0.85f;
     c.FillEllipse(bx, by, rad, rad * 0.9f, MASK);
   }
   const float crownH = crownY + crownR;
-  IndexedImage out = Shaded(trunk, r.wood, 2);
-  Over(out, Shaded(crown, r.foliage, giant ? 4 : 3));
+  IndexedImage out = WorldShapes::Shaded(trunk, r.wood, 2);
+  Over(out, WorldShapes::Shaded(crown, r.foliage, giant ? 4 : 3));
   // Leaf clusters: a few darker dabs inside the crown.
   for (int i = 0; i < balls * 3; ++i) {
-    const int x = Noise(i, 7, seed, w), y = Noise(i, 8, seed, static_cast<int>(crownH));
+    const int x = WorldShapes::Noise(i, 7, seed, w), y = WorldShapes::Noise(i, 8, seed, static_cast<int>(crownH));
     (void)cx;
     if (crown.IsOpaque(x, y) && crown.IsOpaque(x + 1, y + 1) && crown.IsOpaque(x - 1, y - 1)) out.Set(x, y, r.foliage.At(2));
   }
@@ -79,7 +67,7 @@ IndexedImage Pine(int w, int h, const WorldRamps& r, int seed) {
   Painter t(trunk), c(crown);
   const float cx = w * 0.5f;
   t.FillRect(static_cast<int>(cx) - 1, h - h / 6, 3, h / 6, MASK);
-  const int tiers = 3 + Noise(0, 0, seed, 2);
+  const int tiers = 3 + WorldShapes::Noise(0, 0, seed, 2);
   for (int i = 0; i < tiers; ++i) {
     const float top = h * (0.08f + 0.22f * static_cast<float>(i) / static_cast<float>(tiers));
     const float bottom = h * (0.38f + 0.5f * static_cast<float>(i + 1) / static_cast<float>(tiers));
@@ -87,8 +75,8 @@ IndexedImage Pine(int w, int h, const WorldRamps& r, int seed) {
     const Vec2 tier[] = {{cx, top}, {cx + half, bottom}, {cx + half * 0.3f, bottom - 2.0f}, {cx - half * 0.3f, bottom - 2.0f}, {cx - half, bottom}};
     c.FillPolygon(tier, MASK);
   }
-  IndexedImage out = Shaded(trunk, r.wood, 1);
-  Over(out, Shaded(crown, r.foliage, 2));
+  IndexedImage out = WorldShapes::Shaded(trunk, r.wood, 1);
+  Over(out, WorldShapes::Shaded(crown, r.foliage, 2));
   return out;
 }
 
@@ -98,13 +86,13 @@ IndexedImage Bush(int w, int h, const Ramp& ramp, int seed) {
   Painter p(mask);
   const int balls = 3;
   for (int i = 0; i < balls; ++i) {
-    const float bx = w * (0.28f + 0.22f * static_cast<float>(i)) + (Noise01(i, 4, seed) - 0.5f) * 3.0f;
-    const float rad = h * (0.45f + 0.15f * Noise01(i, 5, seed)) * (i == 1 ? 1.15f : 1.0f);
+    const float bx = w * (0.28f + 0.22f * static_cast<float>(i)) + (WorldShapes::Noise01(i, 4, seed) - 0.5f) * 3.0f;
+    const float rad = h * (0.45f + 0.15f * WorldShapes::Noise01(i, 5, seed)) * (i == 1 ? 1.15f : 1.0f);
     p.FillEllipse(bx, h - rad * 0.8f, std::min(rad * 1.1f, w * 0.3f), rad, MASK);
   }
   p.FillRect(0, h - 1, w, 1, 0);
   p.FillRect(static_cast<int>(w * 0.15f), h - 2, static_cast<int>(w * 0.7f), 2, MASK);
-  return Shaded(mask, ramp, 3);
+  return WorldShapes::Shaded(mask, ramp, 3);
 }
 
 /// An irregular boulder.
@@ -114,16 +102,16 @@ IndexedImage Rock(int w, int h, const Ramp& ramp, int seed) {
   const int n = 7;
   for (int i = 0; i < n; ++i) {
     const float a = math::PI * static_cast<float>(i) / static_cast<float>(n - 1);
-    const float k = 0.75f + 0.25f * Noise01(i, 6, seed);
+    const float k = 0.75f + 0.25f * WorldShapes::Noise01(i, 6, seed);
     points.push_back({w * 0.5f - std::cos(a) * w * 0.5f * k, h - std::sin(a) * h * k});
   }
   Painter(mask).FillPolygon(points, MASK);
-  IndexedImage out = Shaded(mask, ramp, 3);
+  IndexedImage out = WorldShapes::Shaded(mask, ramp, 3);
   // A crack.
-  int x = static_cast<int>(w * (0.35f + 0.3f * Noise01(0, 9, seed))), y = static_cast<int>(h * 0.35f);
+  int x = static_cast<int>(w * (0.35f + 0.3f * WorldShapes::Noise01(0, 9, seed))), y = static_cast<int>(h * 0.35f);
   for (int i = 0; i < h / 3; ++i) {
     if (mask.IsOpaque(x, y) && mask.IsOpaque(x + 1, y)) out.Set(x, y, ramp.At(ramp.Count() - 1));
-    x += Noise(i, 10, seed, 3) - 1;
+    x += WorldShapes::Noise(i, 10, seed, 3) - 1;
     ++y;
   }
   return out;
@@ -140,15 +128,15 @@ IndexedImage DeadTree(int w, int h, const Ramp& ramp, int seed) {
   for (int i = 0; i < branches; ++i) {
     const int side = i % 2 == 0 ? -1 : 1;
     const int y0 = h / 3 + i * (h / 8);
-    const int x1 = cx + side * (w / 3 + Noise(i, 11, seed, w / 6 + 1));
-    const int y1 = y0 - h / 5 - Noise(i, 12, seed, h / 8 + 1);
+    const int x1 = cx + side * (w / 3 + WorldShapes::Noise(i, 11, seed, w / 6 + 1));
+    const int y1 = y0 - h / 5 - WorldShapes::Noise(i, 12, seed, h / 8 + 1);
     p.Line(cx, y0, x1, y1, MASK);
     p.Line(cx, y0 + 1, x1, y1 + 1, MASK);
     p.Line(x1, y1, x1 + side * 2, y1 - 3, MASK);
   }
   p.Line(cx, h / 3, cx + 1, 1, MASK);
   p.Line(cx + 1, h / 3, cx + 2, 2, MASK);
-  return Shaded(mask, ramp, 1);
+  return WorldShapes::Shaded(mask, ramp, 1);
 }
 
 /// A fluted column, broken off at the top.
@@ -160,10 +148,10 @@ IndexedImage Column(int w, int h, const Ramp& ramp, int seed) {
   p.FillRect(0, h - 3, w, 3, MASK);                  // base
   p.FillRect(left, 3, shaft, h - 6, MASK);           // shaft
   for (int x = left; x < left + shaft; ++x) {        // jagged break
-    const int cut = Noise(x, 13, seed, 4);
+    const int cut = WorldShapes::Noise(x, 13, seed, 4);
     for (int y = 3; y < 3 + cut; ++y) mask.Set(x, y, 0);
   }
-  IndexedImage out = Shaded(mask, ramp, 2);
+  IndexedImage out = WorldShapes::Shaded(mask, ramp, 2);
   for (int x = left + 2; x < left + shaft - 1; x += 3) {
     for (int y = 8; y < h - 4; ++y) out.Set(x, y, ramp.At(std::min(ramp.Count() - 1, 3)));
   }
@@ -176,13 +164,13 @@ IndexedImage Crystal(int w, int h, const Ramp& ramp, int seed) {
   Painter p(mask);
   for (int i = 0; i < 3; ++i) {
     const float bx = w * (0.3f + 0.2f * static_cast<float>(i));
-    const float top = i == 1 ? 0.0f : h * (0.3f + 0.2f * Noise01(i, 14, seed));
+    const float top = i == 1 ? 0.0f : h * (0.3f + 0.2f * WorldShapes::Noise01(i, 14, seed));
     const float half = w * (i == 1 ? 0.2f : 0.14f);
     const float lean = (static_cast<float>(i) - 1.0f) * w * 0.12f;
     const Vec2 shard[] = {{bx + lean, top}, {bx + half, h * 0.75f}, {bx, static_cast<float>(h)}, {bx - half, h * 0.75f}};
     p.FillPolygon(shard, MASK);
   }
-  IndexedImage out = Shaded(mask, ramp, 2);
+  IndexedImage out = WorldShapes::Shaded(mask, ramp, 2);
   for (int y = 2; y < h - 2; ++y) {  // a shine along the middle shard
     const int x = static_cast<int>(w * 0.5f - 1 + (h - y) * 0.0f);
     if (mask.IsOpaque(x, y) && y % 3 != 0) out.Set(x, y, ramp.Lightest());
@@ -197,14 +185,14 @@ IndexedImage Spire(int w, int h, const Ramp& ramp, int seed) {
   const int steps = 6;
   for (int i = 1; i <= steps; ++i) {
     const float y = h * static_cast<float>(i) / steps;
-    pts.push_back({w * 0.5f + w * 0.5f * static_cast<float>(i) / steps * (0.7f + 0.3f * Noise01(i, 15, seed)), y});
+    pts.push_back({w * 0.5f + w * 0.5f * static_cast<float>(i) / steps * (0.7f + 0.3f * WorldShapes::Noise01(i, 15, seed)), y});
   }
   for (int i = steps; i >= 1; --i) {
     const float y = h * static_cast<float>(i) / steps;
-    pts.push_back({w * 0.5f - w * 0.5f * static_cast<float>(i) / steps * (0.7f + 0.3f * Noise01(i, 16, seed)), y});
+    pts.push_back({w * 0.5f - w * 0.5f * static_cast<float>(i) / steps * (0.7f + 0.3f * WorldShapes::Noise01(i, 16, seed)), y});
   }
   Painter(mask).FillPolygon(pts, MASK);
-  return Shaded(mask, ramp, 2);
+  return WorldShapes::Shaded(mask, ramp, 2);
 }
 
 /// A clump of reeds with cattails.
@@ -212,13 +200,13 @@ IndexedImage Reeds(int w, int h, const WorldRamps& r, int seed) {
   IndexedImage mask(w, h), heads(w, h);
   Painter p(mask), q(heads);
   for (int x = 1; x < w - 1; x += 2) {
-    const int top = Noise(x, 17, seed, h / 2);
-    const int lean = Noise(x, 18, seed, 3) - 1;
+    const int top = WorldShapes::Noise(x, 17, seed, h / 2);
+    const int lean = WorldShapes::Noise(x, 18, seed, 3) - 1;
     p.Line(x, h - 1, x + lean, top + 2, MASK);
-    if (Noise(x, 19, seed, 3) == 0) q.FillRect(x + lean, top, 1, 4, MASK);
+    if (WorldShapes::Noise(x, 19, seed, 3) == 0) q.FillRect(x + lean, top, 1, 4, MASK);
   }
-  IndexedImage out = Shaded(mask, r.foliage, 1);
-  Over(out, Shaded(heads, r.wood, 1));
+  IndexedImage out = WorldShapes::Shaded(mask, r.foliage, 1);
+  Over(out, WorldShapes::Shaded(heads, r.wood, 1));
   return out;
 }
 
@@ -230,10 +218,10 @@ IndexedImage Mushroom(int w, int h, const WorldRamps& r, int seed) {
   for (int y = static_cast<int>(h * 0.42f); y < h; ++y) {
     for (int x = 0; x < w; ++x) cap.Set(x, y, 0);
   }
-  IndexedImage out = Shaded(stem, r.snow, 1);
-  Over(out, Shaded(cap, r.accent, 3));
+  IndexedImage out = WorldShapes::Shaded(stem, r.snow, 1);
+  Over(out, WorldShapes::Shaded(cap, r.accent, 3));
   for (int i = 0; i < 4; ++i) {
-    const int x = static_cast<int>(w * (0.25f + 0.17f * i)), y = static_cast<int>(h * 0.2f) + Noise(i, 20, seed, 3);
+    const int x = static_cast<int>(w * (0.25f + 0.17f * i)), y = static_cast<int>(h * 0.2f) + WorldShapes::Noise(i, 20, seed, 3);
     if (cap.IsOpaque(x, y) && cap.IsOpaque(x + 1, y + 1)) {
       out.Set(x, y, r.snow.Lightest());
       out.Set(x + 1, y, r.snow.Lightest());
@@ -248,12 +236,24 @@ IndexedImage Stump(int w, int h, const Ramp& ramp) {
   Painter p(mask);
   p.FillRect(2, 2, w - 4, h - 2, MASK);
   p.FillRect(0, h - 3, w, 3, MASK);
-  IndexedImage out = Shaded(mask, ramp, 2);
+  IndexedImage out = WorldShapes::Shaded(mask, ramp, 2);
   Painter(out).FillRect(3, 2, w - 6, 1, ramp.Lightest());
   return out;
 }
 
 }  // namespace
+
+int WorldShapes::Noise(int x, int y, int seed, int n) {
+  return n > 0 ? static_cast<int>(Hash(x, y, seed) % static_cast<uint32_t>(n)) : 0;
+}
+
+float WorldShapes::Noise01(int x, int y, int seed) { return static_cast<float>(Hash(x, y, seed) & 0xFFFF) / 65536.0f; }
+
+IndexedImage WorldShapes::Shaded(const IndexedImage& mask, const Ramp& ramp, int radius) {
+  IndexedImage out(mask.Width(), mask.Height());
+  ShadeMask(mask, out, ramp, radius);
+  return out;
+}
 
 uint32_t WorldShapes::Hash(int x, int y, int seed) {
   uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ static_cast<uint32_t>(seed) * 0xCB1AB31Fu;
@@ -296,7 +296,7 @@ IndexedImage WorldShapes::GroundTile(int width, int height, const WorldRamps& r,
   Painter p(img);
   for (int x = 0; x < width; ++x) {
     // The fringe depends on the column only, so every variant meets every other the same way.
-    const int depth = surfaceDepth + Noise(x, 0, seed, fringe + 1);
+    const int depth = surfaceDepth + WorldShapes::Noise(x, 0, seed, fringe + 1);
     for (int y = 0; y < height; ++y) {
       uint8_t c;
       if (y == 0) {
@@ -331,12 +331,12 @@ IndexedImage WorldShapes::GroundTile(int width, int height, const WorldRamps& r,
   } else if (pattern == "cracks") {
     // One thin seam glowing from below wanders down through the middle of the tile; a short branch
     // splits off it on some tiles.
-    int x = 5 + Noise(0, variant, seed + 3, width - 10);
-    const int top = surfaceDepth + 3 + Noise(1, variant, seed, 4), bottom = height - 3 - Noise(2, variant, seed, 5);
+    int x = 5 + WorldShapes::Noise(0, variant, seed + 3, width - 10);
+    const int top = surfaceDepth + 3 + WorldShapes::Noise(1, variant, seed, 4), bottom = height - 3 - WorldShapes::Noise(2, variant, seed, 5);
     for (int y = top; y < bottom; ++y) {
       const bool glow = (y - top) % 5 == 2 || y > bottom - 3;
       img.Set(x, y, r.accent.At(glow ? 1 : 3));
-      if (Noise(y, 3 + 10 * variant, seed, 3) == 0) x = std::clamp(x + (Noise(y, 4, seed, 2) == 0 ? -1 : 1), 3, width - 4);
+      if (WorldShapes::Noise(y, 3 + 10 * variant, seed, 3) == 0) x = std::clamp(x + (WorldShapes::Noise(y, 4, seed, 2) == 0 ? -1 : 1), 3, width - 4);
       if (variant == 1 && y == top + 4) {
         for (int k = 1; k <= 3; ++k) img.Set(x + k, y + k, r.accent.At(3));
       }
@@ -351,14 +351,14 @@ IndexedImage WorldShapes::GroundTile(int width, int height, const WorldRamps& r,
   }
   // Stones in the soil, kept off the tile's side columns.
   for (int k = 0; k < speckles; ++k) {
-    const int sx = 3 + Noise(k, 31 + variant, seed, width - 6);
-    const int sy = surfaceDepth + 3 + Noise(k, 41 + variant, seed, std::max(1, height - surfaceDepth - 6));
-    const float rx = 1.5f + Noise(k, 51 + variant, seed, 2) * 0.6f;
+    const int sx = 3 + WorldShapes::Noise(k, 31 + variant, seed, width - 6);
+    const int sy = surfaceDepth + 3 + WorldShapes::Noise(k, 41 + variant, seed, std::max(1, height - surfaceDepth - 6));
+    const float rx = 1.5f + WorldShapes::Noise(k, 51 + variant, seed, 2) * 0.6f;
     p.ShadeEllipse(sx + 0.5f, sy + 0.5f, rx, 1.0f, r.rock);
     img.Set(sx, sy + 1, r.body.Darkest());
   }
   // A few light dots on the surface.
-  for (int k = 0; k < 2 + variant; ++k) img.Set(2 + Noise(k, 61 + variant, seed, width - 4), 1, r.surface.At(0));
+  for (int k = 0; k < 2 + variant; ++k) img.Set(2 + WorldShapes::Noise(k, 61 + variant, seed, width - 4), 1, r.surface.At(0));
   return img;
 }
 
@@ -367,7 +367,7 @@ IndexedImage WorldShapes::EndTile(const IndexedImage& ground, const WorldRamps& 
   IndexedImage stone(img.Width(), img.Height());
   Painter(stone).FillRect(img.Width() / 2 - 3, 2, 6, 9, MASK);
   Painter(stone).FillEllipse(img.Width() * 0.5f, 2.5f, 3.0f, 2.0f, MASK);
-  IndexedImage shaded = Shaded(stone, r.rock, 2);
+  IndexedImage shaded = WorldShapes::Shaded(stone, r.rock, 2);
   Painter(shaded).Outline(r.outline);
   // A notch cut in the stone marks the border.
   shaded.Set(img.Width() / 2 - 1, 5, r.rock.Darkest());
@@ -410,7 +410,7 @@ IndexedImage WorldShapes::PitTile(int width, int height, const WorldRamps& r, in
     p.FillPolygon(spike, MASK);
   }
   p.FillRect(0, base, width, height - base, MASK);
-  img = Shaded(spikes, r.rock, 1);
+  img = WorldShapes::Shaded(spikes, r.rock, 1);
   Painter q(img);
   q.FillRect(0, base, width, height - base, r.body.Darkest());
   // The outline only above the spikes: the tile's sides continue into the next pit tile.
@@ -471,7 +471,7 @@ IndexedImage WorldShapes::Cloud(const std::string& kind, int w, int h, const Ram
     p.FillEllipse(w * 0.62f, h * 0.42f, w * 0.12f, h * 0.3f, MASK);
   } else {
     for (int i = 0; i < 4; ++i) {
-      p.FillEllipse(w * (0.2f + 0.2f * i), h * (0.5f + 0.15f * (Noise01(i, 32, seed) - 0.5f)), w * 0.14f, h * 0.3f, MASK);
+      p.FillEllipse(w * (0.2f + 0.2f * i), h * (0.5f + 0.15f * (WorldShapes::Noise01(i, 32, seed) - 0.5f)), w * 0.14f, h * 0.3f, MASK);
     }
   }
   // White on top, the paper shade on the underside, ordered-dithered between them.

@@ -28,6 +28,12 @@ class WorldShapes {
  public:
   /// Deterministic noise: a well-mixed number for (x, y, seed).
   static uint32_t Hash(int x, int y, int seed);
+  /// A random-looking number in [0, n) for (x, y, seed); 0 when n is 0 or less.
+  static int Noise(int x, int y, int seed, int n);
+  /// A float in [0, 1) for (x, y, seed).
+  static float Noise01(int x, int y, int seed);
+  /// The shaded picture of `mask` (ShadeMask into a new image of its size).
+  static IndexedImage Shaded(const IndexedImage& mask, const Ramp& ramp, int radius = 3);
 
   /// Shades every opaque pixel of `mask` into `target` with a ramp, from a surface normal estimated from
   /// the shape's edges within `radius` pixels: edges facing the light catch the highlight, the others

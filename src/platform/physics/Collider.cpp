@@ -104,4 +104,11 @@ void Collider::ApplyShapeChange() {
   }
 }
 
+void DisableCollidersInHierarchy(Entity& root) {
+  for (const auto& component : root.Components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) collider->SetEnabled(false);
+  }
+  for (Entity* child : root.Children()) DisableCollidersInHierarchy(*child);
+}
+
 }  // namespace grondel

@@ -106,4 +106,8 @@ class Collider : public Component {
   bool badShapeReported_ = false;
 };
 
+/// Disables every collider of the entity and of all its children, depth first without gathering them into
+/// a list, so that it may run inside a physics step (a kill, a collected bonus).
+void DisableCollidersInHierarchy(Entity& root);
+
 }  // namespace grondel
