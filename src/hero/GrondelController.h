@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/FuryEyes.h"
 #include "hero/FollowingColor.h"
 #include "hero/GrondelAnim.h"
 #include "hero/GrondelDialog.h"
@@ -157,6 +158,8 @@ class GrondelController : public Component {
   /// Its r, g, b are replaced at set-up by furyEnemiesColor2, which may exceed 1.
   Color furyEnemiesColor{1.5f, 0.0f, 0.0f, 1.0f};
   Vec3 furyEnemiesColor2{1.5f, 0.0f, 0.0f};
+  /// The eyes in the sky during fury; optional.
+  Ref<FuryEyes> furyEyes;
   /// One of them is played at random per ground attack.
   std::vector<AudioClip*> groundAttacksSfx;
   AudioClip* jumpSfx = nullptr;
@@ -277,6 +280,43 @@ class GrondelController : public Component {
   bool CanDestructNonDestructable() const;
   float GetDestructionForce() const;
   void SetFuryChargeParticlesRadius(float radius);
+
+  // Lives.
+  /// Icon i of `livesIcons` shows exactly when i < lives.
+  void SetLivesDisplay(int lives);
+
+  // The fury's particle effects. Each does nothing without its particle system, except
+  // UpdateFuryChargeParticlesVelocity, which expects the charge particles whenever the world speed changes.
+  void StartFuryFx();
+  void SetFuryFxSizeCurve(float startSize, float endSize);
+  void DisableFuryFxSizeCurve();
+  void UpdateFuryFxParticlesEmissionRate(float rate);
+  void UpdateFuryFxProperties(float radius, float size);
+  void StopFuryFx();
+  void UpdateFuryFxParticlesForce();
+  void StartFuryChargeParticles();
+  void StopFuryChargeParticles();
+  void UpdateFuryChargeParticlesVelocity();
+  void ResetFuryChargeParticlesHorizontalVelocity();
+  void SetFuryChargeParticlesIntensity(float intensity);
+
+  // The end of a run.
+  /// The end-of-run work, once per hero life, from the Enter of whichever end state comes first: the fury
+  /// effects stop, the attack ends, GameController.OnGameOver(finalEnemyKilled), the game-over animation,
+  /// and with `withAfterGameOverAnimation` the after-game-over animation scheduled after its delay.
+  void CommonGameOver(bool withAfterGameOverAnimation);
+  /// Scheduled by name: the end animation after a victory, the after-game-over animation otherwise.
+  void AfterGameOver();
+  void CancelAfterGameOverAnimation();
+  /// The last, enlarged blow: a ground attack when grounded, a double-jump attack in the air.
+  void PerformFinalHit();
+  void FinalGroundAttack(float hitCheckRadiusMultiplier);
+  void FinalDoubleJumpAttack(float hitCheckRadiusMultiplier);
+  /// Breaks every enemy and obstacle within `radius` of the weapon; true when any target was found.
+  bool CheckFinalHit(bool groundAttack, float radius);
+  /// A projectile that reaches the hero after the run ended breaks on him.
+  void DestoyProjectileOnBodyTrigger(Collider& collider);
+  bool IsCommonGameOverCalled() const { return commonGameOverCalled; }
 
   // --- what the states and tests read ----------------------------------------------------------------
 

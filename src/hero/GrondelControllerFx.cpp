@@ -3,6 +3,7 @@
 #include "hero/GrondelController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Entity.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -44,6 +45,7 @@ void GrondelController::Describe(TypeBuilder<GrondelController>& t) {
       .Field("furySkyColor", &GrondelController::furySkyColor)
       .Field("furyEnemiesColor", &GrondelController::furyEnemiesColor)
       .Field("furyEnemiesColor2", &GrondelController::furyEnemiesColor2)
+      .Field("furyEyes", &GrondelController::furyEyes)
       .Field("groundAttacksSfx", &GrondelController::groundAttacksSfx)
       .Field("jumpSfx", &GrondelController::jumpSfx)
       .Field("doubleJumpSfx", &GrondelController::doubleJumpSfx)
@@ -70,6 +72,7 @@ void GrondelController::Describe(TypeBuilder<GrondelController>& t) {
   t.Operation("OnRollAnimationFinished", &GrondelController::OnRollAnimationFinished);
   t.Operation("MoveToBasePositionX", &GrondelController::MoveToBasePositionX);
   t.Operation("OnIdle2AnimationFinished", &GrondelController::OnIdle2AnimationFinished);
+  t.Operation("AfterGameOver", &GrondelController::AfterGameOver);
 }
 GRONDEL_REGISTER_COMPONENT(GrondelController);
 
@@ -86,5 +89,30 @@ void GrondelController::AllocateFuryChargeParticlesBuffer() {
 void GrondelController::SetFuryChargeParticlesRadius(float radius) {
   if (ParticleSystem* charge = furyChargeParticles.Get()) charge->shape.radius = radius;
 }
+
+}  // namespace grondel
+
+namespace grondel {
+
+void GrondelController::SetLivesDisplay(int lives) {
+  for (size_t i = 0; i < livesIcons.size(); ++i) {
+    if (Entity* icon = livesIcons[i].Get()) icon->SetActive(static_cast<int>(i) < lives);
+  }
+}
+
+// ---- the fury's particle effects ----
+
+void GrondelController::StartFuryFx() {}
+void GrondelController::SetFuryFxSizeCurve(float, float) {}
+void GrondelController::DisableFuryFxSizeCurve() {}
+void GrondelController::UpdateFuryFxParticlesEmissionRate(float) {}
+void GrondelController::UpdateFuryFxProperties(float, float) {}
+void GrondelController::StopFuryFx() {}
+void GrondelController::UpdateFuryFxParticlesForce() {}
+void GrondelController::StartFuryChargeParticles() {}
+void GrondelController::StopFuryChargeParticles() {}
+void GrondelController::UpdateFuryChargeParticlesVelocity() {}
+void GrondelController::ResetFuryChargeParticlesHorizontalVelocity() {}
+void GrondelController::SetFuryChargeParticlesIntensity(float) {}
 
 }  // namespace grondel

@@ -5,6 +5,7 @@
 #include "audio/AudioController.h"
 #include "game/GameController.h"
 #include "platform/core/Entity.h"
+#include "progress/EnvironmentType.h"
 #include "world/CameraController.h"
 
 namespace grondel {
@@ -13,10 +14,9 @@ namespace {
 
 GameController* Game() { return GameController::instance; }
 AudioController* Audio() { return AudioController::instance; }
-/// The enemy a collider belongs to: on the entity itself or on one of its parents (weapons, shields).
-EnemyController* EnemyOf(Entity& e) { return e.GetComponentInParent<EnemyController>(); }
-
 }  // namespace
+
+EnemyController* GrondelLinks::EnemyOf(Entity& e) { return e.GetComponentInParent<EnemyController>(); }
 
 bool GrondelLinks::HasGame() { return Game() != nullptr; }
 
@@ -50,6 +50,32 @@ void GrondelLinks::OnObstacleDestroyed(const ObstacleController& obstacle) {
   if (GameController* game = Game()) game->OnObstacleDestroyed(obstacle);
 }
 
+void GrondelLinks::OnCoinsCollected(int coins) {
+  if (GameController* game = Game()) game->OnCoinsCollected(coins);
+}
+
+void GrondelLinks::OnSurvivedDeadlyCollision() {
+  if (GameController* game = Game()) game->OnSurvivedDeadlyCollision();
+}
+
+void GrondelLinks::OnGameOver(bool finalEnemyKilled) {
+  if (GameController* game = Game()) game->OnGameOver(finalEnemyKilled);
+}
+
+void GrondelLinks::OnFury(bool enabled) {
+  if (GameController* game = Game()) game->OnFury(enabled);
+}
+
+void GrondelLinks::SetSpeedMod(float speedMod) {
+  if (GameController* game = Game()) game->SetSpeedMod(speedMod);
+}
+
+AudioClip* GrondelLinks::CurrentTrapSfx() {
+  const GameController* game = Game();
+  const EnvironmentType* environment = game ? game->GetCurrentEnvironment() : nullptr;
+  return environment ? environment->trapSfx : nullptr;
+}
+
 void GrondelLinks::PlayVoiceSfx(AudioClip* clip, bool highPriority) {
   if (AudioController* audio = Audio()) audio->PlayGrondelVoiceSfx(clip, highPriority);
 }
@@ -62,6 +88,26 @@ void GrondelLinks::PlayFxSfx(AudioClip* clip) {
   if (AudioController* audio = Audio()) audio->PlayGrondelFxSfx(clip);
 }
 
+void GrondelLinks::PlayMiscSfx(AudioClip* clip) {
+  if (AudioController* audio = Audio()) audio->PlayGrondelMiscSfx(clip);
+}
+
+void GrondelLinks::PlayLoop2Sfx(AudioClip* clip, float pitch) {
+  if (AudioController* audio = Audio()) audio->PlayGrondelLoop2Sfx(clip, pitch);
+}
+
+void GrondelLinks::SetLoop2SfxVolume(float volume) {
+  if (AudioController* audio = Audio()) audio->SetGrondelLoop2SfxVolume(volume);
+}
+
+void GrondelLinks::StopLoop2Sfx() {
+  if (AudioController* audio = Audio()) audio->StopGrondelLoop2Sfx();
+}
+
+void GrondelLinks::PlayMusic(int index) {
+  if (AudioController* audio = Audio()) audio->PlayMusic(index);
+}
+
 void GrondelLinks::PlayLoop1Sfx(AudioClip* clip, float pitch) {
   if (AudioController* audio = Audio()) audio->PlayGrondelLoop1Sfx(clip, pitch);
 }
@@ -72,6 +118,22 @@ void GrondelLinks::StopLoop1Sfx() {
 
 void GrondelLinks::DownShake() {
   if (CameraController* camera = CameraController::instance) camera->DownShake();
+}
+
+void GrondelLinks::StartFuryShake() {
+  if (CameraController* camera = CameraController::instance) camera->StartFuryShake();
+}
+
+void GrondelLinks::StopFuryShake() {
+  if (CameraController* camera = CameraController::instance) camera->StopFuryShake();
+}
+
+void GrondelLinks::SetGlobalColors(Color global, Color sky, Color enemies, float time) {
+  CameraController* camera = CameraController::instance;
+  if (!camera) return;
+  camera->SetGlobalColor(global, time);
+  camera->SetGlobalSkyColor(sky, time);
+  camera->SetGlobalEnemyColor(enemies, time);
 }
 
 bool GrondelLinks::IsFinalEnemy(Entity& enemy) {

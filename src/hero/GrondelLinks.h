@@ -8,6 +8,7 @@ namespace grondel {
 
 class AudioClip;
 class Entity;
+class EnemyController;
 class ObstacleController;
 
 /// What the hero asks of the rest of the main scene: the game controller's state of play and world
@@ -33,16 +34,39 @@ struct GrondelLinks {
   static void OnEnemyDestroyed(Entity& enemy);
   /// Pays the obstacle's coins through the multiplier.
   static void OnObstacleDestroyed(const ObstacleController& obstacle);
+  /// Coins of a bonus, through the combo multiplier.
+  static void OnCoinsCollected(int coins);
+  /// A deadly contact cost a life: the combo multiplier drops to 0.
+  static void OnSurvivedDeadlyCollision();
+  /// The run is over: the world stops, the file is saved, the victory or game-over text shows.
+  static void OnGameOver(bool finalEnemyKilled);
+  static void OnFury(bool enabled);
+  /// The fury's multiplier of the world speed (1 outside fury).
+  static void SetSpeedMod(float speedMod);
+  /// The pit sound of the environment the hero runs in; null without one.
+  static AudioClip* CurrentTrapSfx();
 
   // The hero's sound channels.
   static void PlayVoiceSfx(AudioClip* clip, bool highPriority);
   static void PlayRandomVoiceSfx(const std::vector<AudioClip*>& clips, bool highPriority);
   static void PlayFxSfx(AudioClip* clip);
+  static void PlayMiscSfx(AudioClip* clip);
   static void PlayLoop1Sfx(AudioClip* clip, float pitch);
   static void StopLoop1Sfx();
+  /// Loop channel 2 carries the immortality sound.
+  static void PlayLoop2Sfx(AudioClip* clip, float pitch);
+  static void SetLoop2SfxVolume(float volume);
+  static void StopLoop2Sfx();
+  /// 0 menu, 1 run, 2 fury.
+  static void PlayMusic(int index);
 
   /// The camera's short shake when a dive lands.
   static void DownShake();
+  /// The fury's continuous shake.
+  static void StartFuryShake();
+  static void StopFuryShake();
+  /// The shader-wide colours, eased over `time` seconds.
+  static void SetGlobalColors(Color global, Color sky, Color enemies, float time);
 
   // What an enemy or obstacle says to the hero's hits.
   static bool IsFinalEnemy(Entity& enemy);
@@ -52,6 +76,8 @@ struct GrondelLinks {
   static bool CanEnemyBeAttacked(Entity& enemy, bool fromGround);
   /// The enemy is killed: it breaks where it stands (`staticHit`) or flies apart away from `position`.
   static void EnemyTakeHit(Entity& enemy, Vec2 position, float destructionForce, bool staticHit);
+  /// The enemy controller of a collider's entity: on itself or on a parent (weapons, shields); or null.
+  static EnemyController* EnemyOf(Entity& entity);
 };
 
 }  // namespace grondel

@@ -1,6 +1,7 @@
 #include "progress/EnvironmentType.h"
 
 #include "platform/data/FieldCodec.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/render/Sprite.h"
 
 namespace grondel {
@@ -21,6 +22,7 @@ void EnvironmentType::Describe(TypeBuilder<EnvironmentType>& t) {
       .Field("endSprite", &EnvironmentType::endSprite)
       .Field("length", &EnvironmentType::length, 0, MAX_TILES)
       .Field("traps", &EnvironmentType::traps)
+      .Field("trapSfx", &EnvironmentType::trapSfx)
       .Field("trapStartSprite", &EnvironmentType::trapStartSprite)
       .Field("trapEndSprite", &EnvironmentType::trapEndSprite)
       .Field("trapSprites", &EnvironmentType::trapSprites)

@@ -10,6 +10,7 @@
 
 namespace grondel {
 
+class AudioClip;
 class Sprite;
 class Template;
 
@@ -50,6 +51,8 @@ struct EnvironmentType {
   int cumulatedLength = 0;
   /// Pits, in increasing order of start.
   std::vector<Trap> traps;
+  /// Heard when the hero falls into one of its pits for good.
+  AudioClip* trapSfx = nullptr;
   /// The edge tiles before and after a pit.
   Sprite* trapStartSprite = nullptr;
   Sprite* trapEndSprite = nullptr;

@@ -19,7 +19,17 @@ void RunningState::Enter() {
   GrondelController& c = controller;
   godMode = c.godMode;
   c.anim.Run();
+  c.StartFuryChargeParticles();
+  hasFury = c.stats.hasFury;
+  if (hasFury) {
+    ResetFuryCharge();
+    ShowFuryProgress();
+  } else {
+    HideFuryProgress();
+  }
   lives = c.stats.lives;
+  UpdateLives();
+  sr = c.GetComponent<SpriteRenderer>();
   PlayFootstepsSfx();
 }
 
@@ -27,7 +37,12 @@ void RunningState::FrameStep() {
   if (GrondelLinks::IsGamePaused()) return;
   UpdateInput();
   UpdateLastHitDistance();
+  UpdateWeaponTrigger();
+  // The pending strike may have ended the run: the rest of this step belongs to the running state.
+  if (controller.GetState() != this) return;
+  UpdateFury();
   controller.UpdateAttack();
+  UpdateImmortality();
   controller.CommonUpdate();
 }
 
@@ -53,6 +68,8 @@ void RunningState::UpdateInput() {
   }
   if (Input::GetKeyDown(Key::C)) Jump();
   if (Input::GetKeyDown(Key::V)) Attack();
+  // Fury at once, charged or not, with or without the skill.
+  if (Input::GetKeyDown(Key::B)) ActivateFury();
 }
 
 void RunningState::UpdateLastHitDistance() {
@@ -197,11 +214,15 @@ void RunningState::OnAttackTrigger(Collider& other) {
 void RunningState::DoEnemyAttack(Entity& enemy, bool survivedDeadlyCollision, bool forceAttack) {
   GrondelController& c = controller;
   const bool isFinal = GrondelLinks::IsFinalEnemy(enemy);
-  c.EnemyHit(enemy, c.IsGroundAttack(), false, isFinal || !survivedDeadlyCollision, forceAttack);
+  const bool hit = c.EnemyHit(enemy, c.IsGroundAttack(), false, isFinal || !survivedDeadlyCollision, forceAttack);
+  if (hit && !survivedDeadlyCollision) ChargeFury(1.0f);
   // Even an enemy that refuses this kind of attack was reached: no missed-hit bubble.
   c.targetHitDuringAttack = true;
   c.dialog.Hide();
-  lastHitDistance = std::max(lastHitDistance, c.GetHorizontalAbsoluteDistanceTo(enemy));
+  const float distance = c.GetHorizontalAbsoluteDistanceTo(enemy);
+  // The nemesis is down: the run is won.
+  if (isFinal) GameOver(true);
+  lastHitDistance = std::max(lastHitDistance, distance);
 }
 
 void RunningState::DoObstacleAttack(Entity& obstacle, bool survivedDeadlyCollision) {

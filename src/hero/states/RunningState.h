@@ -3,6 +3,7 @@
 #include <array>
 
 #include "hero/GrondelController.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace grondel {
 
@@ -48,11 +49,63 @@ class RunningState : public GrondelController::IState {
   void PlayFootstepsSfx();
   void StopFootstepsAndRollSfx();
 
+  // Contacts, lives and pits.
+  void OnBodyTrigger(Collider& collider) override;
+  void OnSensorEnter(Collider& collider) override;
+  void OnSensorStay(Collider& collider) override;
+  void OnSensorExit(Collider& collider) override;
+  void OnNemesisFleed() override;
+  /// True: the hero died of it.
+  bool CollisionWithEnemy(Entity& enemy);
+  bool CollisionWithObstacle(Entity& obstacle);
+  void CollisionWithBonus(Entity& bonus);
+  bool CanEnemyBeDestroyedDuringCollision(Entity& enemy);
+  /// An enemy's weapon reaches the hero.
+  void EnemyTrigger(Collider& collider);
+  bool CanExploitEnemyWeapon(Entity& enemy);
+  /// The deadly weapon strike of the last physics step is acted on.
+  void UpdateWeaponTrigger();
+  void TrapTrigger(Collider& collider);
+  void ApplyBounceForce(Entity& other);
+  float GetDestructionForce() const;
+  /// Spends a spare life; false when none is left.
+  bool ConsumeLife();
+  void StartImmortality();
+  void UpdateImmortality();
+  void FinishImmortality();
+  bool IsImmortal() const { return immortalityProgress > 0.0f; }
+  void UpdateLives();
+  /// Ends the run from the running state; `finalEnemy`: the nemesis was killed (victory).
+  void GameOver(bool finalEnemy);
+
+  // Fury.
+  void ChargeFury(float count);
+  void ResetFuryCharge();
+  void UpdateFuryCharge();
+  void UpdateFury();
+  void UpdateFuryDischarge();
+  void UpdateFuryBurstSlowDown();
+  void UpdateFuryBurst();
+  void ActivateFury();
+  void ActivateFuryBurstSlowDown();
+  void ActivateFuryBurst();
+  void DeactivateFury();
+  void EnableFurySpeed();
+  void SetWorldSpeedMultiplier(float multiplier);
+  void ShowFuryProgress();
+  void HideFuryProgress();
+
   bool IsFuryOn() const { return furyState != FuryState::Charging; }
   FuryState GetFuryState() const { return furyState; }
   float GetLastHitDistance() const { return lastHitDistance; }
   void SetLastHitDistance(float distance) { lastHitDistance = distance; }
   int GetLives() const { return lives; }
+  int GetInTrapCounter() const { return inTrapCounter; }
+  float GetImmortalityProgress() const { return immortalityProgress; }
+  bool IsReactingToWeaponTrigger() const { return reactToWeaponTrigger; }
+  bool HasFury() const { return hasFury; }
+  float GetFuryProgress() const { return furyProgress; }
+  float GetEnemiesCountToFury() const { return enemiesCountToFury; }
 
  private:
   FuryState furyState = FuryState::Charging;
@@ -68,6 +121,17 @@ class RunningState : public GrondelController::IState {
   float immortalityAlpha2 = 0.3f;
   float furyColorsInTime = 1.0f;
   float furyColorsOutTime = 2.0f;
+  /// The hero's sprite, kept on entering the state for the immortality blinking.
+  Ref<SpriteRenderer> sr;
+  /// Trap volumes the hero is inside; only the first entry of an overlapping group is judged.
+  int inTrapCounter = 0;
+  Ref<Entity> weaponTriggerEnemy;
+  bool hasFury = false;
+  /// Progress of the current timed fury phase, 0..1, and 1 / its duration.
+  float furyProgress = 0.0f;
+  float furyProgressSpeed = 0.0f;
+  /// Charge still missing, in kills.
+  float enemiesCountToFury = 0.0f;
 };
 
 }  // namespace grondel
