@@ -282,6 +282,8 @@ TEST_F(DefenceTest, ALostLifeHidesAnIconAndBlinksTheHeroWhileItsSoundFades) {
   ASSERT_GT(duration, 1.0f);
   ASSERT_TRUE(Loop2()->IsPlaying());
   const auto* sprite = Hero().GetEntity().GetComponent<SpriteRenderer>();
+  // A tint easing meanwhile (the fury's colours) changes his colour, not the blinking.
+  Hero().SetGrondelColor(Hero().furyGrondelColor, 1.0f);
   int opaque = 0, faded = 0;
   while (Running().IsImmortal()) {
     Frames(1);
@@ -294,6 +296,7 @@ TEST_F(DefenceTest, ALostLifeHidesAnIconAndBlinksTheHeroWhileItsSoundFades) {
   }
   EXPECT_GT(opaque, 20);
   EXPECT_GT(faded, 20);
+  EXPECT_FLOAT_EQ(sprite->color.g, Hero().furyGrondelColor.g) << "the tint went on under the blinking";
   EXPECT_FLOAT_EQ(sprite->color.a, 1.0f);
   EXPECT_FLOAT_EQ(Running().GetImmortalityProgress(), -1.0f);
   EXPECT_FALSE(Loop2()->IsPlaying());
