@@ -21,6 +21,8 @@
 #include "platform/core/Random.h"
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
+#include "platform/core/Layers.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneLoader.h"
@@ -173,21 +175,37 @@ TEST_F(EndOfRunInMainTest, TheNemesisEscapingEndsTheRunWithoutVictory) {
   EXPECT_EQ(Body().CurrentStateName(), "Idle");
 }
 
-// Two deadly events in one step: the first end state does the end-of-run work, the second finds it
-// done. The game-over save happens once (a record changed in between does not reach the file), and the
-// after-game-over animation is scheduled once.
-TEST_F(EndOfRunInMainTest, TheEndOfRunWorkHappensOnceForTwoDeadlyEventsInOneStep) {
+// Two deadly contacts in one step (an enemy body and an obstacle pushed into the hero together, no
+// spare life): the first ends the run, the second meets an end state that lets it be. The game-over
+// save happens once: the save before it (the player's own, here) is still the backup, where a second
+// save would have rotated the first game-over save into it. Later deadly news changes nothing either,
+// and the after-game-over animation starts once.
+TEST_F(EndOfRunInMainTest, TheEndOfRunWorkHappensOnceForTwoDeadlyContactsInOneStep) {
   Run(1.0f);
-  const Ref<Entity> enemy = PlaceNemesis(60.0f);
-  Hero().WaitForFinalHit(enemy.Get());
+  Record().coins = 4321;
+  ASSERT_TRUE(GameState::instance->Save());
+  const Vec3 at = Hero().GetEntity().Position();
+  for (const char* tag : {"Enemy", "Obstacle"}) {
+    Entity* e = engine->CreateEntity(tag);
+    e->SetTag(tag);
+    e->SetLayer(Layers::IndexOf(tag[0] == 'E' ? "Enemy" : "Default"));
+    e->SetPosition(Vec2{at.x + 3.0f, at.y + 12.0f});
+    e->AddComponent<Rigidbody>()->bodyType = Rigidbody::BodyType::Kinematic;
+    e->AddComponent<BoxCollider>()->SetSize({6.0f, 10.0f});
+  }
+  Frames(1);
+  ASSERT_EQ(Hero().GetStateId(), State::GameOver);
   ASSERT_TRUE(Game().IsGameOver());
+  std::ifstream backup(GameState::GetSaveFileBackupPath(), std::ios::binary);
+  std::ostringstream backupText;
+  backupText << backup.rdbuf();
+  EXPECT_NE(backupText.str().find("\"coins\":4321,"), std::string::npos) << backupText.str();
+
   Record().coins = 777;
   Hero().NemesisFled();
   Hero().GameOver();
   Hero().CommonGameOver(true);
-  EXPECT_EQ(Hero().GetStateId(), State::GameOver);
-  EXPECT_FALSE(FileHas("coins", 777)) << "saved a second time";
-  EXPECT_EQ(ShownText().find("Victory"), std::string::npos);
+  EXPECT_FALSE(FileHas("coins", 777)) << "saved again";
   int afterGameOverStarts = 0;
   std::string last = Body().CurrentStateName();
   for (int i = 0; i < 240; ++i) {
