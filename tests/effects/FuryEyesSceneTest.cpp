@@ -1,5 +1,5 @@
 // The eyes as the main scene has them: the hero's link, the eyes switched off until shown, and, drawn, the
-// eyes in front of the sky and behind the world, glowing red under the fury's colours.
+// eyes in front of the sky and behind the world, red under the fury's sky.
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(FuryEyesInMain, TheHeroReachesFourHiddenEyesBetweenTheSkyAndTheClouds) {
   for (const Ref<FuryEye>& eye : eyes->eyes) EXPECT_TRUE(eye->GetEntity().IsActiveSelf());
 }
 
-TEST(FuryEyesDrawn, TheOpenEyesShowInFrontOfTheSkyBehindTheWorldAndGlowRedInTheFury) {
+TEST(FuryEyesDrawn, TheOpenEyesShowInFrontOfTheSkyBehindTheWorldAndTurnRedWithTheSkyInTheFury) {
   HeadlessFrame frame(192, 108);
   Engine& engine = *frame.engine;
   Entity* sky = engine.CreateEntity("Sky");
@@ -102,17 +102,19 @@ TEST(FuryEyesDrawn, TheOpenEyesShowInFrontOfTheSkyBehindTheWorldAndGlowRedInTheF
   EXPECT_EQ(behind.r, 0);
   EXPECT_EQ(behind.b, 0);
 
-  // The fury's sky and foe colours: the sky turns red and the eye a brighter, saturated red.
+  // The fury's colours: the sky and the eyes in it turn red, the eyes brighter than the sky; the world's
+  // darker tint leaves them alone.
   Shader::SetGlobalColor("_GLOBAL_SKY_COLOR", Color(1.0f, 0.0f, 0.0f, 1.0f));
+  Shader::SetGlobalColor("_GLOBAL_COLOR", Color(0.8f, 0.0f, 0.0f, 1.0f));
   Shader::SetGlobalColor("_GLOBAL_ENEMY_COLOR", Color(1.5f, 0.0f, 0.0f, 1.0f));
   frame.Draw();
   const Color32 furyEye = frame.AtWorld(sx, sy);
   const Color32 furySky = frame.AtWorld(sx, sy - 14.0f);
   EXPECT_EQ(furyEye.g, 0);
   EXPECT_EQ(furyEye.b, 0);
-  EXPECT_GE(furyEye.r, 250);
+  EXPECT_TRUE(Near(furyEye, Color32{eye.r, 0, 0, 255}, 3)) << "the eye's own red, untouched by the world's tint";
   EXPECT_EQ(furySky.g, 0);
-  EXPECT_LT(furySky.r, furyEye.r);
+  EXPECT_LT(furySky.r + 60, furyEye.r);
 }
 
 }  // namespace

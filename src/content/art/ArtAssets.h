@@ -20,7 +20,7 @@ namespace grondel::art {
 ///   texture, material  "Enemy/<look>" for each look of the foes ("Enemy/Meadow"): their palette, and the
 ///              palette sprite shader reading it; the foes' sprites ("Enemy/Spearman/Idle/0") hold entries
 ///              of that palette.
-///   material   "FuryEye/Sprite": the eyes in the sky, a tinted sprite under the sky and foe colours
+///   material   "FuryEye/Sprite": the eyes in the sky, a sprite under the sky's tint
 ///              (the shader "Grondel/Sky Eye Sprite" of data/shaders.json).
 ///   clips      every ClipArt under its own name ("Hero/Run", "HeroFx2/Attack3").
 class ArtAssets {
