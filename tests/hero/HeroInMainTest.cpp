@@ -160,6 +160,9 @@ TEST_F(HeroInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndK
   EXPECT_LT(index(&game.GetEntity()), index(&Hero().GetEntity()));
   EXPECT_TRUE(Hero().GetStats().canDoubleJump);
   EXPECT_TRUE(Hero().GetStats().canDoubleJumpAttack);
+  // The presses are not aimed at what the spawner sends: in god mode he runs on through every contact
+  // and pit (his defence has tests of its own).
+  Hero().godMode = true;
   StartRunThroughTheHit();
 
   // The scripted presses, from the frame the run began.
