@@ -27,6 +27,7 @@
 #include "platform/ui/Ui.h"
 #include "progress/EnvironmentType.h"
 #include "progress/GameData.h"
+#include "world/CameraController.h"
 
 namespace grondel::testing {
 namespace {
@@ -380,6 +381,24 @@ TEST_F(DefenceTest, APendingStrikeIgnoresEveryOtherContact) {
   EXPECT_EQ(first->weaponTriggers, 1);
   EXPECT_EQ(second->weaponTriggers, 0);
   EXPECT_FALSE(body->GetEntity().IsDestroyRequested());
+}
+
+// Key B pressed in the very frame a deadly strike is judged starts a fury that the strike ends at once:
+// the run ends at the world's own speed, without the fury's attack or colours.
+TEST_F(DefenceTest, AFuryStartedInTheFrameOfADeadlyStrikeEndsWithIt) {
+  StartRun(0);
+  MakeWeaponEnemy();
+  engine.System<PhysicsWorld>().StepPhysics(Time::FIXED_DELTA_TIME);
+  ASSERT_TRUE(Running().IsReactingToWeaponTrigger());
+  Queue(InputEvent::KeyDown(Key::B));
+  Frames(1);
+  Queue(InputEvent::KeyUp(Key::B));
+  EXPECT_EQ(Hero().GetStateId(), State::WaitBeforeGoingForFinalHit);
+  EXPECT_FALSE(Running().IsFuryOn());
+  EXPECT_NE(Hero().GetAttackState(), AttackState::Fury);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(CameraController::instance->furyShake.IsContinuous()) << "no shaking screen";
+  EXPECT_EQ(Hero().GetGrondelColor().targetColor, Color::White()) << "no red hero";
 }
 
 // An enemy broken before its strike is judged leaves no one to wait for: the run ends with the bubble.
