@@ -13,7 +13,7 @@
 //     child process in the same run, when the build found it.
 // Each run is a child process of its own (forked before it starts), so that each one makes its content
 // and measures its memory as the program would.
-// Usage: bench_run [--frames N] [--seed S] [--no-floor]
+// Usage: bench_run [--frames N] [--seed S] [--no-floor] [--shots DIR]
 
 #include <CLI/CLI.hpp>
 
@@ -145,11 +145,11 @@ std::string WriteInput(const std::filesystem::path& dir, long frames) {
   out << "screen 1280 720\n";
   out << "200 touch down 0 " << PLAY_X << ' ' << PLAY_Y << "\n203 touch up 0 " << PLAY_X << ' ' << PLAY_Y << '\n';
   std::vector<std::pair<long, std::string>> events;
-  for (long f = 420; f + 2 < frames; f += 30) {
+  for (long f = 420; f + 2 < frames; f += 12) {
     events.push_back({f, "touch down 1 1100 300"});
     events.push_back({f + 1, "touch up 1 1100 300"});
   }
-  for (long f = 435; f + 2 < frames; f += 45) {
+  for (long f = 437; f + 2 < frames; f += 96) {
     events.push_back({f, "touch down 2 200 300"});
     events.push_back({f + 1, "touch up 2 200 300"});
   }
@@ -162,6 +162,9 @@ std::string WriteInput(const std::filesystem::path& dir, long frames) {
   return path;
 }
 
+/// Where the drawn run writes a screenshot every 300 frames (--shots), to see what was measured.
+std::string shotsDir;
+
 /// Runs the program once; false when it did not exit 0.
 bool RunGame(const std::filesystem::path& dir, const std::string& input, long frames, unsigned long seed, bool draw) {
   const std::filesystem::path data = dir / (draw ? "data-draw" : "data-nodraw");
@@ -170,6 +173,10 @@ bool RunGame(const std::filesystem::path& dir, const std::string& input, long fr
                                    std::to_string(seed), "--frames", std::to_string(frames), "--data-dir",
                                    data.string(), "--input",    input};
   if (!draw) args.push_back("--no-draw");
+  if (draw && !shotsDir.empty()) {
+    for (const char* a : {"--screenshot-every", "300"}) args.push_back(a);
+    args.push_back(shotsDir);
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -377,6 +384,7 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", frames, "frames of each run (default 3600: a minute of play)")->check(CLI::Range(900L, 1000000L));
   cli.add_option("--seed", seed, "seed of the runs");
   cli.add_flag("--no-floor", noFloor, "leave out the floor tool");
+  cli.add_option("--shots", shotsDir, "write a screenshot of the drawn run every 300 frames into this directory");
   CLI11_PARSE(cli, argc, argv);
 
   const std::filesystem::path dir =
