@@ -448,6 +448,19 @@ int main(int argc, char** argv) {
               static_cast<double>(warmAllocations) / static_cast<double>(to - from), framesAllocating, to - from,
               maxAllocations, static_cast<double>(undrawnAllocations) / static_cast<double>(std::max<size_t>(1, nto - nfrom)));
   std::printf("start-up to the first interactive frame of \"Main\": %.1f ms (frame %ld)\n", startupMs, interactiveFrame);
+  if (interactiveFrame > 0 && static_cast<size_t>(interactiveFrame) < drawn.size()) {
+    // Where the start-up went: the program's set-up and its first frame, the frame that waited longest
+    // (for the art and sounds, or for the reading of "Main"), and the drawing of every frame until then.
+    double longest = 0.0, drawing = 0.0;
+    long longestFrame = 0;
+    for (long f = 1; f <= interactiveFrame; ++f) {
+      const Sample& s = drawn[static_cast<size_t>(f)];
+      if (s.wall > longest) longest = s.wall, longestFrame = f;
+      drawing += s.drawing;
+    }
+    std::printf("  of which: set-up and frame 0 %.1f ms, frame %ld %.1f ms (the longest), drawing frames 1-%ld %.1f ms\n",
+                drawn[0].wall, longestFrame, longest, interactiveFrame, drawing);
+  }
   std::printf("peak memory (resident): %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
   std::printf("frames per second with --no-draw: %.0f\n", fps);
 
