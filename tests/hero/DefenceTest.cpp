@@ -27,6 +27,7 @@
 #include "platform/ui/Ui.h"
 #include "progress/EnvironmentType.h"
 #include "progress/GameData.h"
+#include "world/CameraController.h"
 
 namespace grondel::testing {
 namespace {
@@ -267,6 +268,60 @@ TEST_F(DefenceTest, EachContactSmashesCostsALifeOrEndsTheRun) {
   }
 }
 
+// The fury smashes through whatever it runs into, ignores weapons and jumps out of a pit, which ends it
+// with a short, silent immortality; no life is spent.
+TEST_F(DefenceTest, TheFuryRunsThroughEverythingAndAPitEndsIt) {
+  enum class Thing { Enemy, Shielded, Weapon, Sturdy, Pit };
+  struct Case {
+    const char* name;
+    Thing thing;
+    bool broken, furyAfter;
+  };
+  const Case cases[] = {
+      {"enemy", Thing::Enemy, true, true},
+      {"shielded enemy", Thing::Shielded, true, true},
+      {"weapon (its bearer falls to the ring)", Thing::Weapon, true, true},
+      {"sturdy obstacle", Thing::Sturdy, true, true},
+      {"pit", Thing::Pit, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StartRun(0);
+    Queue(InputEvent::KeyDown(Key::B));
+    Frames(1);
+    Queue(InputEvent::KeyUp(Key::B));
+    ASSERT_TRUE(Running().IsFuryOn());
+    Ref<Entity> target;
+    switch (c.thing) {
+      case Thing::Enemy: target = &MakeEnemy()->GetEntity(); break;
+      case Thing::Shielded: {
+        ProbeEnemy* e = MakeEnemy();
+        e->destroyable = false;
+        e->attackableFromGround = false;
+        target = &e->GetEntity();
+        break;
+      }
+      case Thing::Weapon: target = &MakeWeaponEnemy()->GetEntity(); break;
+      case Thing::Sturdy: target = &MakeObstacle(false)->GetEntity(); break;
+      case Thing::Pit: target = MakeTrap(); break;
+    }
+    Frames(3);
+    EXPECT_EQ(Hero().GetStateId(), State::Running);
+    if (c.thing != Thing::Pit) {
+      EXPECT_EQ(!target || target->IsDestroyRequested(), c.broken);
+    }
+    EXPECT_EQ(Running().IsFuryOn(), c.furyAfter);
+    if (c.thing == Thing::Pit) {
+      EXPECT_GT(Hero().GetRigidbody()->Velocity().y, 50.0f) << "he jumps out";
+      EXPECT_TRUE(Running().IsImmortal());
+      EXPECT_LE(Running().GetImmortalityProgress(), 0.2f);
+      EXPECT_FALSE(Loop2()->IsPlaying()) << "a silent grace";
+    }
+  }
+}
+
 // The life icons show the spare lives from the start of the run and go one by one; the lost life blinks
 // the hero by 0.2 s slots (alpha 1 in odd slots, 0.3 in even ones) while the immortality sound fades out
 // with the time left; at the end he is opaque and the sound stops.
@@ -380,6 +435,24 @@ TEST_F(DefenceTest, APendingStrikeIgnoresEveryOtherContact) {
   EXPECT_EQ(first->weaponTriggers, 1);
   EXPECT_EQ(second->weaponTriggers, 0);
   EXPECT_FALSE(body->GetEntity().IsDestroyRequested());
+}
+
+// Key B pressed in the very frame a deadly strike is judged starts a fury that the strike ends at once:
+// the run ends at the world's own speed, without the fury's attack or colours.
+TEST_F(DefenceTest, AFuryStartedInTheFrameOfADeadlyStrikeEndsWithIt) {
+  StartRun(0);
+  MakeWeaponEnemy();
+  engine.System<PhysicsWorld>().StepPhysics(Time::FIXED_DELTA_TIME);
+  ASSERT_TRUE(Running().IsReactingToWeaponTrigger());
+  Queue(InputEvent::KeyDown(Key::B));
+  Frames(1);
+  Queue(InputEvent::KeyUp(Key::B));
+  EXPECT_EQ(Hero().GetStateId(), State::WaitBeforeGoingForFinalHit);
+  EXPECT_FALSE(Running().IsFuryOn());
+  EXPECT_NE(Hero().GetAttackState(), AttackState::Fury);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(CameraController::instance->furyShake.IsContinuous()) << "no shaking screen";
+  EXPECT_EQ(Hero().GetGrondelColor().targetColor, Color::White()) << "no red hero";
 }
 
 // An enemy broken before its strike is judged leaves no one to wait for: the run ends with the bubble.
