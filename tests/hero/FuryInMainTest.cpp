@@ -208,10 +208,10 @@ TEST_F(FuryInMainTest, AFuryStartedByKeyBWithoutTheSkillTurnsTheWorldRedAndTheRu
   EXPECT_EQ(Game().GetState(), GameController::State::Run);
   EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), runSpeed);
 
-  // The run ends; the record written then holds its distance and what the fury broke.
+  // The run ends the hero's way; the record written then holds its distance and what the fury broke.
   const int killed = GameState::instance->saveData.killedEnemies;
   EXPECT_GT(killed, 0) << "the fury's ring breaks the foes it meets";
-  Game().OnGameOver(false);
+  Running().GameOver(false);
   Frames(5);
   ASSERT_TRUE(Game().IsGameOver());
   const std::string saved = SaveText();
@@ -223,9 +223,9 @@ TEST_F(FuryInMainTest, AFuryStartedByKeyBWithoutTheSkillTurnsTheWorldRedAndTheRu
 }
 
 // With the skill bought the meter shows in the run's interface: half the charge shows it half full with
-// the charge sparks streaming back from the hero; key B starts the fury, the meter empties over it and is
-// empty again after it.
-TEST_F(FuryInMainTest, WithTheSkillTheMeterShowsAndEmptiesOverTheFury) {
+// the charge sparks streaming back from the hero; key B starts the fury and the meter empties over it. The
+// run's end in the slow-down stops the fury and everything it changed.
+TEST_F(FuryInMainTest, WithTheSkillTheMeterFillsAndEmptiesAndTheRunsEndStopsTheFury) {
   Start(R"({"speedLevel":1,"furyLevel":1})");
   Frames(389);
   ASSERT_EQ(Hero().GetStateId(), GrondelController::State::Running);
@@ -244,9 +244,34 @@ TEST_F(FuryInMainTest, WithTheSkillTheMeterShowsAndEmptiesOverTheFury) {
   ASSERT_EQ(State(), FuryState::Discharging);
   Frames(60);
   EXPECT_NEAR(meter->value, 1.0f - 61.0f * DT / Running().GetFuryFigures().duration, 0.02f);
-  while (State() != FuryState::Charging) Frame();
+  while (State() != FuryState::BurstSlowDown) Frame();
+  Frames(30);
+  ASSERT_LT(Time::TimeScale(), 0.9f);
+
+  // The run ends in the slow-down (a pit, a fatal blow): the fury stops with it, time runs at its normal
+  // pace for the game-over, the colours ease back, and the charge sparks stop and drift off where they are.
+  ParticleSystem& sparks = *Hero().furyChargeParticles.Get();
+  Running().GameOver(false);
+  EXPECT_EQ(State(), FuryState::Charging);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_FLOAT_EQ(meter->value, 0.0f);
-  EXPECT_TRUE(meter->GetEntity().IsActiveInHierarchy());
+  EXPECT_EQ(CameraController::instance->GlobalColor().targetColor, Color::White());
+  EXPECT_FALSE(CameraController::instance->furyShake.IsContinuous());
+  EXPECT_FALSE(sparks.emission.enabled);
+  EXPECT_FALSE(sparks.velocityOverLifetime.enabled);
+  std::vector<Particle> live(static_cast<size_t>(sparks.main.maxParticles));
+  const int count = sparks.GetParticles(live);
+  for (int i = 0; i < count; ++i) {
+    const Vec3 v = live[static_cast<size_t>(i)].velocity;
+    EXPECT_EQ(v.x, 0.0f);
+    EXPECT_GE(v.y, 0.0f);
+    EXPECT_LE(v.y, 10.0f);
+  }
+  EXPECT_FALSE(Hero().furyParticles->emission.enabled);
+  Frames(5);
+  EXPECT_TRUE(Game().IsGameOver());
+  EXPECT_EQ(Game().GetWorldSpeed(), 0.0f);
+  EXPECT_NE(AudioController::instance->GetCurrentMusicIndex(), AudioController::FURY_MUSIC_INDEX);
 }
 
 }  // namespace
