@@ -1,11 +1,15 @@
-// The eyes as the main scene has them: the hero's link, the eyes switched off until shown, and, drawn, the
+// The eyes as the main scene has them: the hero's link, the eyes switched off until the fury of the key B
+// shows them and closed again at its end, and, drawn, the
 // eyes in front of the sky and behind the world, red under the fury's sky.
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "content/art/ArtAssets.h"
 #include "effects/FuryEye.h"
 #include "effects/FuryEyes.h"
+#include "game/GameController.h"
 #include "hero/GrondelController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Entity.h"
@@ -13,6 +17,8 @@
 #include "platform/files/FileSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputEvent.h"
+#include "platform/input/Key.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
@@ -27,7 +33,7 @@
 namespace grondel::testing {
 namespace {
 
-TEST(FuryEyesInMain, TheHeroReachesFourHiddenEyesBetweenTheSkyAndTheClouds) {
+TEST(FuryEyesInMain, TheHeroReachesFourHiddenEyesInTheSkyThatAFuryOfKeyBOpensAndItsEndCloses) {
   TempDir dir;
   Files::SetPersistentDataPath(dir.Path());
   Engine engine;
@@ -57,10 +63,33 @@ TEST(FuryEyesInMain, TheHeroReachesFourHiddenEyesBetweenTheSkyAndTheClouds) {
     EXPECT_LT(e.Position().y + 10.0f, 54.0f);
     EXPECT_LT(std::abs(e.Position().x) + 21.0f, 96.0f);
   }
-  eyes->ShowEyes();
+
+  // Play: the nemesis's rock starts the run; then the key B starts a fury, which opens the eyes, and its
+  // end closes them again.
+  GameController& game = *GameController::instance;
   for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
-  EXPECT_EQ(eyes->GetState(), FuryEyes::State::Open);
-  for (const Ref<FuryEye>& eye : eyes->eyes) EXPECT_TRUE(eye->GetEntity().IsActiveSelf());
+  game.OnPlayButton();
+  for (int i = 0; i < 1200 && game.GetState() != GameController::State::Run; ++i) engine.Frame(1.0f / 60.0f);
+  ASSERT_EQ(game.GetState(), GameController::State::Run);
+  InputSystem& input = *engine.GetSystem<InputSystem>();
+  input.Queue(InputEvent::KeyDown(Key::B));
+  engine.Frame(1.0f / 60.0f);
+  input.Queue(InputEvent::KeyUp(Key::B));
+  std::vector<FuryEyes::State> states{eyes->GetState()};
+  int framesOpen = 0;
+  for (int i = 0; i < 60 * 30 && !(states.size() > 1 && states.back() == FuryEyes::State::Hidden); ++i) {
+    engine.Frame(1.0f / 60.0f);
+    if (eyes->GetState() != states.back()) states.push_back(eyes->GetState());
+    if (eyes->GetState() == FuryEyes::State::Open) {
+      ++framesOpen;
+      for (const Ref<FuryEye>& eye : eyes->eyes) EXPECT_TRUE(eye->GetEntity().IsActiveSelf());
+    }
+  }
+  using S = FuryEyes::State;
+  EXPECT_EQ(states, (std::vector<S>{S::Showing, S::Opening, S::Open, S::Closing, S::Hidden}));
+  EXPECT_GT(framesOpen, 30) << "open for more than half a second of the fury";
+  for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
+  for (const Ref<FuryEye>& eye : eyes->eyes) EXPECT_FALSE(eye->GetEntity().IsActiveSelf()) << "closed and switched off";
 }
 
 TEST(FuryEyesDrawn, TheOpenEyesShowInFrontOfTheSkyBehindTheWorldAndTurnRedWithTheSkyInTheFury) {
