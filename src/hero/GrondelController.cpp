@@ -174,7 +174,13 @@ void GrondelController::OnRollAnimationFinished() {
 void GrondelController::MoveToBasePositionX() { MoveToPositionX(basePositionX); }
 
 void GrondelController::OnIdle2AnimationFinished() {
-  if (stateId != State::WaitingForFinalHit && stateId != State::GoingForFinalHit) anim.Idle();
+  // The after-game-over animation of a lost run ends in the last blow while he still waits for it.
+  if (stateId == State::WaitingForFinalHit || stateId == State::GoingForFinalHit) {
+    PerformFinalHit();
+    ChangeState(*gameOverState);
+  } else {
+    anim.Idle();
+  }
 }
 
 // ---- states ----

@@ -6,6 +6,7 @@
 #include "game/GameController.h"
 #include "platform/core/Entity.h"
 #include "progress/EnvironmentType.h"
+#include "progress/GameState.h"
 #include "world/CameraController.h"
 
 namespace grondel {
@@ -161,6 +162,19 @@ void GrondelLinks::EnemyTakeHit(Entity& enemy, Vec2 initiatorPosition, float des
   } else {
     e->TakeDynamicHit(initiatorPosition, destructionForce);
   }
+}
+
+// ---- the end of a run ----
+
+bool GrondelLinks::BreakProjectile(Entity& entity, Vec2 position) {
+  EnemyController* e = EnemyOf(entity);
+  if (!e || !e->IsProjectile()) return false;
+  e->TakeStaticHit(position, WorldSpeed());
+  return true;
+}
+
+void GrondelLinks::SaveProgress() {
+  if (GameState* state = GameState::instance) state->Save();
 }
 
 }  // namespace grondel

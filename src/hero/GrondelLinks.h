@@ -78,6 +78,13 @@ struct GrondelLinks {
   static void EnemyTakeHit(Entity& enemy, Vec2 position, float destructionForce, bool staticHit);
   /// The enemy controller of a collider's entity: on itself or on a parent (weapons, shields); or null.
   static EnemyController* EnemyOf(Entity& entity);
+
+  // The end of a run.
+  /// A projectile (an enemy that says so, on the entity or a parent) breaks where it stands, pushed from
+  /// `position` with the world speed; false for anything else.
+  static bool BreakProjectile(Entity& entity, Vec2 position);
+  /// Writes the save record to its file; nothing without a GameState.
+  static void SaveProgress();
 };
 
 }  // namespace grondel

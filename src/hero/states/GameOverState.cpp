@@ -1,6 +1,10 @@
 #include "hero/states/GameOverState.h"
 
+#include "hero/GrondelLinks.h"
+
 namespace grondel {
+
+void GameOverState::Enter() { controller.CommonGameOver(true); }
 
 void GameOverState::FrameStep() { controller.CommonUpdate(); }
 
@@ -9,6 +13,15 @@ void GameOverState::PhysicsStep() {
   controller.UpdateJumpAnimation();
 }
 
+void GameOverState::OnBodyTrigger(Collider& collider) { controller.DestoyProjectileOnBodyTrigger(collider); }
+
 void GameOverState::OnRollAnimationFinished() { controller.CommonRollAnimationFinished(); }
+
+void GameOverState::OnRestartGame() {
+  GrondelController& c = controller;
+  c.CancelAfterGameOverAnimation();
+  c.anim.End();
+  GrondelLinks::PlayVoiceSfx(c.swordUpSfx, true);
+}
 
 }  // namespace grondel

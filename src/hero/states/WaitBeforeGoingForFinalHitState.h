@@ -8,10 +8,24 @@ namespace grondel {
 /// goes for the final hit. No cooldowns run here.
 class WaitBeforeGoingForFinalHitState : public GrondelController::IState {
  public:
+  /// How fast the throw-back slides out on the ground, world units per second squared.
+  static constexpr float GROUND_SLOWING = 100.0f;
+
   using IState::IState;
   GrondelController::State GetId() const override { return GrondelController::State::WaitBeforeGoingForFinalHit; }
+  void Enter() override;
+  /// As soon as he no longer moves, he goes for the final hit (unless a restart came).
+  void FrameStep() override;
   void PhysicsStep() override;
+  void OnBodyTrigger(Collider& collider) override;
   void OnRollAnimationFinished() override;
+  void OnRestartGame() override;
+
+  bool IsSkipCheck() const { return skipCheck; }
+
+ private:
+  /// A restart came: he no longer goes for the enemy.
+  bool skipCheck = false;
 };
 
 }  // namespace grondel

@@ -1,6 +1,22 @@
 #include "hero/states/WaitingForFinalHitState.h"
 
+#include "hero/GrondelLinks.h"
+#include "platform/core/Entity.h"
+
 namespace grondel {
+
+void WaitingForFinalHitState::Enter() {
+  GrondelController& c = controller;
+  FinalHitFlip();
+  c.CommonGameOver(true);
+  c.anim.SetGround(true);
+  c.dialog.FinalHit();
+}
+
+void WaitingForFinalHitState::FinalHitFlip() {
+  const Entity* enemy = controller.finalHitEnemy.Get();
+  if (enemy && controller.GetEntity().Position().x > enemy->Position().x) controller.Flip();
+}
 
 void WaitingForFinalHitState::FrameStep() { controller.CommonUpdate(); }
 
@@ -9,6 +25,15 @@ void WaitingForFinalHitState::PhysicsStep() {
   controller.UpdateJumpAnimation();
 }
 
+void WaitingForFinalHitState::OnBodyTrigger(Collider& collider) { controller.DestoyProjectileOnBodyTrigger(collider); }
+
 void WaitingForFinalHitState::OnRollAnimationFinished() { controller.CommonRollAnimationFinished(); }
+
+void WaitingForFinalHitState::OnRestartGame() {
+  GrondelController& c = controller;
+  c.CancelAfterGameOverAnimation();
+  c.anim.End();
+  GrondelLinks::PlayVoiceSfx(c.swordUpSfx, true);
+}
 
 }  // namespace grondel
