@@ -125,6 +125,58 @@ AutoplayAction AutoplayBrain::Decide(const AutoplaySight& seen, double now) {
   return DecideInAir(seen, age);
 }
 
+bool AutoplayBrain::IsJumpSafe(const AutoplaySight& seen, float age, float delay, const Thing* over) const {
+  const float g = seen.gravity;
+  if (g <= 0.0f || seen.jumpSpeed <= 0.0f) return false;
+  const float flight = 2.0f * seen.jumpSpeed / g;
+  const float ground = seen.groundLine;
+  if (over && over->right + Shift(*over, age) + over->velocityX * (delay + flight) > seen.heroX - HERO_HALF_WIDTH) {
+    return false;  // down before it is behind him
+  }
+  for (size_t i = 0; i < seen.thingCount; ++i) {
+    const Thing& t = seen.things[i];
+    if (t.kind == Kind::Bonus) continue;
+    const float shift = Shift(t, age);
+    if (t.kind == Kind::Pit) {
+      // Where it is when he comes down: his feet must find ground.
+      const float dx = shift + t.velocityX * (delay + flight);
+      if (t.left + dx < seen.heroX + 3.0f && t.right + dx > seen.heroX - HERO_HALF_WIDTH) return false;
+      // Nor may he still be waiting on its edge when it arrives.
+      if (delay > 0.0f && t.left + shift + t.velocityX * delay < seen.heroX) return false;
+      continue;
+    }
+    // Struck from the air on the way: no obstacle to the flight.
+    if (seen.canJumpAttack && t.breaksInAir) continue;
+    // Touched on the ground before the take-off, or anywhere along the flight.
+    for (float s = std::min(delay, 0.0f); s <= delay + flight; s += 1.0f / 60.0f) {
+      const float dx = shift + t.velocityX * s;
+      if (t.left + dx >= seen.heroX + HERO_HALF_WIDTH || t.right + dx <= seen.heroX - HERO_HALF_WIDTH) continue;
+      const float u = s - delay;
+      const float feet = u > 0.0f ? seen.jumpSpeed * u - 0.5f * g * u * u : 0.0f;
+      if (t.bottom - ground < feet + HERO_HEIGHT && t.top - ground > feet) return false;
+    }
+  }
+  return true;
+}
+
+bool AutoplayBrain::ShouldJumpNow(const AutoplaySight& seen, float age, const Thing& over, float lastMoment) const {
+  constexpr float STEP = 1.0f / 60.0f;
+  constexpr int SPAN = 45;
+  if (!IsJumpSafe(seen, age, 0.0f, &over)) {
+    // Safe later: wait for it. Never safe and the last moment has come: jump all the same (the
+    // double jump may yet carry him).
+    for (int k = 1; k <= SPAN; ++k) {
+      if (IsJumpSafe(seen, age, k * STEP, &over)) return false;
+    }
+    return lastMoment <= 2.0f * STEP;
+  }
+  int before = 0;
+  while (before < SPAN && IsJumpSafe(seen, age, -(before + 1) * STEP, &over)) ++before;
+  int after = 0;
+  while (after < SPAN && IsJumpSafe(seen, age, (after + 1) * STEP, &over)) ++after;
+  return before >= after;
+}
+
 AutoplayAction AutoplayBrain::DecideOnGround(const AutoplaySight& seen, float age) {
   const double now = seen.time + age;
   const float front = seen.heroX + HERO_HALF_WIDTH;
@@ -145,37 +197,29 @@ AutoplayAction AutoplayBrain::DecideOnGround(const AutoplaySight& seen, float ag
       threatLeft = t.left + dx;
     }
   }
+  const bool canAttackAgain = now - lastAttack_ >= std::max(seen.attackDuration, MIN_ATTACK_INTERVAL);
 
   if (threat) {
-    const float dx = Shift(*threat, age);
-    const float left = threat->left + dx;
-    const float right = threat->right + dx;
+    const float left = threatLeft;
     const float approach = std::max(-threat->velocityX, 1.0f);
-    if (threat->kind == Kind::Pit) {
-      if (!seen.canJump) return AutoplayAction::None;
-      // Take off while his feet are still on the ground and land with his whole body past the far edge;
-      // a pit too wide for one jump is left to the double jump, from the latest take-off.
-      const float reach = seen.worldSpeed * airTime;
-      const float window = reach - (right - left) - HERO_HALF_WIDTH - 3.0f;
-      const float takeOff = window > 4.0f ? window * 0.5f : 2.0f;
-      if (left - seen.heroX <= takeOff) return Press(AutoplayAction::Jump, now);
+    const bool jumpOver = threat->kind == Kind::Pit || !threat->breaksOnGround;
+    if (jumpOver && seen.canJump && threat->kind != Kind::Pit && seen.canJumpAttack && threat->breaksInAir) {
+      // Up, and down on it with the blade as soon as the rise allows an air attack: the jump is timed
+      // so that the dive meets it.
+      const float rise = std::max(seen.jumpSpeed - MAX_RISE_FOR_AIR_ATTACK, 0.0f) / seen.gravity;
+      if (left - front <= approach * (rise + 0.05f)) return Press(AutoplayAction::Jump, now);
       return AutoplayAction::None;
     }
-    if (threat->breaksOnGround) {
-      if (left - seen.heroX <= seen.attackReach && left > front - 4.0f &&
-          now - lastAttack_ >= std::max(seen.attackDuration, MIN_ATTACK_INTERVAL)) {
-        return Press(AutoplayAction::Attack, now);
-      }
+    if (jumpOver && seen.canJump) {
+      // The last moment: his feet at a pit's edge, or his body at the thing.
+      const float gap = threat->kind == Kind::Pit ? left - seen.heroX : left - front;
+      if (ShouldJumpNow(seen, age, *threat, gap / approach)) return Press(AutoplayAction::Jump, now);
       return AutoplayAction::None;
     }
-    if (seen.canJump) {
-      // Over it, with the top of the jump over its middle.
-      const float apexTime = seen.gravity > 0.0f ? seen.jumpSpeed / seen.gravity : 0.0f;
-      if ((left + right) * 0.5f - seen.heroX <= approach * apexTime) return Press(AutoplayAction::Jump, now);
-    }
-    // He cannot jump: a last swing (it may still break or at least count as a try).
-    if (left - seen.heroX <= seen.attackReach && left > front - 4.0f &&
-        now - lastAttack_ >= std::max(seen.attackDuration, MIN_ATTACK_INTERVAL)) {
+    if (threat->kind == Kind::Pit) return AutoplayAction::None;  // nothing to do but fall
+    // Broken by a blow as it comes into reach (or, when nothing breaks it and he cannot jump, a last
+    // swing all the same).
+    if (left - seen.heroX <= seen.attackReach && left > front - 4.0f && canAttackAgain) {
       return Press(AutoplayAction::Attack, now);
     }
     // With the threat still far, a bonus before it may be fetched.
@@ -184,7 +228,7 @@ AutoplayAction AutoplayBrain::DecideOnGround(const AutoplaySight& seen, float ag
     }
   }
 
-  // A bonus above his head with the way clear for the whole jump.
+  // A bonus above his head, when the jump for it is safe.
   if (!seen.canJump || seen.jumpSpeed <= 0.0f) return AutoplayAction::None;
   const float apexTime = seen.jumpSpeed / seen.gravity;
   const float apexHeight = seen.jumpSpeed * seen.jumpSpeed / (2.0f * seen.gravity);
@@ -196,17 +240,15 @@ AutoplayAction AutoplayBrain::DecideOnGround(const AutoplaySight& seen, float ag
     const float dx = Shift(b, age);
     const float centre = (b.left + b.right) * 0.5f + dx;
     if (centre < seen.heroX) continue;
-    if (threat && threatLeft - seen.heroX < seen.worldSpeed * (airTime + BONUS_CLEAR_MARGIN) + seen.attackReach &&
-        threatLeft < centre + seen.worldSpeed * (apexTime + BONUS_CLEAR_MARGIN)) {
-      return AutoplayAction::None;
-    }
     if (!bonusDecided_ || std::fabs(b.left - decidedBonusLeft_) > 12.0f) {
       bonusDecided_ = true;
       goForBonus_ = NextRandom() < skill_.bonusGreed;
     }
     decidedBonusLeft_ = b.left + b.velocityX * age;
     const float approach = std::max(-b.velocityX, 1.0f);
-    if (goForBonus_ && centre - seen.heroX <= approach * apexTime) return Press(AutoplayAction::Jump, now);
+    if (goForBonus_ && centre - seen.heroX <= approach * apexTime && IsJumpSafe(seen, age, 0.0f, nullptr)) {
+      return Press(AutoplayAction::Jump, now);
+    }
     return AutoplayAction::None;
   }
   return AutoplayAction::None;
@@ -237,7 +279,7 @@ AutoplayAction AutoplayBrain::DecideInAir(const AutoplaySight& seen, float age) 
       if (t.kind == Kind::Pit || t.kind == Kind::Bonus) continue;
       const float dx = Shift(t, age);
       const float approach = -t.velocityX;
-      if (approach <= 1.0f || t.left + dx < seen.heroX || t.breaksInAir) continue;
+      if (approach <= 1.0f || t.left + dx < seen.heroX || (seen.canJumpAttack && t.breaksInAir)) continue;
       const float tReach = (t.left + dx - seen.heroX - HERO_HALF_WIDTH) / approach;
       if (tReach > 0.4f) continue;
       const float feetThen = feet + vy * tReach - 0.5f * g * tReach * tReach;

@@ -69,6 +69,12 @@ class AutoplayBrain {
   static float TimeToLand(float height, float velocityY, float gravity);
   /// Whether a landing after `t` seconds puts his feet in a pit or on an unbreakable thing.
   bool LandsBadly(const AutoplaySight& seen, float age, float t) const;
+  /// Whether a jump taken `delay` seconds from now (negative: as if taken that long ago) carries him
+  /// through without touching anything, lands him on the ground and, given `over`, beyond it.
+  bool IsJumpSafe(const AutoplaySight& seen, float age, float delay, const AutoplaySight::Thing* over) const;
+  /// Whether now is the moment to jump over `over`: inside the span of safe take-offs, at its middle or
+  /// past it (the most room for error on both sides), or at the last moment when none is safe.
+  bool ShouldJumpNow(const AutoplaySight& seen, float age, const AutoplaySight::Thing& over, float lastMoment) const;
   AutoplayAction DecideOnGround(const AutoplaySight& seen, float age);
   AutoplayAction DecideInAir(const AutoplaySight& seen, float age);
 

@@ -39,15 +39,19 @@ constexpr int RIGHT_THUMB = 2;
 constexpr std::array<size_t, 12> PURCHASE_ORDER = {8, 1, 4, 9, 2, 3, 5, 6, 7, 10, 11, 0};
 /// Rows per tab of the tent, in row order.
 constexpr size_t ROWS_PER_TAB = 4;
+/// Share of a jump's speed on paper that the player expects before he has seen one.
+constexpr float FIRST_GUESS = 0.8f;
 /// Nothing farther behind the hero than this is looked at.
 constexpr float LOOK_BEHIND = 20.0f;
 
 /// The union of an entity's collider with those of its active children tagged "Enemy" (an enemy's
-/// weapon reaches as far as its swing shows). False when it has no collider.
-bool BoundsOf(const Entity& e, Aabb& out) {
+/// weapon reaches as far as its swing shows), and the left edge of its own body. False when it has no
+/// collider.
+bool BoundsOf(const Entity& e, Aabb& out, float& bodyLeft) {
   const Collider* c = e.GetComponent<Collider>();
   if (!c || !c->IsEnabled()) return false;
   out = c->GetBounds();
+  bodyLeft = out.min.x;
   for (const Entity* child : e.Children()) {
     if (!child->IsActiveInHierarchy() || !child->CompareTag("Enemy")) continue;
     const Collider* w = child->GetComponent<Collider>();
@@ -95,6 +99,7 @@ void Autoplayer::AfterFrame(InputSystem& input) {
       sceneSince_ = now;
       nextTap_ = now + SCENE_SETTLE;
       wasGameOver_ = false;
+      heroRunning_ = false;
       sightCount_ = 0;
       brain_.Reset();
       ++menuVisits_;
@@ -162,8 +167,17 @@ void Autoplayer::PlayMain(GameController& game, InputSystem& input, double now) 
       return;
     }
     case GameController::State::Run: {
+      if (const GrondelController* hero = GrondelController::instance) {
+        const bool running = hero->GetStateId() == GrondelController::State::Running;
+        if (heroRunning_ && !running) {
+          Log::Info("autoplay: the hero is down after ", game.groundController ? game.groundController->GetLastRunTilesTraveled() : 0,
+                    " tiles at frame ", Time::FrameCount());
+        }
+        heroRunning_ = running;
+      }
       AutoplaySight& sight = sights_[(newest_ + 1) % SIGHT_RING];
       Look(sight);
+      if (sightCount_ > 0) LearnFlight(sights_[newest_], sight);
       newest_ = (newest_ + 1) % SIGHT_RING;
       sightCount_ = std::min(sightCount_ + 1, SIGHT_RING);
       const AutoplayAction action = brain_.Decide(Seen(now), now);
@@ -221,9 +235,10 @@ void Autoplayer::Look(AutoplaySight& sight) const {
   sight.canDoubleJump = stats.canDoubleJump;
   sight.canJumpAttack = stats.canJumpAttack;
   const float mass = body && body->mass > 0.0f ? body->mass : 1.0f;
-  // A jump's force acts for one physics step.
-  sight.jumpSpeed = stats.jumpForce * Time::FixedDeltaTime() / mass;
-  sight.doubleJumpSpeed = stats.doubleJumpForce * Time::FixedDeltaTime() / mass;
+  // A jump's force acts for one physics step; until he has seen a flight, the player guesses a little
+  // below what it gives on paper, as the hero leaves the ground with about four fifths of it.
+  sight.jumpSpeed = FIRST_GUESS * stats.jumpForce * Time::FixedDeltaTime() / mass;
+  sight.doubleJumpSpeed = FIRST_GUESS * stats.doubleJumpForce * Time::FixedDeltaTime() / mass;
   sight.gravity = -PhysicsWorld::Get().Gravity().y;
   float radius = 0.0f;
   for (size_t i = 0; i < stats.groundAttacksHitCheckRadius.size(); ++i) {
@@ -287,7 +302,8 @@ void Autoplayer::LookAtThings(AutoplaySight& sight, float worldSpeed) const {
   auto look = [&](const Entity& e, Kind kind) {
     if (!e.IsActiveInHierarchy()) return;
     Aabb b;
-    if (!BoundsOf(e, b) || b.max.x < nearest || b.min.x > sight.screenRight) return;
+    float bodyLeft = 0.0f;
+    if (!BoundsOf(e, b, bodyLeft) || b.max.x < nearest || b.min.x > sight.screenRight) return;
     Thing t;
     t.kind = kind;
     t.left = b.min.x;
@@ -298,7 +314,10 @@ void Autoplayer::LookAtThings(AutoplaySight& sight, float worldSpeed) const {
     if (kind == Kind::Enemy) {
       // The look of an enemy tells from which side he may be struck (a raised shield, a spear).
       if (auto* enemy = e.GetComponent<EnemyController>()) {
-        t.breaksOnGround = allUnstoppable || enemy->CanBeAttackedFromGround();
+        // A weapon held out farther than his blow reaches (a spear) strikes him before his sword
+        // reaches the body: no ground attack beats it.
+        const bool outreached = bodyLeft - b.min.x > sight.attackReach - AutoplayBrain::HERO_HALF_WIDTH - 1.0f;
+        t.breaksOnGround = (allUnstoppable || enemy->CanBeAttackedFromGround()) && !outreached;
         t.breaksInAir = enemy->CanBeAttackedFromAir();
       }
     } else if (kind == Kind::Obstacle) {
@@ -331,6 +350,32 @@ void Autoplayer::LookAtThings(AutoplaySight& sight, float worldSpeed) const {
   for (const Entity* e : Engine::Get().Roots()) {
     if (e->CompareTag("Enemy")) look(*e, Kind::Enemy);
   }
+}
+
+void Autoplayer::LearnFlight(const AutoplaySight& before, AutoplaySight& now) {
+  if (!now.running || now.grounded) {
+    flight_ = Flight::None;
+  } else if (before.grounded && now.heroVelocityY > 0.0f) {
+    flight_ = Flight::Jump;
+    flightBase_ = before.heroFeet;
+    flightApex_ = now.heroFeet;
+  } else if (flight_ != Flight::None && before.doubleJumpLeft && !now.doubleJumpLeft) {
+    flight_ = Flight::DoubleJump;
+    flightBase_ = before.heroFeet;
+    flightSpeedBefore_ = std::max(before.heroVelocityY, 0.0f);
+    flightApex_ = now.heroFeet;
+  } else if (flight_ != Flight::None) {
+    flightApex_ = std::max(flightApex_, now.heroFeet);
+    if (now.heroVelocityY <= 0.0f && now.gravity > 0.0f) {
+      // The top of the flight: the height gained tells the speed it started with.
+      const float speed = std::sqrt(2.0f * now.gravity * std::max(flightApex_ - flightBase_, 0.0f));
+      if (flight_ == Flight::Jump) learntJumpSpeed_ = speed;
+      if (flight_ == Flight::DoubleJump) learntDoubleJumpSpeed_ = std::max(speed - flightSpeedBefore_, 0.0f);
+      flight_ = Flight::None;
+    }
+  }
+  if (learntJumpSpeed_ > 0.0f) now.jumpSpeed = learntJumpSpeed_;
+  if (learntDoubleJumpSpeed_ > 0.0f) now.doubleJumpSpeed = learntDoubleJumpSpeed_;
 }
 
 // --- the menus ---------------------------------------------------------------------------------------

@@ -57,6 +57,9 @@ class Autoplayer {
   enum class Scene { Other, Main, Skills, Info };
 
   void Look(AutoplaySight& sight) const;
+  /// Learns from the hero's flights how fast a jump and a double jump really send him up (a player
+  /// learns how high his hero jumps), and gives the sight those speeds.
+  void LearnFlight(const AutoplaySight& before, AutoplaySight& now);
   void LookAtThings(AutoplaySight& sight, float worldSpeed) const;
   void PlayMain(GameController& game, InputSystem& input, double now);
   void PlaySkills(SkillsMenuController& menu, InputSystem& input, double now);
@@ -82,9 +85,21 @@ class Autoplayer {
   double sceneSince_ = 0.0;
   double nextTap_ = 0.0;
   bool wasGameOver_ = false;
+  /// The hero was running when last seen: his fall is logged once.
+  bool heroRunning_ = false;
   double gameOverSince_ = 0.0;
   int runsFinished_ = 0;
   int lastRunTiles_ = 0;
+  /// The flight being watched: none, a jump from the ground, or a double jump; the height it started
+  /// from, the upward speed before a double jump, and the highest point so far.
+  enum class Flight { None, Jump, DoubleJump };
+  Flight flight_ = Flight::None;
+  float flightBase_ = 0.0f;
+  float flightSpeedBefore_ = 0.0f;
+  float flightApex_ = 0.0f;
+  /// Upward speeds learnt from the last flights; 0 until one has been seen.
+  float learntJumpSpeed_ = 0.0f;
+  float learntDoubleJumpSpeed_ = 0.0f;
   /// Menu visits since the start, to vary the tour.
   int menuVisits_ = 0;
   bool quitQueued_ = false;
