@@ -35,7 +35,23 @@ class FuryEyes : public Component {
   bool IsShowRequested() const { return showRequested; }
   bool IsCloseRequested() const { return closeRequested; }
 
+  // Scheduled by name.
+  /// The open order, delayBeforeOpen after the show order.
+  void OpenEyes();
+  /// The set counts as open maxOpenDelay after the open order; a pending close starts now.
+  void OnOpen();
+  /// Every eye moves, and the next move is scheduled.
+  void MoveEyes();
+  /// The set counts as closed maxCloseDelay after the close order; a pending show starts now.
+  void OnClosed();
+
  private:
+  void ShowEyesActions();
+  void OpenEyesActions();
+  void CloseEyesActions();
+  /// delayBeforeMove plus a random change up to delayBeforeMoveVariation either way.
+  float GetTimeToMove() const;
+
   State state = State::Hidden;
   bool showRequested = false;
   bool closeRequested = false;

@@ -1,9 +1,14 @@
 // The designer fields of GrondelController and his look: the tint and the fury's particle effects.
 
 #include "hero/GrondelController.h"
+
+#include <span>
+
+#include "hero/GrondelLinks.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Random.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -102,17 +107,94 @@ void GrondelController::SetLivesDisplay(int lives) {
 
 // ---- the fury's particle effects ----
 
-void GrondelController::StartFuryFx() {}
-void GrondelController::SetFuryFxSizeCurve(float, float) {}
-void GrondelController::DisableFuryFxSizeCurve() {}
-void GrondelController::UpdateFuryFxParticlesEmissionRate(float) {}
-void GrondelController::UpdateFuryFxProperties(float, float) {}
-void GrondelController::StopFuryFx() {}
-void GrondelController::UpdateFuryFxParticlesForce() {}
-void GrondelController::StartFuryChargeParticles() {}
-void GrondelController::StopFuryChargeParticles() {}
-void GrondelController::UpdateFuryChargeParticlesVelocity() {}
-void GrondelController::ResetFuryChargeParticlesHorizontalVelocity() {}
-void GrondelController::SetFuryChargeParticlesIntensity(float) {}
+void GrondelController::StartFuryFx() {
+  ParticleSystem* fx = furyParticles.Get();
+  if (!fx) return;
+  fx->emission.enabled = true;
+  fx->emission.rateOverTimeMultiplier = stats.furyParticlesMultiplier;
+  if (!fx->IsEmitting()) fx->Play();
+}
+
+void GrondelController::SetFuryFxSizeCurve(float startSize, float endSize) {
+  ParticleSystem* fx = furyParticles.Get();
+  if (!fx) return;
+  fx->sizeOverLifetime.enabled = true;
+  fx->sizeOverLifetime.startSize = startSize;
+  fx->sizeOverLifetime.endSize = endSize;
+  fx->sizeOverLifetime.multiplier = 1.0f;
+}
+
+void GrondelController::DisableFuryFxSizeCurve() {
+  if (ParticleSystem* fx = furyParticles.Get()) fx->sizeOverLifetime.enabled = false;
+}
+
+void GrondelController::UpdateFuryFxParticlesEmissionRate(float rate) {
+  if (ParticleSystem* fx = furyParticles.Get()) fx->emission.rateOverTimeMultiplier = rate;
+}
+
+void GrondelController::UpdateFuryFxProperties(float radius, float size) {
+  ParticleSystem* fx = furyParticles.Get();
+  if (!fx) return;
+  fx->main.startSizeMultiplier = size;
+  fx->shape.radius = radius;
+}
+
+void GrondelController::StopFuryFx() {
+  ParticleSystem* fx = furyParticles.Get();
+  if (!fx) return;
+  fx->emission.enabled = false;
+  fx->externalForces.multiplier = 0.0f;
+}
+
+void GrondelController::UpdateFuryFxParticlesForce() {
+  ParticleSystem* fx = furyParticles.Get();
+  if (!fx) return;
+  // The particles already out drift back with the scrolling world.
+  auto& force = fx->forceOverLifetime;
+  force.enabled = true;
+  force.space = ParticleSystem::SimulationSpace::World;
+  force.x = ParticleRange(1.0f);
+  force.xMultiplier = -GrondelLinks::WorldSpeed();
+}
+
+void GrondelController::StartFuryChargeParticles() {
+  ParticleSystem* charge = furyChargeParticles.Get();
+  if (!charge) return;
+  // Emitting, at the empty meter's intensity of nothing.
+  charge->emission.enabled = true;
+  charge->emission.rateOverTimeMultiplier = 0.0f;
+  auto& velocity = charge->velocityOverLifetime;
+  velocity.enabled = true;
+  velocity.y = ParticleRange(GrondelLinks::WorldSpeed());
+  velocity.x = ParticleRange(0.0f, 10.0f);
+  if (!charge->IsEmitting()) charge->Play();
+}
+
+void GrondelController::StopFuryChargeParticles() {
+  ParticleSystem* charge = furyChargeParticles.Get();
+  if (!charge) return;
+  charge->emission.enabled = false;
+  charge->velocityOverLifetime.enabled = false;
+}
+
+void GrondelController::UpdateFuryChargeParticlesVelocity() {
+  if (ParticleSystem* charge = furyChargeParticles.Get()) {
+    charge->velocityOverLifetime.y = ParticleRange(GrondelLinks::WorldSpeed() * furyChargeParticlesSpeedMod);
+  }
+}
+
+void GrondelController::ResetFuryChargeParticlesHorizontalVelocity() {
+  ParticleSystem* charge = furyChargeParticles.Get();
+  if (!charge) return;
+  // The buffer was sized to the system's maximum at set-up: nothing is allocated here.
+  const int count = charge->GetParticles(furyChargeParticlesBuffer);
+  const std::span<Particle> live(furyChargeParticlesBuffer.data(), static_cast<size_t>(count));
+  for (Particle& p : live) p.velocity = Vec3(0.0f, Random::Value() * 10.0f, 0.0f);
+  charge->SetParticles(live);
+}
+
+void GrondelController::SetFuryChargeParticlesIntensity(float intensity) {
+  if (ParticleSystem* charge = furyChargeParticles.Get()) charge->emission.rateOverTimeMultiplier = intensity;
+}
 
 }  // namespace grondel

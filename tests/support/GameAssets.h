@@ -49,6 +49,8 @@ inline void LoadAnimationFileOnce(const std::string& relativePath) {
 /// (after an Assets::Clear, or the first time).
 inline void RegisterGameAssets() {
   LoadGameLayers();
+  // Before the art: its materials are made of the designer's shaders.
+  Shader::LoadDefinitions(DataPath("shaders.json"));
   static const art::ArtSet art = art::ArtLibrary::Generate();
   if (!Assets::Find<AnimationClip>("Hero/Sit")) art::ArtAssets::Register(art);
   ClipLibrary::LoadAndRegister();
@@ -56,7 +58,8 @@ inline void RegisterGameAssets() {
   // The catalogue's bonuses and the effects play the props' controllers.
   LoadAnimationFileOnce("animation/Props.json");
   LoadAnimationFileOnce("animation/Enemies.json");
-  Shader::LoadDefinitions(DataPath("shaders.json"));
+  // The main scene's eyes in the sky.
+  LoadAnimationFileOnce("animation/Effects.json");
 }
 
 }  // namespace grondel::testing

@@ -119,6 +119,10 @@ void ArtAssets::Register(const ArtSet& set) {
   }
   AnimationLibrary::Load(ClipsDocument(set), DataPath(HeroArt::CLIPS_FILE));
   WorldArt::Register(set);
+  // The eyes belong to the sky: they take its tint (red in the fury), not the darker one of the world. The shader is
+  // designer data, read before the art is published; without it the material is missing and a scene that
+  // names it is refused when it loads.
+  if (const Shader* shader = Shader::Find(FURY_EYE_SHADER)) Assets::Add<Material>(FURY_EYE_MATERIAL, Material::Create(shader));
 }
 
 }  // namespace grondel::art

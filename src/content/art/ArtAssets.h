@@ -20,12 +20,16 @@ namespace grondel::art {
 ///   texture, material  "Enemy/<look>" for each look of the foes ("Enemy/Meadow"): their palette, and the
 ///              palette sprite shader reading it; the foes' sprites ("Enemy/Spearman/Idle/0") hold entries
 ///              of that palette.
+///   material   "FuryEye/Sprite": the eyes in the sky, a sprite under the sky's tint
+///              (the shader "Grondel/Sky Eye Sprite" of data/shaders.json).
 ///   clips      every ClipArt under its own name ("Hero/Run", "HeroFx2/Attack3").
 class ArtAssets {
  public:
   static constexpr const char* HERO_PALETTE = "Hero/Palette";
   static constexpr int ATLAS_PAGE_SIZE = 1024;
   static constexpr const char* ENEMY_LOOK_PREFIX = "Enemy/";
+  static constexpr const char* FURY_EYE_MATERIAL = "FuryEye/Sprite";
+  static constexpr const char* FURY_EYE_SHADER = "Grondel/Sky Eye Sprite";
 
   /// Registers everything; DataError when a clip cannot be made (an event no component declares).
   static void Register(const ArtSet& set);

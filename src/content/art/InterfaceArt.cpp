@@ -24,6 +24,14 @@ void SwitchRecipe::Describe(TypeBuilder<SwitchRecipe>& t) {
       .Field("strike", &SwitchRecipe::strike);
 }
 
+void MeterRecipe::Describe(TypeBuilder<MeterRecipe>& t) {
+  t.Field("name", &MeterRecipe::name)
+      .Field("width", &MeterRecipe::width)
+      .Field("height", &MeterRecipe::height)
+      .Field("ramp", &MeterRecipe::ramp)
+      .Field("segments", &MeterRecipe::segments);
+}
+
 void SplashHillRecipe::Describe(TypeBuilder<SplashHillRecipe>& t) {
   t.Field("entry", &SplashHillRecipe::entry)
       .Field("base", &SplashHillRecipe::base)
@@ -47,6 +55,7 @@ void InterfaceFile::Describe(TypeBuilder<InterfaceFile>& t) {
       .Field("icons", &InterfaceFile::icons)
       .Field("plaques", &InterfaceFile::plaques)
       .Field("switches", &InterfaceFile::switches)
+      .Field("meters", &InterfaceFile::meters)
       .Field("splash", &InterfaceFile::splash)
       .Field("barWidth", &InterfaceFile::barWidth)
       .Field("barHeight", &InterfaceFile::barHeight)
@@ -106,6 +115,44 @@ IndexedImage Plaque(int w, int h, const Ramp& ramp, uint8_t outline) {
   p.Pixel(3, h - 5, rivet);
   p.Pixel(w - 4, h - 5, rivet);
   p.Outline(outline);
+  return image;
+}
+
+/// The meter's trough: the outline with its corners cut, the dark inside with a shadowed top row.
+IndexedImage MeterFrame(int w, int h, uint8_t outline, uint8_t ink) {
+  IndexedImage image(w, h);
+  Painter p(image);
+  p.FillRect(1, 0, w - 2, h, outline);
+  p.FillRect(0, 1, w, h - 2, outline);
+  p.FillRect(1, 1, w - 2, h - 2, ink);
+  p.FillRect(1, 1, w - 2, 1, outline);
+  return image;
+}
+
+/// The fill, as wide as the trough's inside: one row of highlight, the face, its lower half a shade down,
+/// one row of shadow; the end columns a shade down too, so that the stretched face keeps its caps.
+IndexedImage MeterFill(int w, int h, const Ramp& ramp) {
+  IndexedImage image(w, h);
+  Painter p(image);
+  p.FillRect(0, 0, w, h, ramp.At(1));
+  p.FillRect(0, h / 2, w, h - h / 2, ramp.At(2));
+  p.FillRect(0, 0, w, 1, ramp.At(0));
+  p.FillRect(0, h - 1, w, 1, ramp.At(3));
+  p.FillRect(0, 1, 1, h - 2, ramp.At(2));
+  p.FillRect(w - 1, 1, 1, h - 2, ramp.At(3));
+  return image;
+}
+
+/// The tick marks: one-pixel notches of the outline from the top and bottom of the trough between parts.
+IndexedImage MeterTicks(int w, int h, int segments, uint8_t outline) {
+  IndexedImage image(w, h);
+  Painter p(image);
+  const int inside = w - 2;
+  for (int s = 1; s < segments; ++s) {
+    const int x = 1 + static_cast<int>(std::lround(static_cast<float>(inside) * s / segments));
+    p.FillRect(x, 1, 1, 2, outline);
+    p.FillRect(x, h - 3, 1, 2, outline);
+  }
   return image;
 }
 
@@ -257,6 +304,24 @@ void InterfaceArt::Generate(ArtSet& set, const InterfaceFile& recipe, const std:
     }
     AddSprite(set, "UI/Switch/" + sw.name + "/On", std::move(on));
     AddSprite(set, "UI/Switch/" + sw.name + "/Off", std::move(off));
+  }
+
+  for (size_t i = 0; i < recipe.meters.size(); ++i) {
+    const MeterRecipe& meter = recipe.meters[i];
+    const std::string where = "/meters/" + std::to_string(i);
+    if (meter.name.empty()) throw DataError(file, where + "/name", "a meter needs a name");
+    if (meter.width < 8 || meter.height < 6 || meter.width > 256 || meter.height > 32) {
+      throw DataError(file, where, "a meter is 8 to 256 pixels wide and 6 to 32 high");
+    }
+    if (meter.segments < 1 || meter.segments > (meter.width - 2) / 2) {
+      throw DataError(file, where + "/segments", "a meter has 1 part or more, each at least 2 pixels wide");
+    }
+    const Ramp& ramp = names.RampOf(meter.ramp, 4, where + "/ramp");
+    const std::string base = "UI/Meter/" + meter.name;
+    AddSprite(set, base + "/Frame", MeterFrame(meter.width, meter.height, outline, names.Entry("ink", where)));
+    AddSprite(set, base + "/Fill", MeterFill(meter.width - 2, meter.height - 2, ramp));
+    set.sprites.back().border = {1.0f, 0.0f, 1.0f, 0.0f};
+    AddSprite(set, base + "/Ticks", MeterTicks(meter.width, meter.height, meter.segments, outline));
   }
 
   AddSprite(set, "UI/Splash", Splash(recipe.splash, names, set.master));

@@ -55,6 +55,19 @@ struct SplashRecipe {
   int swordX = 60;
 };
 
+/// A meter of the run's interface: a dark trough in its outline, the fill that lies in the trough, and the
+/// tick marks that divide it, drawn over the fill.
+struct MeterRecipe {
+  GRONDEL_RECORD(MeterRecipe)
+  std::string name;
+  int width = 64;
+  int height = 9;
+  /// At least four shades: highlight, face, lower face, shadow.
+  std::string ramp = "blood";
+  /// Equal parts the tick marks divide the trough into (1: no marks).
+  int segments = 4;
+};
+
 /// The interface file: the legend and icons (rows of characters, as the bubbles use), plaques, switches,
 /// the splash and the loading bar.
 struct InterfaceFile {
@@ -63,6 +76,7 @@ struct InterfaceFile {
   std::vector<PictureRecipe> icons;
   std::vector<PlaqueRecipe> plaques;
   std::vector<SwitchRecipe> switches;
+  std::vector<MeterRecipe> meters;
   SplashRecipe splash;
   int barWidth = 80;
   int barHeight = 6;
@@ -73,6 +87,8 @@ struct InterfaceFile {
 ///   "UI/Icon/<icon>"             each icon as drawn (coin, badge, fast forward, tapping hand, ...)
 ///   "UI/Button/<plaque>"         each plaque
 ///   "UI/Switch/<switch>/On|Off"  each switch in both states
+///   "UI/Meter/<meter>/Frame|Fill|Ticks" each meter: its trough, the fill (sliced: its end columns stay,
+///                                the face stretches) and the tick marks laid over the fill
 ///   "UI/Splash"                  the loading screen's picture
 ///   "UI/Bar/Frame", "UI/Bar/Fill" the loading bar: its dark frame and the fill that sits inside it
 class InterfaceArt {

@@ -106,7 +106,7 @@ class ShapePainter {
 }  // namespace
 
 void PropArt::Generate(ArtSet& set) {
-  for (const char* file : {OBSTACLES_FILE, BONUSES_FILE}) Generate(set, LoadRecipe<PropsFile>(file), DataPath(file));
+  for (const char* file : {OBSTACLES_FILE, BONUSES_FILE, EFFECTS_FILE}) Generate(set, LoadRecipe<PropsFile>(file), DataPath(file));
 }
 
 void PropArt::Generate(ArtSet& set, const PropsFile& recipe, const std::string& file) {

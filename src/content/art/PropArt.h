@@ -56,12 +56,15 @@ struct PropsFile {
 };
 
 /// The world's props drawn from shape lists: the obstacles of every environment (data/art/obstacles.json),
-/// the coin and fury bonuses with their idle clips, and the hit and collect effects (data/art/bonuses.json).
+/// the coin and fury bonuses with their idle clips, the hit and collect effects and the fury's particles
+/// (data/art/bonuses.json), the fury's eyes in the sky and the environments' ambient decorations
+/// (data/art/effects.json).
 /// All plain sprites of the master palette with a centred pivot.
 class PropArt {
  public:
   static constexpr const char* OBSTACLES_FILE = "art/obstacles.json";
   static constexpr const char* BONUSES_FILE = "art/bonuses.json";
+  static constexpr const char* EFFECTS_FILE = "art/effects.json";
   static void Generate(ArtSet& set);
   static void Generate(ArtSet& set, const PropsFile& recipe, const std::string& file);
 };

@@ -79,35 +79,20 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
 
   ClipLibrary library;
   library.entries_.resize(names.size());
-  // One job per sound and one per instrument of each track. A finished part is mixed into its track at
-  // once when the parts before it are in (so the sum is the same whatever the threads do), and freed: only
-  // the parts being rendered or waiting for an earlier one are held, not every part of every track.
-  struct TrackMix {
-    std::mutex lock;
-    std::vector<float> mix;
-    std::vector<std::vector<float>> waiting;  // finished parts not yet mixed, by instrument
-    std::vector<bool> done;
-    size_t next = 0;  // the next instrument to mix
-  };
+  // One job per sound and one per track. A track's job renders its instruments one after the other and
+  // mixes each into the track as soon as it is made, then frees it: the sum is the same whatever the
+  // threads do, and only one instrument per track is ever held beside the mix (rendering them all at once
+  // and mixing in order held most of them waiting, tens of MB at the start).
   std::vector<std::function<void()>> jobs;
-  std::vector<TrackMix> mixes(tracks.size());
+  std::vector<std::vector<float>> mixes(tracks.size());
   for (size_t t = 0; t < tracks.size(); ++t) {
-    mixes[t].mix.assign(MusicSequencer::LoopSamples(tracks[t], Synthesizer::SAMPLE_RATE), 0.0f);
-    mixes[t].waiting.resize(tracks[t].instruments.size());
-    mixes[t].done.assign(tracks[t].instruments.size(), false);
-    for (size_t i = 0; i < tracks[t].instruments.size(); ++i) {
-      jobs.push_back([&, t, i] {
-        std::vector<float> part = MusicSequencer::RenderInstrument(tracks[t], i, Synthesizer::SAMPLE_RATE);
-        TrackMix& m = mixes[t];
-        const std::lock_guard<std::mutex> hold(m.lock);
-        m.waiting[i] = std::move(part);
-        m.done[i] = true;
-        for (; m.next < m.done.size() && m.done[m.next]; ++m.next) {
-          MusicSequencer::AddBus(m.mix, m.waiting[m.next]);
-          std::vector<float>().swap(m.waiting[m.next]);
-        }
-      });
-    }
+    jobs.push_back([&, t] {
+      std::vector<float>& mix = mixes[t];
+      mix.assign(MusicSequencer::LoopSamples(tracks[t], Synthesizer::SAMPLE_RATE), 0.0f);
+      for (size_t i = 0; i < tracks[t].instruments.size(); ++i) {
+        MusicSequencer::AddBus(mix, MusicSequencer::RenderInstrument(tracks[t], i, Synthesizer::SAMPLE_RATE));
+      }
+    });
   }
   for (size_t i = 0; i < sounds.size(); ++i) {
     jobs.push_back([&, i] { library.entries_[i] = {sounds[i].name, Synthesizer::MakeClip(sounds[i]), false, sounds[i].loop}; });
@@ -123,7 +108,7 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
   for (size_t j; (j = next.fetch_add(1)) < jobs.size();) jobs[j]();
   for (std::thread& t : pool) t.join();
   for (size_t t = 0; t < tracks.size(); ++t) {
-    std::vector<float>& pcm = mixes[t].mix;
+    std::vector<float>& pcm = mixes[t];
     MusicSequencer::Master(tracks[t], pcm, Synthesizer::SAMPLE_RATE);
     library.entries_[sounds.size() + t] = {tracks[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, pcm), true, true};
     std::vector<float>().swap(pcm);

@@ -78,6 +78,20 @@ class RunningState : public GrondelController::IState {
   /// Ends the run from the running state; `finalEnemy`: the nemesis was killed (victory).
   void GameOver(bool finalEnemy);
 
+  /// The figures of the fury in progress, taken when it starts: the run's statistics, or, for a fury that
+  /// key B starts without the skill (whose statistics are all 0), those of the skill's first level.
+  struct FuryFigures {
+    float duration = 0.0f;
+    float particlesMultiplier = 0.0f;
+    float hitCheckRadius = 0.0f;
+    float speedMultiplier = 1.0f;
+    float fxRadius = 0.0f;
+    float burstSlowDownDuration = 0.0f;
+    float burstFxRadius = 0.0f;
+    float burstFxDuration = 0.0f;
+    float burstFxParticlesMultiplier = 0.0f;
+    float burstFxParticlesSize = 1.0f;
+  };
   // Fury.
   void ChargeFury(float count);
   void ResetFuryCharge();
@@ -106,6 +120,7 @@ class RunningState : public GrondelController::IState {
   bool HasFury() const { return hasFury; }
   float GetFuryProgress() const { return furyProgress; }
   float GetEnemiesCountToFury() const { return enemiesCountToFury; }
+  const FuryFigures& GetFuryFigures() const { return fury; }
 
  private:
   FuryState furyState = FuryState::Charging;
@@ -132,6 +147,9 @@ class RunningState : public GrondelController::IState {
   float furyProgressSpeed = 0.0f;
   /// Charge still missing, in kills.
   float enemiesCountToFury = 0.0f;
+
+  FuryFigures fury;
+  void TakeFuryFigures();
 };
 
 }  // namespace grondel

@@ -4,7 +4,6 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
-#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "progress/GameData.h"
@@ -133,10 +132,12 @@ void SkillsMenuState::PlayFuryAnimation() {
   const int level = DemonstrationLevel(data->fury, LevelOf(SkillType::Fury));
   anim.Run();
   anim.SetHorizontalSpeedMultiplier(data->fury.GetSpeedMultiplier(level) * controller.stats.speed);
-  UpdateFuryFxProperties(data->fury.GetFxRadius(level), 3.0f);
-  SetFuryFxSizeCurve(0.3334f, 1.0f);
+  controller.UpdateFuryFxProperties(data->fury.GetFxRadius(level), 3.0f);
+  controller.SetFuryFxSizeCurve(0.3334f, 1.0f);
   controller.SetGrondelColor(controller.furyGrondelColor, 1.0f);
-  StartFuryFx(data->fury.GetParticlesMultiplier(level));
+  controller.StartFuryFx();
+  // The aura of the demonstration level, not the statistics' (which are 0 before the skill is bought).
+  controller.UpdateFuryFxParticlesEmissionRate(data->fury.GetParticlesMultiplier(level));
   furyEffectsActive = true;
 }
 
@@ -187,7 +188,7 @@ void SkillsMenuState::PlayLivesAnimation() { anim.End(); }
 void SkillsMenuState::PlayBonusAnimation() { anim.End(); }
 
 void SkillsMenuState::StopFuryEffects() {
-  StopFuryFx();
+  controller.StopFuryFx();
   controller.SetGrondelColor(Color::White(), 2.0f);
   furyEffectsActive = false;
 }
@@ -273,39 +274,6 @@ void SkillsMenuState::OnRollAnimationFinished() {
   } else {
     anim.SetIdle(true);
     anim.Idle();
-  }
-}
-
-// --- the fury aura -----------------------------------------------------------------------------------
-
-void SkillsMenuState::UpdateFuryFxProperties(float radius, float size) {
-  if (ParticleSystem* fx = controller.furyParticles.Get()) {
-    fx->main.startSizeMultiplier = size;
-    fx->shape.radius = radius;
-  }
-}
-
-void SkillsMenuState::SetFuryFxSizeCurve(float startSize, float endSize) {
-  if (ParticleSystem* fx = controller.furyParticles.Get()) {
-    fx->sizeOverLifetime.enabled = true;
-    fx->sizeOverLifetime.startSize = startSize;
-    fx->sizeOverLifetime.endSize = endSize;
-    fx->sizeOverLifetime.multiplier = 1.0f;
-  }
-}
-
-void SkillsMenuState::StartFuryFx(float emissionRateMultiplier) {
-  if (ParticleSystem* fx = controller.furyParticles.Get()) {
-    fx->emission.enabled = true;
-    fx->emission.rateOverTimeMultiplier = emissionRateMultiplier;
-    if (!fx->IsPlaying()) fx->Play();
-  }
-}
-
-void SkillsMenuState::StopFuryFx() {
-  if (ParticleSystem* fx = controller.furyParticles.Get()) {
-    fx->emission.enabled = false;
-    fx->externalForces.multiplier = 0.0f;
   }
 }
 

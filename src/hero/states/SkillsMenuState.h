@@ -85,11 +85,6 @@ class SkillsMenuState : public GrondelController::IState {
  private:
   /// Adds an upward force for one step after cutting the vertical speed (a jump or a double jump).
   void Leap(float force);
-  /// The fury aura of the hero, when he has one.
-  void UpdateFuryFxProperties(float radius, float size);
-  void SetFuryFxSizeCurve(float startSize, float endSize);
-  void StartFuryFx(float emissionRateMultiplier);
-  void StopFuryFx();
   int LevelOf(SkillType type) const;
   float JumpForce() const;
   float DoubleJumpForce() const;

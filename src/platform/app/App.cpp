@@ -183,6 +183,8 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
   AppOptions options;
   CLI::App cli{"Grondel: a sword-swinging runner"};
   cli.add_flag("--headless", options.headless, "run without a window or sound device");
+  cli.add_flag("--no-draw", options.noDraw,
+               "run headless without drawing the picture (simulation, physics, sound clocks and UI still run)");
   cli.add_option("--frames", options.frames, "stop after this many frames (0: run until the game quits)")
       ->check(WholeNumber(std::numeric_limits<long>::max()));
   cli.add_option("--seed", options.seed, "seed of the random source, for reproducible runs")
@@ -213,6 +215,7 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
     return 1;
   }
   options.seedGiven = cli.count("--seed") > 0;
+  if (options.noDraw) options.headless = true;
   if (options.headless && options.fixedDt <= 0.0f) options.fixedDt = 1.0f / 60.0f;
   if (options.scene.empty()) options.scene = defaultScene;
 

@@ -15,6 +15,7 @@ class Engine;
 /// What the command line asked for.
 struct AppOptions {
   bool headless = false;
+  bool noDraw = false;       // --no-draw: headless, and no picture is drawn (everything else runs)
   long frames = 0;           // 0: until the game quits
   uint64_t seed = 0;
   bool seedGiven = false;

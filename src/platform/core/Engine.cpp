@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -276,6 +277,10 @@ void Engine::RunSetups() {
 }
 
 void Engine::Frame(float unscaledDt) {
+  using Watch = std::chrono::steady_clock;
+  const auto millis = [](Watch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  const auto frameStart = Watch::now();
+  Watch::duration physicsTime{}, drawTime{};
   Clock& k = clock_;
   k.unscaledDeltaTime = unscaledDt;
   k.deltaTime = unscaledDt * k.timeScale;
@@ -306,7 +311,9 @@ void Engine::Frame(float unscaledDt) {
       Component* c = components_[j];
       if (c->setupDone_ && c->IsActiveAndEnabled()) c->PhysicsStep();
     }
+    const auto physicsStart = Watch::now();
     for (auto& s : systems_) s.system->StepPhysics(Time::FIXED_DELTA_TIME);
+    physicsTime += Watch::now() - physicsStart;
     k.fixedTime += step;
     k.inPhysicsStep = false;
   }
@@ -328,12 +335,17 @@ void Engine::Frame(float unscaledDt) {
     }
   }
 
+  const auto drawStart = Watch::now();
   for (auto& s : systems_) s.system->Draw();
+  drawTime = Watch::now() - drawStart;
 
   FlushDestroyed();
   scenes_->EndOfFrame();
 
   for (auto& s : systems_) s.system->EndFrame();
+  frameTimes_.physics = millis(physicsTime);
+  frameTimes_.drawing = millis(drawTime);
+  frameTimes_.simulation = millis(Watch::now() - frameStart - physicsTime - drawTime);
 }
 
 // --- delayed calls -----------------------------------------------------------------------------------

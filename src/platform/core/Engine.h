@@ -71,6 +71,18 @@ class Engine {
 
   SceneManager& Scenes() { return *scenes_; }
 
+  /// Where the last frame's time went, in milliseconds of the processor clock: the physics world's steps
+  /// with their contact calls (the systems' physics steps), the drawing (the systems' drawing, which
+  /// waits for the driver when headless), and everything else of the frame (input, the components'
+  /// physics, frame and late frame steps, delayed calls, destruction, scene changes, sound).
+  struct FrameTimes {
+    double physics = 0.0;
+    double simulation = 0.0;
+    double drawing = 0.0;
+    double Total() const { return physics + simulation + drawing; }
+  };
+  const FrameTimes& LastFrameTimes() const { return frameTimes_; }
+
   // Clocks (read through Time).
   struct Clock {
     float deltaTime = 0.0f;
@@ -147,6 +159,7 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
   Clock clock_;
   Settings settings_;
+  FrameTimes frameTimes_;
   Engine* previous_ = nullptr;
 };
 

@@ -155,7 +155,7 @@ int RenderDevice::WindowHeight() const {
   return h;
 }
 
-void RenderDevice::BeginFrame(Color clear, int capWidth, int capHeight) {
+void RenderDevice::FollowWindow(int capWidth, int capHeight) {
   int w = config_.width, h = config_.height;
   if (window_ && !config_.headless) {
     w = WindowWidth();
@@ -168,6 +168,10 @@ void RenderDevice::BeginFrame(Color clear, int capWidth, int capHeight) {
     h = std::max(1, static_cast<int>(h * k + 0.5));
   }
   ResizeTarget(w, h);
+}
+
+void RenderDevice::BeginFrame(Color clear, int capWidth, int capHeight) {
+  FollowWindow(capWidth, capHeight);
   SDL_SetRenderTarget(renderer_, target_);
   const Color32 c = Color32::From(clear);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -46,6 +46,9 @@ class RenderDevice {
   /// Starts a frame: follows the window size, made smaller in the same shape to fit the given resolution
   /// cap (0: no cap), and clears.
   void BeginFrame(Color clear, int capWidth = 0, int capHeight = 0);
+  /// Only the sizing of BeginFrame: the rendering resolution follows the window and the cap, and nothing
+  /// is drawn (runs that draw no picture keep the same screen size as those that do).
+  void FollowWindow(int capWidth = 0, int capHeight = 0);
   /// Ends it: shows it in the window, or only hands the commands to the driver when headless.
   void EndFrame();
   /// Waits until the driver has finished every command (as reading pixels would).

@@ -65,6 +65,13 @@ void RenderModule::AddOptions(CLI::App& cli, AppOptions& /*options*/) {
 }
 
 bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
+  noDraw_ = options.noDraw;
+  if (noDraw_ && (!screenshot_.empty() || !screenshotEvery_.empty())) {
+    Log::Error(!screenshot_.empty() ? "--screenshot" : "--screenshot-every",
+               ": nothing is drawn with --no-draw, so there is no picture to write");
+    exitCode = 1;
+    return true;
+  }
   if (!screenshotEvery_.empty()) {
     char* end = nullptr;
     errno = 0;
@@ -115,7 +122,9 @@ void RenderModule::Install(Engine& engine, const AppOptions& /*options*/) {
   const std::string shaders = DataPath("shaders.json");
   std::error_code ec;
   if (std::filesystem::exists(shaders, ec)) Shader::LoadDefinitions(shaders);
-  engine.System<RenderSystem>().SetDevice(device_.get());
+  RenderSystem& system = engine.System<RenderSystem>();
+  system.SetDevice(device_.get());
+  system.SetDrawing(!noDraw_);
 }
 
 bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, long frame) {

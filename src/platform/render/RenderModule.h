@@ -9,7 +9,8 @@
 namespace grondel {
 
 /// Drawing in the program: opens the window (or the headless device), joins the frame, writes screenshots.
-///   --fullscreen, --window WxH, --screenshot FILE (after the last frame), --screenshot-every N DIR
+///   --fullscreen, --window WxH, --screenshot FILE (after the last frame), --screenshot-every N DIR; with
+///   --no-draw the device is open (the rendering resolution follows it) but nothing is drawn.
 class RenderModule : public AppModule {
  public:
   int Order() const override { return 100; }
@@ -25,6 +26,7 @@ class RenderModule : public AppModule {
  private:
   std::unique_ptr<RenderDevice> device_;
   bool fullscreen_ = false;
+  bool noDraw_ = false;
   std::string window_;
   std::string screenshot_;
   bool screenshotWritten_ = false;

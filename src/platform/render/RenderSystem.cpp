@@ -63,13 +63,15 @@ void RenderSystem::SubmitMesh(const Mesh& mesh, const Transform2D& transform, co
 }
 
 void RenderSystem::Draw() {
-  if (!device_) {
+  const auto& settings = Engine::Get().GetSettings();
+  if (!device_ || !drawing_) {
+    if (device_) device_->FollowWindow(settings.resolutionCapWidth, settings.resolutionCapHeight);
     submissions_.clear();
     items_.clear();
+    stats_ = {};
     return;
   }
   Camera* camera = MainCamera();
-  const auto& settings = Engine::Get().GetSettings();
   device_->BeginFrame(camera ? camera->backgroundColor : Color::Black(), settings.resolutionCapWidth,
                       settings.resolutionCapHeight);
   context_->ResetCounters();

@@ -26,13 +26,17 @@ class RenderOverlay {
 
 /// Draws the frame: clears to the main camera's background colour, draws every renderer and every mesh
 /// submitted for this frame in draw order (sorting order, then farther first, then creation), applies the
-/// colour passes, then the overlays. Without a device it keeps its lists and draws nothing.
+/// colour passes, then the overlays. Without a device, or with drawing switched off, it draws nothing.
 class RenderSystem : public EngineSystem {
  public:
   RenderSystem();
   ~RenderSystem() override;
 
   void SetDevice(RenderDevice* device);
+  /// False: frames draw nothing and present nothing (the rendering resolution still follows the window
+  /// and the cap); everything else of the frame runs as before. True by default.
+  void SetDrawing(bool drawing) { drawing_ = drawing; }
+  bool IsDrawing() const { return drawing_; }
   RenderDevice* Device() const { return device_; }
   /// Null without a device.
   RenderContext* Context() const { return context_.get(); }
@@ -85,6 +89,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Submission> submissions_;
   std::vector<DrawItem> items_;
   uint64_t nextSequence_ = 0;
+  bool drawing_ = true;
   Stats stats_;
 };
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/AutoplayBrain.h"
+#include "game/AutoplaySight.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace grondel {
+
+class Button;
+class Entity;
+class GameController;
+class InfoMenuController;
+class InputSystem;
+class SkillsMenuController;
+
+/// The automatic player. After every frame it looks at the screen the way a player does (the hero and
+/// what lies ahead of him, the buttons of the menus), decides on the picture of a reaction time ago and
+/// queues its touches into the input layer for the next frame, exactly as fingers would arrive: it never
+/// calls the hero or the menus. In the main menu it taps Play, after game over it taps to restart.
+/// On a tour it also walks to the tent between runs, buys what it can afford, reads the board of deeds
+/// and comes back. Its own random draws come from its seed, never from the game's, so a recording of a
+/// run replays to the same end.
+class Autoplayer {
+ public:
+  struct Settings {
+    AutoplaySkill skill = AutoplaySkill::Good();
+    uint64_t seed = 0;
+    /// Between runs: the tent (buying what can be afforded) and the board of deeds, not only restarts.
+    bool tour = false;
+    /// Runs to play before quitting (through the input, so that a replay quits in the same frame);
+    /// 0: for ever.
+    int runs = 0;
+  };
+
+  explicit Autoplayer(const Settings& settings);
+
+  /// Looks at the frame just finished and queues the touches of the next.
+  void AfterFrame(InputSystem& input);
+
+  int RunsFinished() const { return runsFinished_; }
+  /// Distance of each run in tiles, for the log.
+  int LastRunTiles() const { return lastRunTiles_; }
+
+  /// Seconds between the taps of the menus: a player reads before he taps.
+  static constexpr float MENU_TAP_INTERVAL = 0.45f;
+  /// Seconds after a scene appears before the first tap (its fade in).
+  static constexpr float SCENE_SETTLE = 1.3f;
+  /// Seconds the game-over text is read before the restart tap.
+  static constexpr float GAME_OVER_READ = 1.2f;
+  static constexpr size_t SIGHT_RING = 64;
+
+ private:
+  enum class Scene { Other, Main, Skills, Info };
+
+  void Look(AutoplaySight& sight) const;
+  void LookAtThings(AutoplaySight& sight, float worldSpeed) const;
+  void PlayMain(GameController& game, InputSystem& input, double now);
+  void PlaySkills(SkillsMenuController& menu, InputSystem& input, double now);
+  void PlayInfo(InputSystem& input, double now);
+  /// The picture seen a reaction time before `now` (the oldest kept when the ring is too short).
+  const AutoplaySight& Seen(double now) const;
+  void Tap(InputSystem& input, Vec2 screen);
+  /// Taps a button where it is drawn; false when it is not there to be tapped.
+  bool TapButton(InputSystem& input, Button* button);
+  void Quit(InputSystem& input);
+
+  Settings settings_;
+  AutoplayBrain brain_;
+  std::array<AutoplaySight, SIGHT_RING> sights_{};
+  size_t newest_ = 0;
+  size_t sightCount_ = 0;
+
+  Scene scene_ = Scene::Other;
+  Ref<GameController> game_;
+  Ref<SkillsMenuController> skills_;
+  Ref<InfoMenuController> info_;
+  /// When the current scene appeared and when the player may tap next (unscaled seconds).
+  double sceneSince_ = 0.0;
+  double nextTap_ = 0.0;
+  bool wasGameOver_ = false;
+  double gameOverSince_ = 0.0;
+  int runsFinished_ = 0;
+  int lastRunTiles_ = 0;
+  /// Menu visits since the start, to vary the tour.
+  int menuVisits_ = 0;
+  bool quitQueued_ = false;
+};
+
+}  // namespace grondel
