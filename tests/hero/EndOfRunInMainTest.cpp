@@ -26,6 +26,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
 #include "platform/core/Layers.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -305,6 +306,24 @@ TEST_F(EndOfRunInMainTest, TheEndOfRunWorkHappensOnceForTwoDeadlyContactsInOneSt
     last = Body().CurrentStateName();
   }
   EXPECT_EQ(afterGameOverStarts, 1);
+}
+
+// Whatever way the run ends, its end stops the fury's aura and the charge sparks: here a raging hero
+// (key B) ends straight in an end state, the way no fury ever undoes.
+TEST_F(EndOfRunInMainTest, TheEndOfTheRunStopsTheFurysParticles) {
+  Run(1.0f);
+  PressKey(Key::B);
+  Frames(2);
+  ParticleSystem* aura = Hero().furyParticles.Get();
+  ParticleSystem* sparks = Hero().furyChargeParticles.Get();
+  ASSERT_TRUE(aura && sparks);
+  ASSERT_TRUE(aura->emission.enabled);
+  ASSERT_TRUE(sparks->emission.enabled);
+  const Ref<Entity> enemy = PlaceNemesis(80.0f);
+  Hero().WaitForFinalHit(enemy.Get());
+  EXPECT_FALSE(aura->emission.enabled);
+  EXPECT_FALSE(sparks->emission.enabled);
+  EXPECT_FALSE(sparks->velocityOverLifetime.enabled);
 }
 
 // After game over and its input cool-down a tap restarts: the hero stands up with his sword (the end

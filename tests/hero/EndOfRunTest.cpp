@@ -359,29 +359,40 @@ TEST_F(EndOfRunTest, AThrownBackHeroComesToRestOnTheGroundInEveryEndState) {
 // A restart during the approach stops him where he is with the end animation; no blow follows, not
 // even at the end of the after-game-over animation that a waiting hero had scheduled.
 TEST_F(EndOfRunTest, ARestartStopsTheApproachWithTheEndAnimationAndNoBlow) {
-  for (const bool walking : {true, false}) {
-    SCOPED_TRACE(walking ? "walking to the enemy" : "waiting for the blow");
+  enum class Moment { Walking, Waiting, ThrownBack };
+  for (const Moment m : {Moment::Walking, Moment::Waiting, Moment::ThrownBack}) {
+    SCOPED_TRACE(static_cast<int>(m));
     TearDown();
     SetUp();
     MakeRunningHero();
     SetGroundAttackRadius(8.0f);
-    const Ref<Entity> enemy = MakeEnemy(walking ? 40.0f : 2.0f);
-    if (walking) {
-      hero->GoForFinalHit(enemy.Get());
-      Frames(20);
-      ASSERT_EQ(Body().CurrentStateName(), "Walk");
-    } else {
-      hero->WaitForFinalHit(enemy.Get());
-      Frames(20);
+    const Ref<Entity> enemy = MakeEnemy(m == Moment::Waiting ? 2.0f : 40.0f);
+    switch (m) {
+      case Moment::Walking:
+        hero->GoForFinalHit(enemy.Get());
+        Frames(20);
+        ASSERT_EQ(Body().CurrentStateName(), "Walk");
+        break;
+      case Moment::Waiting:
+        hero->WaitForFinalHit(enemy.Get());
+        Frames(20);
+        break;
+      case Moment::ThrownBack:
+        Rb().SetVelocity({-20.0f, 30.0f});
+        hero->WaitBeforeGoingForFinalHit(enemy.Get());
+        Frames(2);
+        break;
     }
+    const State before = hero->GetStateId();
     hero->RestartGame();
     EXPECT_EQ(Body().CurrentStateName(), "End");
-    const float x = hero->GetEntity().Position().x;
     Frames(300);
+    const float x = hero->GetEntity().Position().x;
+    Frames(30);
     EXPECT_EQ(Body().CurrentStateName(), "End");
-    EXPECT_NEAR(hero->GetEntity().Position().x, x, 0.5f) << "he would have walked on";
+    EXPECT_NEAR(hero->GetEntity().Position().x, x, 0.05f) << "he would have walked on";
     EXPECT_TRUE(Alive(enemy));
-    EXPECT_NE(hero->GetStateId(), State::GameOver) << "the blow never came";
+    EXPECT_EQ(hero->GetStateId(), before) << "no approach, no blow";
   }
 }
 
