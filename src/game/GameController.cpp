@@ -292,6 +292,9 @@ void GameController::StartRun() {
   if (state_ != State::Starting) return;
   state_ = State::Run;
   Time::SetTimeScale(1.0f);
+  runStartedAt_ = Time::UnscaledNow();
+  furiesInRun_ = 0;
+  furyEnvironments_ = 0;
   if (AudioController* audio = Audio()) {
     audio->SetGrondelVoiceSfxPitchAndVolume(1.0f, 1.0f);
     audio->SetMiscSfxPitchAndVolume(1.0f, 1.0f);
@@ -402,6 +405,35 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
   } else {
     SetGameOverFullScreenText();
   }
+  LogRunReport(finalEnemyKilled);
+}
+
+void GameController::OnFury(bool enabled) {
+  if (enabled && !inFury_ && state_ == State::Run) {
+    ++furiesInRun_;
+    if (const GroundController* ground = groundController.Get()) {
+      const int index = ground->GetEnvironmentIndex();
+      if (index >= 0 && index < 64) furyEnvironments_ |= uint64_t{1} << index;
+    }
+  }
+  inFury_ = enabled;
+}
+
+void GameController::LogRunReport(bool finalEnemyKilled) const {
+  // One line per run, for whoever tunes the game from played runs (docs/balance.md): how far, how long,
+  // where it ended and where the furies came. Written once at game over, never during the run.
+  const GroundController* ground = groundController.Get();
+  const GrondelController* hero = GrondelController::instance;
+  std::string furies;
+  for (int i = 0; i < 64; ++i) {
+    if (furyEnvironments_ & (uint64_t{1} << i)) furies += " " + std::to_string(i);
+  }
+  Log::Info("run: ", finalEnemyKilled ? "won" : "lost", " after ", ground ? ground->GetLastRunTilesTraveled() : 0,
+            " tiles in ", static_cast<int>((Time::UnscaledNow() - runStartedAt_) * 10.0 + 0.5) / 10.0,
+            " s, in environment ", ground ? ground->GetEnvironmentIndex() : -1, ", ", furiesInRun_,
+            " furies (environments", furies.empty() ? " none" : furies, "), the hero at x ",
+            hero ? static_cast<int>(hero->GetEntity().Position().x) : 0, " of ",
+            hero ? static_cast<int>(hero->GetBasePositionX()) : 0);
 }
 
 void GameController::UpdateGameRestart() {
