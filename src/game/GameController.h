@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -300,10 +299,10 @@ class GameController : public Component {
   Vec2 multiplierSplashBasePosition_;
   bool inFury_ = false;
   /// For the report of the run in the log at game over: when it started (unscaled seconds), the furies
-  /// it saw and the environments they began in (one bit per environment index).
+  /// it saw and the run's distance in tiles at the first of them.
   double runStartedAt_ = 0.0;
   int furiesInRun_ = 0;
-  uint64_t furyEnvironments_ = 0;
+  std::array<int, 16> furyTiles_{};
   /// Unscaled seconds spent in GameOver.
   float gameOverInputCooldownProgress_ = 0.0f;
   /// The scene a completed fade out loads: a fade out calls its end handler every frame step until the
