@@ -49,19 +49,6 @@ void RunningState::FrameStep() {
 void RunningState::PhysicsStep() {
   controller.CheckGround();
   controller.UpdateJumpAnimation();
-  HoldPlace();
-}
-
-void RunningState::HoldPlace() {
-  // The running hero stays at his place while the world scrolls under him. A body he survives or an
-  // enemy walking into him pushes him, and his frictionless body would keep that push for ever and slide
-  // off the screen: each physics step he is brought back to his place instead (in one step, as the
-  // push came in one).
-  GrondelController& c = controller;
-  Rigidbody* body = c.GetRigidbody();
-  if (!body) return;
-  const float offset = c.GetBasePositionX() - c.GetEntity().Position().x;
-  body->SetVelocity({offset / Time::FixedDeltaTime(), body->Velocity().y});
 }
 
 void RunningState::UpdateInput() {
