@@ -292,6 +292,8 @@ void GameController::StartRun() {
   if (state_ != State::Starting) return;
   state_ = State::Run;
   Time::SetTimeScale(1.0f);
+  runStartedAt_ = Time::UnscaledNow();
+  furiesInRun_ = 0;
   if (AudioController* audio = Audio()) {
     audio->SetGrondelVoiceSfxPitchAndVolume(1.0f, 1.0f);
     audio->SetMiscSfxPitchAndVolume(1.0f, 1.0f);
@@ -402,6 +404,36 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
   } else {
     SetGameOverFullScreenText();
   }
+  LogRunReport(finalEnemyKilled);
+}
+
+void GameController::OnFury(bool enabled) {
+  if (enabled && !inFury_ && state_ == State::Run) {
+    const GroundController* ground = groundController.Get();
+    if (furiesInRun_ < static_cast<int>(furyTiles_.size())) {
+      furyTiles_[static_cast<size_t>(furiesInRun_)] = ground ? ground->GetLastRunTilesTraveled() : 0;
+    }
+    ++furiesInRun_;
+  }
+  inFury_ = enabled;
+}
+
+void GameController::LogRunReport(bool finalEnemyKilled) const {
+  // One line per run, for whoever tunes the game from played runs (docs/balance.md): how far, how long,
+  // where it ended and where the furies came (the run's distance when each began). Written once at game
+  // over, never during the run. The ground's environment is the one its newest tile belongs to, at the
+  // right edge of the screen, about 14 tiles ahead of the hero.
+  const GroundController* ground = groundController.Get();
+  const GrondelController* hero = GrondelController::instance;
+  std::string furies;
+  const int kept = std::min(furiesInRun_, static_cast<int>(furyTiles_.size()));
+  for (int i = 0; i < kept; ++i) furies += " " + std::to_string(furyTiles_[static_cast<size_t>(i)]);
+  Log::Info("run: ", finalEnemyKilled ? "won" : "lost", " after ", ground ? ground->GetLastRunTilesTraveled() : 0,
+            " tiles in ", static_cast<int>((Time::UnscaledNow() - runStartedAt_) * 10.0 + 0.5) / 10.0,
+            " s, the ground in environment ", ground ? ground->GetEnvironmentIndex() : -1, ", ", furiesInRun_,
+            " furies (at tiles", furies.empty() ? " none" : furies, "), the hero at x ",
+            hero ? static_cast<int>(hero->GetEntity().Position().x) : 0, " of ",
+            hero ? static_cast<int>(hero->GetBasePositionX()) : 0);
 }
 
 void GameController::UpdateGameRestart() {

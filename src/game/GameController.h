@@ -201,7 +201,8 @@ class GameController : public Component {
   /// The hero lost a life: the whole multiplier is lost.
   void OnSurvivedDeadlyCollision() { ResetMultiplier(); }
   void ResetMultiplier();
-  void OnFury(bool enabled) { inFury_ = enabled; }
+  /// The fury begins or ends; each beginning is counted for the run's report at game over.
+  void OnFury(bool enabled);
   /// The coin label: the coins of the record, followed by " (xN)" while the multiplier is 2 or more.
   void UpdateCoinsText();
   int GetMultiplier() const { return multiplier_; }
@@ -268,6 +269,8 @@ class GameController : public Component {
   void LoadMenuScene(const std::string& sceneName);
   void ReloadActiveScene();
   void IncreaseMultiplier(bool enemy);
+  /// The run's report line in the log.
+  void LogRunReport(bool finalEnemyKilled) const;
   void UpdateMultiplier();
   void UpdateMultiplierSplash(bool enemy);
   void HideMultiplierSplash();
@@ -295,6 +298,11 @@ class GameController : public Component {
   bool hasLastMultiplierText_ = false;
   Vec2 multiplierSplashBasePosition_;
   bool inFury_ = false;
+  /// For the report of the run in the log at game over: when it started (unscaled seconds), the furies
+  /// it saw and the run's distance in tiles at the first of them.
+  double runStartedAt_ = 0.0;
+  int furiesInRun_ = 0;
+  std::array<int, 16> furyTiles_{};
   /// Unscaled seconds spent in GameOver.
   float gameOverInputCooldownProgress_ = 0.0f;
   /// The scene a completed fade out loads: a fade out calls its end handler every frame step until the

@@ -86,6 +86,12 @@ void SetLabel(const Ref<Text>& label, const std::string& text) {
   if (Text* t = label.Get()) t->SetText(text);
 }
 
+/// What a label shows ("-" without the label), for the log.
+std::string Shown(const Ref<Text>& label) {
+  const Text* t = label.Get();
+  return t ? t->GetText() : std::string("-");
+}
+
 }  // namespace
 
 void InfoMenuController::UpdateInfo() {
@@ -100,6 +106,11 @@ void InfoMenuController::UpdateInfo() {
   SetLabel(distanceTraveledLabel, data->GetTraveledDistanceTextWithoutUnit(save.tilesTraveled));
   SetLabel(recordDistanceTraveledLabel, data->GetTraveledDistanceTextWithoutUnit(save.recordRunTilesTraveled));
   SetLabel(maxMultiplierLabel, "x" + std::to_string(save.maxMultiplier));
+  // The board as the player reads it, in the log too (headless checks read the figures there).
+  Log::Info("info menu: coins ", Shown(coinsLabel), ", total coins ", Shown(totalCoinsLabel), ", enemies ",
+            Shown(killedEnemiesLabel), ", obstacles ", Shown(destroyedObstaclesLabel), ", distance ",
+            Shown(distanceTraveledLabel), ", record ", Shown(recordDistanceTraveledLabel), ", multiplier ",
+            Shown(maxMultiplierLabel));
 }
 
 void InfoMenuController::OnResetButton() {

@@ -58,6 +58,8 @@ class EndOfRunInMainTest : public ::testing::Test {
     TemplateLibrary::Clear();
     RegisterGameAssets();
     Files::SetPersistentDataPath(dir.Path());
+    // A hero without the beginner's spare life: the first deadly contact ends the run.
+    std::ofstream(dir.Path() + "/grondel.dat") << R"({"livesLevel":0})";
     Random::Seed(11);
     engine = std::make_unique<Engine>();
     engine->System<InputSystem>();

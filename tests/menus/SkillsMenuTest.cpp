@@ -142,7 +142,7 @@ TEST_F(SkillsMenu, ATapOnABuyButtonThatCannotBuyShakesItAndChangesNothing) {
 }
 
 TEST_F(SkillsMenu, BadgesMarkTheTabsWhereSomethingCanBeBought) {
-  WriteSave(R"({"coins":120,"speedLevel":1,"attack1Level":1,"attack2Level":1,"attack3Level":1,"attack4Level":1})");
+  WriteSave(R"({"coins":120,"speedLevel":1,"livesLevel":0,"attack1Level":1,"attack2Level":1,"attack3Level":1,"attack4Level":1})");
   Open("Skills Menu");
   SkillsMenuController* menu = Menu();
   const auto badge = [&](int tab) { return menu->categoryButtons[static_cast<size_t>(tab)].upgradeIndicator.Get()->IsActiveSelf(); };

@@ -235,7 +235,7 @@ TEST_F(DesignerData, TheCheckSceneWritesTheNewPlayersRecordOnAnEmptyDirectory) {
   EXPECT_EQ(ReadText(MainFile()),
             R"({"sfxEnabled":true,"musicEnabled":true,"coins":0,"killedEnemies":0,"destroyedObstacles":0,)"
             R"("tilesTraveled":0,"recordRunTilesTraveled":0,"maxMultiplier":1,"totalCoins":0,"speedLevel":1,)"
-            R"("livesLevel":0,"furyLevel":0,"bonusLevel":0,"attack1Level":1,"attack2Level":1,"attack3Level":1,)"
+            R"("livesLevel":1,"furyLevel":0,"bonusLevel":0,"attack1Level":1,"attack2Level":1,"attack3Level":1,)"
             R"("attack4Level":1,"jumpLevel":0,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":0,)"
             R"("jumpTutorialCompleted":false,"attackTutorialCompleted":false,"skinCustomization":"",)"
             R"("pantsCustomization":"","weaponCustomization":"","hairCustomization":"","jewelryCustomization":""})");

@@ -151,6 +151,8 @@ TEST_F(SaveFile, DamagedMainAndBackupLeaveTheTemplateRecord) {
   EXPECT_EQ(GameState::ToSaveText(state->saveData), GameState::ToSaveText([] {
               SaveData d;
               d.ResetProgress();
+              // The template gives a beginner one spare life, which a reset does not.
+              d.livesLevel = 1;
               return d;
             }()));
   EXPECT_FALSE(std::filesystem::exists(MainFile()));
