@@ -40,6 +40,8 @@ class HeroShowcase : public Component {
   void OnHitAnimationFinished() { ++hitsFinished_; }
   void OnRollAnimationFinished() { ++rollsFinished_; }
   void OnIdle2AnimationFinished() { ++idle2Finished_; }
+  /// The run clip's call at each pass; the showcase hero stands where the scene puts him.
+  void MoveToBasePositionX() {}
 
   int Screams() const { return screams_; }
   int HitsFinished() const { return hitsFinished_; }
