@@ -221,6 +221,7 @@ class GrondelController : public Component {
   void OnHitAnimationScream();
   void OnHitAnimationFinished();
   void OnRollAnimationFinished();
+  /// Back to his x of the scene start, with no sideways speed; the run animation calls it at each pass.
   void MoveToBasePositionX();
   void OnIdle2AnimationFinished();
 
