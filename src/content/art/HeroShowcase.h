@@ -40,6 +40,8 @@ class HeroShowcase : public Component {
   void OnHitAnimationFinished() { ++hitsFinished_; }
   void OnRollAnimationFinished() { ++rollsFinished_; }
   void OnIdle2AnimationFinished() { ++idle2Finished_; }
+  /// The run's event that puts the game's hero back at his place: a showcase hero never leaves his.
+  void MoveToBasePositionX() {}
 
   int Screams() const { return screams_; }
   int HitsFinished() const { return hitsFinished_; }
