@@ -40,6 +40,9 @@ class HeroShowcase : public Component {
   void OnHitAnimationFinished() { ++hitsFinished_; }
   void OnRollAnimationFinished() { ++rollsFinished_; }
   void OnIdle2AnimationFinished() { ++idle2Finished_; }
+  /// The run clip puts a running hero back at his place; the showcase's hero stands where he is shown and
+  /// nothing pushes him, so there is nothing to put back.
+  void MoveToBasePositionX() {}
 
   int Screams() const { return screams_; }
   int HitsFinished() const { return hitsFinished_; }
