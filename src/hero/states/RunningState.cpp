@@ -49,6 +49,18 @@ void RunningState::FrameStep() {
 void RunningState::PhysicsStep() {
   controller.CheckGround();
   controller.UpdateJumpAnimation();
+  HoldPlace();
+}
+
+void RunningState::HoldPlace() {
+  // The run animation puts him back at his place at each pass, but a push between two passes (an enemy
+  // walking into him, a body he survives) would still carry his frictionless body off: each physics step
+  // his sideways speed is the one that brings him back to his place within that step.
+  GrondelController& c = controller;
+  Rigidbody* body = c.GetRigidbody();
+  if (!body) return;
+  const float offset = c.GetBasePositionX() - c.GetEntity().Position().x;
+  body->SetVelocity({offset / Time::FixedDeltaTime(), body->Velocity().y});
 }
 
 void RunningState::UpdateInput() {

@@ -31,6 +31,8 @@ class RunningState : public GrondelController::IState {
   void OnLanded() override;
 
   void UpdateInput();
+  /// Brings a pushed hero back to his place (each physics step).
+  void HoldPlace();
   void UpdateLastHitDistance();
   void Jump();
   bool CanJump() const;
