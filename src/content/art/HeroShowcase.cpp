@@ -31,6 +31,7 @@ void HeroShowcase::Describe(TypeBuilder<HeroShowcase>& t) {
   t.Operation("OnHitAnimationFinished", &HeroShowcase::OnHitAnimationFinished);
   t.Operation("OnRollAnimationFinished", &HeroShowcase::OnRollAnimationFinished);
   t.Operation("OnIdle2AnimationFinished", &HeroShowcase::OnIdle2AnimationFinished);
+  t.Operation("MoveToBasePositionX", &HeroShowcase::MoveToBasePositionX);
 }
 GRONDEL_REGISTER_COMPONENT(HeroShowcase);
 

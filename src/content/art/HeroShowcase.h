@@ -40,6 +40,8 @@ class HeroShowcase : public Component {
   void OnHitAnimationFinished() { ++hitsFinished_; }
   void OnRollAnimationFinished() { ++rollsFinished_; }
   void OnIdle2AnimationFinished() { ++idle2Finished_; }
+  /// The run clip's return to the hero's place: the showcase never moves him, so there is nothing to undo.
+  void MoveToBasePositionX() {}
 
   int Screams() const { return screams_; }
   int HitsFinished() const { return hitsFinished_; }
