@@ -1,7 +1,8 @@
 // bench_run: the whole game measured the way it is played. It runs the real program in this process
 // (App::Main: the loading scene, the art and sounds made behind it, "Main", its menu and a run) headless at
-// 1280 × 720 with a seed, plays a run through the input layer (a tap on Play, then attacks, jumps and the
-// fury key B at fixed frames) with the hero in god mode so that the run goes on, and reports:
+// 1280 × 720 with a seed, lets the automatic player play a run (at perfect skill, through the input layer
+// like a person; the fury key B pressed at fixed frames) with the hero in god mode so that one run lasts
+// the whole measure, and reports:
 //   - per frame: the simulation, the physics and the drawing (median and the worst 1 %), over the warm
 //     run and over its busiest two seconds (the fury's burst among debris where there is one, else the
 //     two seconds with the most bodies in the physics world);
@@ -13,7 +14,7 @@
 //     child process in the same run, when the build found it.
 // Each run is a child process of its own (forked before it starts), so that each one makes its content
 // and measures its memory as the program would.
-// Usage: bench_run [--frames N] [--seed S] [--no-floor]
+// Usage: bench_run [--frames N] [--seed S] [--passes N] [--no-floor] [--shots DIR]
 
 #include <CLI/CLI.hpp>
 
@@ -137,39 +138,33 @@ const bool registered = [] {
   return true;
 }();
 
-/// The scripted run: Play once the opening fade is over, then every half second an attack, every 0.75 s
-/// a jump, and the fury key at two moments.
+/// The input beside the automatic player: the fury key B at a third and at two thirds of the run, so
+/// that its burst comes at a known moment whatever the kills have charged.
 std::string WriteInput(const std::filesystem::path& dir, long frames) {
   const std::string path = (dir / "run.input").string();
   std::ofstream out(path);
   out << "screen 1280 720\n";
-  out << "200 touch down 0 " << PLAY_X << ' ' << PLAY_Y << "\n203 touch up 0 " << PLAY_X << ' ' << PLAY_Y << '\n';
-  std::vector<std::pair<long, std::string>> events;
-  for (long f = 420; f + 2 < frames; f += 30) {
-    events.push_back({f, "touch down 1 1100 300"});
-    events.push_back({f + 1, "touch up 1 1100 300"});
-  }
-  for (long f = 435; f + 2 < frames; f += 45) {
-    events.push_back({f, "touch down 2 200 300"});
-    events.push_back({f + 1, "touch up 2 200 300"});
-  }
-  for (long f : {frames / 3, (2 * frames) / 3}) {
-    events.push_back({f, "key down B"});
-    events.push_back({f + 1, "key up B"});
-  }
-  std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [f, e] : events) out << f << ' ' << e << '\n';
+  for (long f : {frames / 3, (2 * frames) / 3}) out << f << " key down B\n" << f + 1 << " key up B\n";
   return path;
 }
 
+/// Where the drawn run writes a screenshot every 300 frames (--shots), to see what was measured.
+std::string shotsDir;
+
 /// Runs the program once; false when it did not exit 0.
-bool RunGame(const std::filesystem::path& dir, const std::string& input, long frames, unsigned long seed, bool draw) {
-  const std::filesystem::path data = dir / (draw ? "data-draw" : "data-nodraw");
+bool RunGame(const std::filesystem::path& dir, const std::string& input, long frames, unsigned long seed, bool draw,
+             int pass) {
+  // A new player's save file for every run: a run after another must not start from its coins and levels.
+  const std::filesystem::path data = dir / ((draw ? "data-draw-" : "data-nodraw-") + std::to_string(pass));
   std::filesystem::create_directories(data);
   std::vector<std::string> args = {"grondel",     "--headless", "--window", "1280x720",   "--seed",
                                    std::to_string(seed), "--frames", std::to_string(frames), "--data-dir",
-                                   data.string(), "--input",    input};
+                                   data.string(), "--input",    input,      "--autoplay", "--skill", "perfect"};
   if (!draw) args.push_back("--no-draw");
+  if (draw && pass == 0 && !shotsDir.empty()) {
+    for (const char* a : {"--screenshot-every", "300"}) args.push_back(a);
+    args.push_back(shotsDir);
+  }
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -194,14 +189,14 @@ long PeakResidentKb();
 /// Runs the program in a child process of its own (the program's content is made once per process, and
 /// each run's memory is its own); the child hands its figures back through a file.
 RunResult RunInChild(const std::filesystem::path& dir, const std::string& input, long frames, unsigned long seed,
-                     bool draw) {
-  const std::string file = (dir / (draw ? "draw.samples" : "nodraw.samples")).string();
+                     bool draw, int pass) {
+  const std::string file = (dir / ((draw ? "draw.samples-" : "nodraw.samples-") + std::to_string(pass))).string();
   std::fflush(stdout);
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     RunResult r;
-    r.ok = RunGame(dir, input, frames, seed, draw);
+    r.ok = RunGame(dir, input, frames, seed, draw, pass);
     r.interactiveFrame = Bench().interactiveFrame;
     r.interactiveMs = Bench().interactiveMs;
     r.peakKb = PeakResidentKb();
@@ -377,6 +372,10 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", frames, "frames of each run (default 3600: a minute of play)")->check(CLI::Range(900L, 1000000L));
   cli.add_option("--seed", seed, "seed of the runs");
   cli.add_flag("--no-floor", noFloor, "leave out the floor tool");
+  int passes = 3;
+  cli.add_option("--passes", passes, "drawn runs of the same seed; each frame counts at its quickest (default 3)")
+      ->check(CLI::Range(1, 10));
+  cli.add_option("--shots", shotsDir, "write a screenshot of the drawn run every 300 frames into this directory");
   CLI11_PARSE(cli, argc, argv);
 
   const std::filesystem::path dir =
@@ -384,21 +383,45 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   const std::string input = WriteInput(dir, frames);
 
-  // 1. Drawn: start-up, the frames, the memory. 2. Not drawn: the same run, frames per second.
+  // 1. Drawn, `passes` times: start-up, the frames, the memory. 2. Not drawn: the same run, frames per
+  // second. The runs are the same to the frame (seed, fixed frame time, content waited for), so a frame
+  // counts at its quickest of the passes: a frame that the machine's other work held up in one pass (a
+  // shared machine takes the processor away for milliseconds at a time) is not the game's cost.
   const auto t0 = Clock::now();
-  const RunResult drawnRun = RunInChild(dir, input, frames, seed, true);
-  const double drawnSeconds = Millis(Clock::now() - t0) / 1000.0;
-  const RunResult undrawnRun = drawnRun.ok ? RunInChild(dir, input, frames, seed, false) : RunResult{};
+  std::vector<RunResult> drawnRuns;
+  for (int pass = 0; pass < passes; ++pass) {
+    drawnRuns.push_back(RunInChild(dir, input, frames, seed, true, pass));
+    if (!drawnRuns.back().ok) break;
+  }
+  const double drawnSeconds = Millis(Clock::now() - t0) / 1000.0 / static_cast<double>(drawnRuns.size());
+  const bool drawnOk = drawnRuns.back().ok;
+  const RunResult undrawnRun = drawnOk ? RunInChild(dir, input, frames, seed, false, 0) : RunResult{};
   std::filesystem::remove_all(dir);
-  if (!drawnRun.ok || !undrawnRun.ok) {
-    std::fprintf(stderr, "bench_run: the %s run failed\n", drawnRun.ok ? "--no-draw" : "drawn");
+  if (!drawnOk || !undrawnRun.ok) {
+    std::fprintf(stderr, "bench_run: the %s run failed\n", drawnOk ? "--no-draw" : "drawn");
     return 1;
   }
-  const std::vector<Sample>& drawn = drawnRun.samples;
+  std::vector<Sample> drawn = drawnRuns[0].samples;
+  double startupMs = drawnRuns[0].interactiveMs, startupWorstMs = startupMs;
+  long peakKb = drawnRuns[0].peakKb;
+  for (size_t p = 1; p < drawnRuns.size(); ++p) {
+    const RunResult& r = drawnRuns[p];
+    if (r.samples.size() != drawn.size() || r.interactiveFrame != drawnRuns[0].interactiveFrame) {
+      std::fprintf(stderr, "bench_run: pass %zu differs from the first (%zu frames); left out\n", p + 1, r.samples.size());
+      continue;
+    }
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      drawn[i].simulation = std::min(drawn[i].simulation, r.samples[i].simulation);
+      drawn[i].physics = std::min(drawn[i].physics, r.samples[i].physics);
+      drawn[i].drawing = std::min(drawn[i].drawing, r.samples[i].drawing);
+      drawn[i].wall = std::min(drawn[i].wall, r.samples[i].wall);
+    }
+    startupMs = std::min(startupMs, r.interactiveMs);
+    startupWorstMs = std::max(startupWorstMs, r.interactiveMs);
+    peakKb = std::max(peakKb, r.peakKb);
+  }
   const std::vector<Sample>& undrawn = undrawnRun.samples;
-  const long interactiveFrame = drawnRun.interactiveFrame;
-  const double startupMs = drawnRun.interactiveMs;
-  const long peakKb = drawnRun.peakKb;
+  const long interactiveFrame = drawnRuns[0].interactiveFrame;
 
   size_t from = 0, to = 0;
   WarmRange(drawn, from, to);
@@ -424,8 +447,9 @@ int main(int argc, char** argv) {
   long undrawnAllocations = 0;
   for (size_t i = nfrom; i < nto; ++i) undrawnAllocations += undrawn[i].allocations;
 
-  std::printf("bench_run: seed %lu, %ld frames at 1/60 s, 1280 x 720, headless (drawn run %.1f s)\n", seed, frames,
-              drawnSeconds);
+  std::printf("bench_run: seed %lu, %ld frames at 1/60 s, 1280 x 720, headless; %zu drawn passes (%.1f s each), each\n"
+              "frame at its quickest of them\n",
+              seed, frames, drawnRuns.size(), drawnSeconds);
   const Figures warm = FiguresOf(drawn, from, to);
   const Figures busiest = FiguresOf(drawn, busy, busy + static_cast<size_t>(BUSIEST_FRAMES));
   PrintFigures("warm run, drawn", warm, true);
@@ -439,8 +463,22 @@ int main(int argc, char** argv) {
   std::printf("heap allocations per warm frame: %.3f (%ld frames of %zu allocated, at most %ld in one); --no-draw %.3f\n",
               static_cast<double>(warmAllocations) / static_cast<double>(to - from), framesAllocating, to - from,
               maxAllocations, static_cast<double>(undrawnAllocations) / static_cast<double>(std::max<size_t>(1, nto - nfrom)));
-  std::printf("start-up to the first interactive frame of \"Main\": %.1f ms (frame %ld)\n", startupMs, interactiveFrame);
-  std::printf("peak memory (resident): %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
+  std::printf("start-up to the first interactive frame of \"Main\": %.1f ms (frame %ld; the slowest pass %.1f ms)\n",
+              startupMs, interactiveFrame, startupWorstMs);
+  if (interactiveFrame > 0 && static_cast<size_t>(interactiveFrame) < drawn.size()) {
+    // Where the start-up went: the program's set-up and its first frame, the frame that waited longest
+    // (for the art and sounds, or for the reading of "Main"), and the drawing of every frame until then.
+    double longest = 0.0, drawing = 0.0;
+    long longestFrame = 0;
+    for (long f = 1; f <= interactiveFrame; ++f) {
+      const Sample& s = drawn[static_cast<size_t>(f)];
+      if (s.wall > longest) longest = s.wall, longestFrame = f;
+      drawing += s.drawing;
+    }
+    std::printf("  of which: set-up and frame 0 %.1f ms, frame %ld %.1f ms (the longest), drawing frames 1-%ld %.1f ms\n",
+                drawn[0].wall, longestFrame, longest, interactiveFrame, drawing);
+  }
+  std::printf("peak memory (resident, the most of the passes): %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
   std::printf("frames per second with --no-draw: %.0f\n", fps);
 
   double floorPhysics = 0.0, floorDrawing = 0.0;

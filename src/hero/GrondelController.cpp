@@ -171,7 +171,12 @@ void GrondelController::OnRollAnimationFinished() {
   if (state) state->OnRollAnimationFinished();
 }
 
-void GrondelController::MoveToBasePositionX() { MoveToPositionX(basePositionX); }
+void GrondelController::MoveToBasePositionX() {
+  MoveToPositionX(basePositionX);
+  // He runs on the spot while the world moves: a push from an enemy or an obstacle leaves no drift (his
+  // body has no friction on the ground, so a sideways speed would otherwise last for ever).
+  SetHorizontalVelocity(0.0f);
+}
 
 void GrondelController::OnIdle2AnimationFinished() {
   // The after-game-over animation of a lost run ends in the last blow while he still waits for it.

@@ -221,6 +221,7 @@ class GrondelController : public Component {
   void OnHitAnimationScream();
   void OnHitAnimationFinished();
   void OnRollAnimationFinished();
+  /// Back to his x of the scene start, with no sideways speed; the run animation calls it at each pass.
   void MoveToBasePositionX();
   void OnIdle2AnimationFinished();
 
@@ -316,6 +317,12 @@ class GrondelController : public Component {
   bool CheckFinalHit(bool groundAttack, float radius);
   /// A projectile that reaches the hero after the run ended breaks on him.
   void DestoyProjectileOnBodyTrigger(Collider& collider);
+  /// On the ground, the horizontal slide of a hero thrown back at the end of the run dies out at
+  /// END_OF_RUN_GROUND_SLOWING: his body has no friction (the scrolling ground must never drag him), so
+  /// on the stopped world he would otherwise slide on for good, off the screen and out of reach.
+  void SlowDownOnTheGround();
+  /// World units per second squared.
+  static constexpr float END_OF_RUN_GROUND_SLOWING = 50.0f;
   bool IsCommonGameOverCalled() const { return commonGameOverCalled; }
 
   // --- what the states and tests read ----------------------------------------------------------------

@@ -3,10 +3,14 @@
 
 #include "hero/GrondelController.h"
 
+#include <cmath>
+
 #include "hero/GrondelLinks.h"
 #include "platform/core/Entity.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace grondel {
 
@@ -90,6 +94,14 @@ bool GrondelController::CheckFinalHit(bool groundAttack, float radius) {
 void GrondelController::DestoyProjectileOnBodyTrigger(Collider& collider) {
   if (!collider.IsEnabled() || !collider.GetEntity().CompareTag("Enemy")) return;
   GrondelLinks::BreakProjectile(collider.GetEntity(), GetEntity().Position().XY());
+}
+
+void GrondelController::SlowDownOnTheGround() {
+  Rigidbody* body = rb.Get();
+  if (!grounded || !body || body->GetBodyType() != Rigidbody::BodyType::Dynamic) return;
+  const float vx = body->Velocity().x;
+  const float slowing = END_OF_RUN_GROUND_SLOWING * Time::FixedDeltaTime();
+  SetHorizontalVelocity(std::fabs(vx) <= slowing ? 0.0f : vx - std::copysign(slowing, vx));
 }
 
 }  // namespace grondel

@@ -82,7 +82,12 @@ void GrondelController::Describe(TypeBuilder<GrondelController>& t) {
 GRONDEL_REGISTER_COMPONENT(GrondelController);
 
 void GrondelController::ApplyGrondelColor() {
-  if (auto* sr = GetComponent<SpriteRenderer>()) sr->color = grondelColor.currentColor;
+  // The tint eases r, g and b; the alpha belongs to the immortality's blinking, which a fury's colours
+  // easing in or out at the same time must not cover.
+  if (auto* sr = GetComponent<SpriteRenderer>()) {
+    const Color tint = grondelColor.currentColor;
+    sr->color = Color{tint.r, tint.g, tint.b, sr->color.a};
+  }
 }
 
 void GrondelController::AllocateFuryChargeParticlesBuffer() {

@@ -15,6 +15,7 @@
 #include "game/MainSceneFixture.h"
 #include "hero/GrondelController.h"
 #include "hero/states/RunningState.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Entity.h"
 #include "platform/physics/BoxCollider.h"
@@ -24,6 +25,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Ui.h"
+#include "progress/EnvironmentType.h"
+#include "progress/GameData.h"
 
 namespace grondel::testing {
 namespace {
@@ -279,6 +282,8 @@ TEST_F(DefenceTest, ALostLifeHidesAnIconAndBlinksTheHeroWhileItsSoundFades) {
   ASSERT_GT(duration, 1.0f);
   ASSERT_TRUE(Loop2()->IsPlaying());
   const auto* sprite = Hero().GetEntity().GetComponent<SpriteRenderer>();
+  // A tint easing meanwhile (the fury's colours) changes his colour, not the blinking.
+  Hero().SetGrondelColor(Hero().furyGrondelColor, 1.0f);
   int opaque = 0, faded = 0;
   while (Running().IsImmortal()) {
     Frames(1);
@@ -291,6 +296,7 @@ TEST_F(DefenceTest, ALostLifeHidesAnIconAndBlinksTheHeroWhileItsSoundFades) {
   }
   EXPECT_GT(opaque, 20);
   EXPECT_GT(faded, 20);
+  EXPECT_FLOAT_EQ(sprite->color.g, Hero().furyGrondelColor.g) << "the tint went on under the blinking";
   EXPECT_FLOAT_EQ(sprite->color.a, 1.0f);
   EXPECT_FLOAT_EQ(Running().GetImmortalityProgress(), -1.0f);
   EXPECT_FALSE(Loop2()->IsPlaying());
@@ -430,6 +436,20 @@ TEST_F(DefenceTest, CoinBonusesPayTheirValueTimesTheMultiplierRoundedHalfToEven)
     Frames(3);
     EXPECT_EQ(Coins() - coins, c.paid) << "paid once";
   }
+}
+
+// Every environment of the catalogue has the sound of its pits: the marsh's splashes, the burning lands'
+// hiss, the others' fall.
+TEST_F(DefenceTest, EveryEnvironmentHasThePitSoundOfItsGround) {
+  const std::vector<EnvironmentType>& environments = GameData::instance->environments;
+  ASSERT_FALSE(environments.empty());
+  std::vector<std::string> names;
+  for (const EnvironmentType& environment : environments) {
+    ASSERT_NE(environment.trapSfx, nullptr);
+    names.push_back(environment.trapSfx->Name());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Trap", "Trap", "Trap", "Trap", "Trap", "TrapSplash", "Trap", "TrapSizzle",
+                                             "TrapSizzle", "Trap"}));
 }
 
 // Overlapping pit volumes are judged once; leaving them, however they go (the hero jumps out, the tile is

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,8 +27,11 @@
 #include "platform/input/Input.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
@@ -33,6 +40,7 @@
 #include "support/GameAssets.h"
 #include "support/TempData.h"
 #include "world/GroundController.h"
+#include "world/SpawnController.h"
 
 namespace grondel::testing {
 namespace {
@@ -53,8 +61,20 @@ class EndOfRunInMainTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     engine->System<InputSystem>();
     engine->System<PhysicsWorld>().LoadSettings();
+    // GRONDEL_HERO_SHOTS=DIR writes a screenshot every sixth frame, to look at the end of the run.
+    if (const char* shots = std::getenv("GRONDEL_HERO_SHOTS")) OpenDevice(shots);
     engine->Scenes().LoadNow("Main");
     Frames(1);
+  }
+  void OpenDevice(const std::string& directory) {
+    shotsDir = directory;
+    RenderDeviceConfig config;
+    config.headless = true;
+    std::string error;
+    device = RenderDevice::Open(config, error);
+    ASSERT_TRUE(device) << error;
+    device->Resize(1280, 720);
+    engine->System<RenderSystem>().SetDevice(device.get());
   }
   void TearDown() override {
     engine.reset();
@@ -63,7 +83,15 @@ class EndOfRunInMainTest : public ::testing::Test {
   }
 
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(DT);
+    for (int i = 0; i < n; ++i) {
+      engine->Frame(DT);
+      if (device && ++frame % 6 == 0) {
+        std::filesystem::create_directories(shotsDir);
+        char name[48];
+        std::snprintf(name, sizeof(name), "/end_%05ld.png", frame);
+        device->SaveScreenshot(shotsDir + name);
+      }
+    }
   }
   void PressKey(Key key) {
     engine->System<InputSystem>().Queue(InputEvent::KeyDown(key));
@@ -92,6 +120,24 @@ class EndOfRunInMainTest : public ::testing::Test {
     return Clone(TemplateLibrary::Get("NemesisFinal"), Vec3{x, GROUND_Y + 18.0f, 0.0f});
   }
 
+  /// The first x at least `dx` ahead of the hero with ground under a foe's whole width (it moves with
+  /// the ground, so it stays on it): a foe put over a pit falls in.
+  float GroundAhead(float dx) {
+    const LayerMask ground = LayerMask::Of(Layers::IndexOf("Ground"));
+    std::array<RaycastHit, 4> hits;
+    // A pit's tiles carry its trigger volume on the same layer: only a solid ground tile holds a foe.
+    const auto solid = [&](float x) {
+      const int n = PhysicsWorld::Get().Raycast({x, GROUND_Y + 20.0f}, {0.0f, -1.0f}, 30.0f, ground, hits);
+      for (int i = 0; i < n; ++i) {
+        const Collider& c = *hits[static_cast<size_t>(i)].collider;
+        if (!c.IsTrigger() && c.GetEntity().CompareTag("Ground")) return true;
+      }
+      return false;
+    };
+    float x = Hero().GetEntity().Position().x + dx;
+    while (!(solid(x - 10.0f) && solid(x) && solid(x + 10.0f))) x += 5.0f;
+    return x;
+  }
   GameController& Game() { return *GameController::instance; }
   GrondelController& Hero() { return *GrondelController::instance; }
   Animator& Body() { return *Hero().GetEntity().GetComponent<Animator>(); }
@@ -111,7 +157,10 @@ class EndOfRunInMainTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::string shotsDir;
+  std::unique_ptr<RenderDevice> device;
   std::unique_ptr<Engine> engine;
+  long frame = 0;
 };
 
 // An attack kills the final nemesis: the run is won. The file holds the kill, the nemesis's coins, the
@@ -173,6 +222,48 @@ TEST_F(EndOfRunInMainTest, TheNemesisEscapingEndsTheRunWithoutVictory) {
   // Its end plays the idle animation: there is nobody to strike.
   Frames(120);
   EXPECT_EQ(Body().CurrentStateName(), "Idle");
+}
+
+// The three revenges with the real foes of the meadow and the forest, and no spare life: running into
+// a shielder (it survives the collision) he waits and strikes where he stands; a thrower's rock sends
+// him walking to the thrower; a spearman's thrust throws him back, and once at rest he goes for it.
+// Each ends in GameOver with the foe broken by the last blow, and that kill, made after the game-over
+// save, reaches the file.
+TEST_F(EndOfRunInMainTest, EachRevengeEndsWithTheLastBlowOnTheFoeAndItsKillInTheFile) {
+  struct Case {
+    const char* foe;
+    float dx;
+    std::vector<State> path;
+  };
+  const Case cases[] = {
+      {"EnemyShielder", 40.0f, {State::Running, State::WaitingForFinalHit, State::GameOver}},
+      {"EnemyThrower", 110.0f, {State::Running, State::GoingForFinalHit, State::GameOver}},
+      {"EnemySpearman", 40.0f,
+       {State::Running, State::WaitBeforeGoingForFinalHit, State::GoingForFinalHit, State::GameOver}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.foe);
+    TearDown();
+    SetUp();
+    Run(1.0f);
+    ASSERT_EQ(Hero().GetStats().lives, 0);
+    const Ref<Entity> foe = Clone(TemplateLibrary::Get(c.foe), Vec3{GroundAhead(c.dx), GROUND_Y + 30.0f, 0.0f});
+    // Stood on the ground the way the spawner stands every foe.
+    Game().spawnController->SitObjectOnTheGround(*foe);
+    std::vector<State> path{State::Running};
+    int gameOverKills = -1;
+    for (int i = 0; i < 900 && !(Hero().GetStateId() == State::GameOver && !foe); ++i) {
+      Frames(1);
+      if (Hero().GetStateId() != path.back()) path.push_back(Hero().GetStateId());
+      if (gameOverKills < 0 && Game().IsGameOver()) gameOverKills = Record().killedEnemies;
+    }
+    EXPECT_EQ(path, c.path);
+    EXPECT_FALSE(foe) << "the last blow broke it";
+    EXPECT_FALSE(Hero().IsFinalEnemyKilled());
+    EXPECT_GT(Record().killedEnemies, gameOverKills);
+    EXPECT_TRUE(FileHas("killedEnemies", Record().killedEnemies)) << SaveFile();
+    EXPECT_EQ(ShownText(), "<size=30>" + Distance() + "</size>\ntap to continue");
+  }
 }
 
 // Two deadly contacts in one step (an enemy body and an obstacle pushed into the hero together, no

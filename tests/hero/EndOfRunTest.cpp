@@ -331,6 +331,31 @@ TEST_F(EndOfRunTest, AfterAWeaponStrikeHeWaitsToComeToRestThenGoesForTheEnemy) {
   EXPECT_FALSE(Alive(enemy));
 }
 
+// Thrown back by the blow that ended the run, he slides a few units on the stopped ground and comes
+// to rest, whichever end state he is in: his body has no friction, and he used to slide off the screen.
+TEST_F(EndOfRunTest, AThrownBackHeroComesToRestOnTheGroundInEveryEndState) {
+  for (const State end : {State::WaitingForFinalHit, State::GameOver}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    TearDown();
+    SetUp();
+    MakeRunningHero();
+    const Ref<Entity> enemy = MakeEnemy(4.0f);
+    if (end == State::GameOver) {
+      hero->GameOver();
+    } else {
+      hero->WaitForFinalHit(enemy.Get());
+    }
+    // The bounce of the deadly contact: 1000 for one physics step on a body of mass 1.
+    Rb().SetVelocity({-20.0f, 0.0f});
+    const float x0 = hero->GetEntity().Position().x;
+    Frames(60);
+    EXPECT_EQ(Rb().Velocity().x, 0.0f);
+    const float slid = x0 - hero->GetEntity().Position().x;
+    EXPECT_GT(slid, 2.0f);
+    EXPECT_LT(slid, 6.0f);
+  }
+}
+
 // A restart during the approach stops him where he is with the end animation; no blow follows, not
 // even at the end of the after-game-over animation that a waiting hero had scheduled.
 TEST_F(EndOfRunTest, ARestartStopsTheApproachWithTheEndAnimationAndNoBlow) {

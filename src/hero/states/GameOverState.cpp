@@ -11,6 +11,7 @@ void GameOverState::FrameStep() { controller.CommonUpdate(); }
 void GameOverState::PhysicsStep() {
   controller.CheckGround();
   controller.UpdateJumpAnimation();
+  controller.SlowDownOnTheGround();
 }
 
 void GameOverState::OnBodyTrigger(Collider& collider) { controller.DestoyProjectileOnBodyTrigger(collider); }

@@ -8,9 +8,6 @@ namespace grondel {
 /// goes for the final hit. No cooldowns run here.
 class WaitBeforeGoingForFinalHitState : public GrondelController::IState {
  public:
-  /// How fast the throw-back slides out on the ground, world units per second squared.
-  static constexpr float GROUND_SLOWING = 100.0f;
-
   using IState::IState;
   GrondelController::State GetId() const override { return GrondelController::State::WaitBeforeGoingForFinalHit; }
   void Enter() override;

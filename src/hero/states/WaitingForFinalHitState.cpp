@@ -23,6 +23,7 @@ void WaitingForFinalHitState::FrameStep() { controller.CommonUpdate(); }
 void WaitingForFinalHitState::PhysicsStep() {
   controller.CheckGround();
   controller.UpdateJumpAnimation();
+  controller.SlowDownOnTheGround();
 }
 
 void WaitingForFinalHitState::OnBodyTrigger(Collider& collider) { controller.DestoyProjectileOnBodyTrigger(collider); }
