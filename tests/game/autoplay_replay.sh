@@ -1,7 +1,8 @@
 #!/bin/sh
 # Plays a seeded headless run with the automatic player and records it, then replays the recording with
-# no player on a fresh save directory: the game must end in the same state (the last frame's picture,
-# the save file when the run wrote one), and the player must have pressed something.
+# no player on a fresh save directory: the run must end (a new player's first run ends at the first pit)
+# and the replay in the same state (the last frame's picture, the save file), and the player must have
+# attacked.
 #   autoplay_replay.sh GRONDEL SKILL FRAMES
 set -u
 grondel=$1 skill=$2 frames=$3
@@ -23,11 +24,12 @@ if ! cmp -s "$dir/played.png" "$dir/replayed.png"; then
   echo "the replay's last frame differs from the run's"
   status=1
 fi
-if [ -f "$dir/played/grondel.dat" ] || [ -f "$dir/replayed/grondel.dat" ]; then
-  if ! cmp -s "$dir/played/grondel.dat" "$dir/replayed/grondel.dat"; then
-    echo "the replay's save file differs from the run's"
-    status=1
-  fi
+if ! grep -q "autoplay: run 1 .* ended after [0-9]* tiles" "$dir/played.log" || [ ! -f "$dir/played/grondel.dat" ]; then
+  echo "the run did not end in $frames frames"
+  status=1
+elif ! cmp -s "$dir/played/grondel.dat" "$dir/replayed/grondel.dat"; then
+  echo "the replay's save file differs from the run's"
+  status=1
 fi
 if [ $status -ne 0 ]; then
   cat "$dir/played.log" "$dir/run.input"
