@@ -14,7 +14,9 @@
 //     child process in the same run, when the build found it.
 // Each run is a child process of its own (forked before it starts), so that each one makes its content
 // and measures its memory as the program would.
-// Usage: bench_run [--frames N] [--seed S] [--passes N] [--no-floor] [--shots DIR]
+// With --allocation-sites N it instead plays the drawn run once and prints the N call stacks that
+// allocated most in its warm run, with their functions and lines.
+// Usage: bench_run [--frames N] [--seed S] [--passes N] [--no-floor] [--shots DIR] [--allocation-sites N]
 
 #include <CLI/CLI.hpp>
 
@@ -79,9 +81,13 @@ class BenchModule : public AppModule {
     lastAllocations = bench::Allocations();
     interactiveFrame = -1;
     interactiveMs = -1.0;
+    runningFrames = 0;
     active = true;
   }
-  void End() { active = false; }
+  void End() {
+    active = false;
+    bench::TraceAllocationSites(false);
+  }
 
   bool AfterFrame(Engine& engine, const AppOptions& /*options*/, long frame) override {
     if (!active) return true;
@@ -114,6 +120,7 @@ class BenchModule : public AppModule {
       }
     }
     if (samples.size() < samples.capacity()) samples.push_back(s);
+    if (traceSites && s.running && ++runningFrames == WARM_UP_FRAMES) bench::TraceAllocationSites(true);
     // The module's own work (the checks above) is left out of the next frame's allocations and time.
     lastAllocations = bench::Allocations();
     last = Clock::now();
@@ -126,6 +133,8 @@ class BenchModule : public AppModule {
   long interactiveFrame = -1;
   double interactiveMs = -1.0;
   bool active = false;
+  bool traceSites = false;  // record where the warm run's allocations come from
+  long runningFrames = 0;
 };
 
 BenchModule& Bench() {
@@ -358,6 +367,40 @@ bool RunFloor(long frames, double& physics, double& drawing) {
 #endif
 }
 
+/// Runs the drawn game once with the allocation sites recorded over its warm run, and prints the `top`
+/// call stacks with their functions and lines.
+int PrintWarmAllocationSites(const std::filesystem::path& dir, const std::string& input, long frames,
+                             unsigned long seed, int top) {
+  Bench().traceSites = true;
+  if (!RunGame(dir, input, frames, seed, true, 0)) return 1;
+  const std::string raw = (dir / "sites.txt").string();
+  std::FILE* out = std::fopen(raw.c_str(), "w");
+  if (!out) return 1;
+  bench::PrintAllocationSites(out, top);
+  std::fclose(out);
+  std::ifstream in(raw);
+  std::string line;
+  while (std::getline(in, line)) {
+    char file[512];
+    unsigned long offset = 0;
+    if (std::sscanf(line.c_str(), "  %511s 0x%lx", file, &offset) != 2 || file[0] == '?') {
+      std::printf("%s\n", line.c_str());
+      continue;
+    }
+    char command[768];
+    std::snprintf(command, sizeof command, "addr2line -f -C -i -p -e '%s' 0x%lx 2>/dev/null", file, offset);
+    std::string where;
+    if (std::FILE* pipe = ::popen(command, "r")) {
+      char buffer[1024];
+      while (std::fgets(buffer, sizeof buffer, pipe)) where += buffer;
+      ::pclose(pipe);
+    }
+    while (!where.empty() && where.back() == '\n') where.pop_back();
+    std::printf("    %s\n", where.empty() || where.rfind("??", 0) == 0 ? line.c_str() + 2 : where.c_str());
+  }
+  return 0;
+}
+
 const char* Verdict(bool ok) { return ok ? "met" : "MISSED"; }
 
 }  // namespace
@@ -376,12 +419,21 @@ int main(int argc, char** argv) {
   cli.add_option("--passes", passes, "drawn runs of the same seed; each frame counts at its quickest (default 3)")
       ->check(CLI::Range(1, 10));
   cli.add_option("--shots", shotsDir, "write a screenshot of the drawn run every 300 frames into this directory");
+  int sites = 0;
+  cli.add_option("--allocation-sites", sites,
+                 "instead of the figures: where the warm run's heap allocations come from (the N busiest call stacks)")
+      ->check(CLI::Range(1, 4096));
   CLI11_PARSE(cli, argc, argv);
 
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("grondel-bench-run-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string input = WriteInput(dir, frames);
+  if (sites > 0) {
+    const int code = PrintWarmAllocationSites(dir, input, frames, seed, sites);
+    std::filesystem::remove_all(dir);
+    return code;
+  }
 
   // 1. Drawn, `passes` times: start-up, the frames, the memory. 2. Not drawn: the same run, frames per
   // second. The runs are the same to the frame (seed, fixed frame time, content waited for), so a frame

@@ -30,4 +30,9 @@ void AttackingEnemyController::FrameStep() {
 
 void AttackingEnemyController::PhysicsStep() { MoveWithGround(); }
 
+void AttackingEnemyController::OnReuse() {
+  EnemyController::OnReuse();
+  state = State::Idle;
+}
+
 }  // namespace grondel

@@ -11,6 +11,7 @@ namespace grondel {
 class AttackingEnemyController : public EnemyController {
   GRONDEL_COMPONENT(AttackingEnemyController)
  public:
+  void OnReuse() override;
   enum class State { Idle = 0, Attacking = 1, GameOver = 2 };
   friend constexpr auto EnumNames(State*) {
     using E = EnumName<State>;

@@ -8,6 +8,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/ClonePool.h"
 #include "platform/scene/SceneManager.h"
 #include "world/WorldSpeed.h"
 
@@ -25,6 +26,16 @@ void BonusController::Describe(TypeBuilder<BonusController>& t) {
 GRONDEL_REGISTER_COMPONENT(BonusController);
 
 void BonusController::OnCreate() { rb = GetComponent<Rigidbody>(); }
+
+void BonusController::OnReuse() {
+  state = State::Floating;
+  bounceProgress = 0.5f;
+}
+
+void BonusController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
+  // A trail of coins collected in a row shows several sparkles at once.
+  if (collectFxPrefab) out.push_back({collectFxPrefab, 4});
+}
 
 void BonusController::OnSetup() { baseY = rb ? rb->Position().y : GetEntity().Position().y; }
 
@@ -48,11 +59,11 @@ bool BonusController::Collect() {
   if (!IsCollectable()) return false;
   state = State::Disappearing;
   DisableCollidersInHierarchy(GetEntity());
-  if (collectFxPrefab) Clone(*collectFxPrefab, GetEntity().Position(), nullptr);
+  if (collectFxPrefab) TakeClone(*collectFxPrefab, GetEntity().Position(), nullptr);
   Invoke("OnDisappearTimer", disappearTimeout);
   return true;
 }
 
-void BonusController::OnDisappearTimer() { GetEntity().GetEngine().Destroy(&GetEntity()); }
+void BonusController::OnDisappearTimer() { ReleaseClone(GetEntity()); }
 
 }  // namespace grondel

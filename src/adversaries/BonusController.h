@@ -18,6 +18,8 @@ class Template;
 class BonusController : public Component {
   GRONDEL_COMPONENT(BonusController)
  public:
+  void OnReuse() override;
+  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
   static constexpr const char* TAG = "Bonus";
 
   enum class State { Floating = 0, Disappearing = 1 };

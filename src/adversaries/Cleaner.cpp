@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/ClonePool.h"
 
 namespace grondel {
 
@@ -32,7 +33,7 @@ void Cleaner::OnTriggerExit(Collider& other) {
   if (e.CompareTag(ENEMY_TAG)) {
     if (auto* enemy = e.GetComponent<EnemyController>()) enemy->OnCleanup();
   }
-  GetEntity().GetEngine().Destroy(&e);
+  ReleaseClone(e);
 }
 
 }  // namespace grondel

@@ -70,4 +70,13 @@ void DebrisController::RecycleDebris(float leftBoundary) {
   if (flying) onRecycleDebrisEvent.Invoke(GetEntity());
 }
 
+std::shared_ptr<Sprite> DebrisController::CutSprite(const Sprite& source, Rect rect) {
+  if (pieceSprite_) {
+    pieceSprite_->Recut(source.GetTexture(), rect, {0.0f, 0.0f}, 1.0f);
+  } else {
+    pieceSprite_ = Sprite::Create(source.GetTexture(), rect, {0.0f, 0.0f}, 1.0f);
+  }
+  return pieceSprite_;
+}
+
 }  // namespace grondel

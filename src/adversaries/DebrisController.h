@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
 
 namespace grondel {
 
@@ -30,6 +33,9 @@ class DebrisController : public Component {
   /// position; the collider covers the picture, so a landed piece lies on the ground and not half a piece
   /// above it.
   void SetPieceSize(Vec2 size);
+  /// The piece's own sprite, cut anew from `source` at `rect` (made on the piece's first use, then only
+  /// recut, so that breaking things allocates nothing once every piece has been used).
+  std::shared_ptr<Sprite> CutSprite(const Sprite& source, Rect rect);
   /// Adds a force to the body for its next physics step; the piece must be active, or the force is lost.
   void Push(Vec2 force);
   /// The piece left the cleaner's volume: one still flying is recycled at once; in any case a landed
@@ -53,6 +59,7 @@ class DebrisController : public Component {
   void OnCollisionEnter(const Collision& collision) override;
 
  private:
+  std::shared_ptr<Sprite> pieceSprite_;
   Rigidbody* rb = nullptr;
   bool moveWithGround = false;
   bool staticDebris = false;

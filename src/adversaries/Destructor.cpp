@@ -4,8 +4,6 @@
 #include "adversaries/Destructor.h"
 
 #include <cmath>
-#include <map>
-#include <tuple>
 
 #include "adversaries/DebrisController.h"
 #include "audio/AudioController.h"
@@ -39,27 +37,15 @@ namespace {
 /// Shared by every destructor of the process.
 struct Pool {
   std::shared_ptr<Material> defaultMaterial;
+  /// What a piece's own sprite shows until its first cut (so the sprite is made with the piece).
+  std::shared_ptr<Texture> blank;
   std::vector<Ref<Entity>> pieces;
   int nextDebrisIndex = 0;
-  /// Piece sprites already cut, by texture and rectangle. A sprite is immutable, so every destruction of
-  /// the same sprite reuses its pieces instead of allocating new ones; each cached piece keeps its texture
-  /// alive, so a texture's address cannot come back for another texture while it is a key here.
-  std::map<std::tuple<const Texture*, float, float, float, float>, std::shared_ptr<Sprite>> sprites;
 };
 
 Pool& ThePool() {
   static Pool pool;
   return pool;
-}
-
-std::shared_ptr<Sprite> PieceSprite(const Sprite& source, const Rect& rect) {
-  Pool& pool = ThePool();
-  const auto key = std::make_tuple(&source.GetTexture(), rect.x, rect.y, rect.width, rect.height);
-  auto it = pool.sprites.find(key);
-  if (it == pool.sprites.end()) {
-    it = pool.sprites.emplace(key, Sprite::Create(source.GetTexture(), rect, {0.0f, 0.0f}, 1.0f)).first;
-  }
-  return it->second;
 }
 
 }  // namespace
@@ -123,7 +109,7 @@ void Destructor::Destruct(Entity& objectToDestruct, Vec2 initiatorPosition, bool
       piece->SetParent(parentEntity, true);
       debris->SetupDebris(staticDestruction);
       auto* pieceRenderer = piece->GetComponent<SpriteRenderer>();
-      pieceRenderer->SetSprite(PieceSprite(*sprite, Rect(textureX, textureY, w, h)));
+      pieceRenderer->SetSprite(debris->CutSprite(*sprite, Rect(textureX, textureY, w, h)));
       pieceRenderer->SetMaterial(material);
       pieceRenderer->color = renderer->color;
       pieceRenderer->sortingOrder = renderer->sortingOrder;
@@ -190,6 +176,8 @@ Entity* Destructor::CreateNewObject() {
   piece->SetActive(false);
   piece->AddComponent<SpriteRenderer>();
   auto* debris = piece->AddComponent<DebrisController>();
+  if (!pool.blank) pool.blank = Texture::Create(1, 1);
+  debris->CutSprite(*Sprite::Create(*pool.blank), Rect(0.0f, 0.0f, 1.0f, 1.0f));
   debris->AddPhysics();
   debris->SubscribeOnRecycleDebris([](Entity& e) { ReturnDebrisToPool(e); });
   return piece;
@@ -210,6 +198,5 @@ int Destructor::PooledCount() {
   return n;
 }
 
-void Destructor::ClearSpriteCache() { ThePool().sprites.clear(); }
 
 }  // namespace grondel

@@ -93,9 +93,6 @@ struct Destructor {
   static void ReturnDebrisToPool(Entity& debris);
   /// Pieces waiting in the pool (tests, the benchmark).
   static int PooledCount();
-  /// Drops the cache of piece sprites (their textures with them); the next destruction of each sprite
-  /// cuts it again.
-  static void ClearSpriteCache();
 
  private:
   float maxForceDistance = 40.0f;

@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
+#include "platform/scene/ClonePool.h"
 #include "platform/scene/EntityDesc.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
@@ -69,6 +70,16 @@ void EnemyController::OnCreate() {
   destructor.parent = Ref<Entity>(EnemiesParts());
 }
 
+void EnemyController::OnReuse() {
+  hit_ = false;
+  destructor.parent = Ref<Entity>(EnemiesParts());
+}
+
+void EnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
+  // A hit effect lives a moment; a few kills close together each leave one.
+  if (hitFxPrefab) out.push_back({hitFxPrefab, 3});
+}
+
 void EnemyController::OnWeaponTrigger() {
   if (rb) rb->SetVelocity({0.0f, 0.0f});
 }
@@ -97,7 +108,7 @@ void EnemyController::TakeHit(Vec2 initiatorPosition, float destructionForce, bo
   // main menu's nemesis), or may have been the one of the scene before.
   if (Entity* parts = EnemiesParts()) destructor.parent = Ref<Entity>(parts);
   destructor.Destruct(GetEntity(), initiatorPosition, staticDestruction, destructionForce);
-  Engine::Get().Destroy(&GetEntity());
+  ReleaseClone(GetEntity());
 }
 
 void EnemyController::SpawnFx() {
@@ -109,7 +120,7 @@ void EnemyController::SpawnFx() {
     const float x = collider ? collider->GetBounds().Center().x : position.x;
     position = {x, own.y, own.z};
   }
-  Clone(*hitFxPrefab, position);
+  TakeClone(*hitFxPrefab, position);
 }
 
 void EnemyController::DisableColliders() { DisableCollidersInHierarchy(GetEntity()); }

@@ -67,6 +67,8 @@ class EnemyController : public Component {
   bool IsDestroyed() const;
 
   void OnCreate() override;
+  void OnReuse() override;
+  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
   void OnCollisionEnter(const Collision& collision) override;
 
   /// The hero's entity (the one tagged "Player"), or null.

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/scene/ClonePool.h"
 #include "world/WorldSpeed.h"
 
 namespace grondel {
@@ -20,6 +21,6 @@ void FxController::FrameStep() {
   GetEntity().Translate({-WorldSpeed::Get() * speedDamping * Time::DeltaTime(), 0.0f, 0.0f});
 }
 
-void FxController::DeleteMe() { GetEntity().GetEngine().Destroy(&GetEntity()); }
+void FxController::DeleteMe() { ReleaseClone(GetEntity()); }
 
 }  // namespace grondel

@@ -6,6 +6,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/ClonePool.h"
 #include "progress/GameState.h"
 #include "world/SpawnController.h"
 #include "world/WorldSpeed.h"
@@ -21,6 +22,12 @@ GRONDEL_REGISTER_COMPONENT(ObstacleController);
 
 void ObstacleController::OnCreate() {
   rb = GetComponent<Rigidbody>();
+  if (SpawnController* spawner = SpawnController::instance) destructor.parent = spawner->obstaclesParts;
+  if (randomizeRotation) GetEntity().SetRotation(Random::Value() * 360.0f);
+}
+
+void ObstacleController::OnReuse() {
+  destroyed = false;
   if (SpawnController* spawner = SpawnController::instance) destructor.parent = spawner->obstaclesParts;
   if (randomizeRotation) GetEntity().SetRotation(Random::Value() * 360.0f);
 }
@@ -50,7 +57,7 @@ bool ObstacleController::Destruct(Vec2 initiatorPosition, bool staticDestruction
   DisableCollidersInHierarchy(GetEntity());
   if (GameState* state = GameState::instance) ++state->saveData.destroyedObstacles;
   destructor.Destruct(GetEntity(), initiatorPosition, staticDestruction, destructionForce);
-  GetEntity().GetEngine().Destroy(&GetEntity());
+  ReleaseClone(GetEntity());
   return true;
 }
 

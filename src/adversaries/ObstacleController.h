@@ -16,6 +16,7 @@ class Rigidbody;
 class ObstacleController : public Component {
   GRONDEL_COMPONENT(ObstacleController)
  public:
+  void OnReuse() override;
   static constexpr const char* TAG = "Obstacle";
 
   /// Breaks the obstacle into debris; its parent is set at creation.

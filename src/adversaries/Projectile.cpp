@@ -19,4 +19,9 @@ void Projectile::PhysicsStep() {
   if (rb) rb->SetAngularVelocity(angularVelocity);
 }
 
+void Projectile::OnReuse() {
+  EnemyController::OnReuse();
+  projectileParent.Reset();
+}
+
 }  // namespace grondel

@@ -45,4 +45,9 @@ void RunningEnemyController::OnTriggerEnter(Collider& other) {
   if (animator && !idleAnimationName.empty()) animator->Play(idleAnimationName);
 }
 
+void RunningEnemyController::OnReuse() {
+  EnemyController::OnReuse();
+  state = State::Idle;
+}
+
 }  // namespace grondel

@@ -15,6 +15,7 @@ class AudioSource;
 class RunningEnemyController : public EnemyController {
   GRONDEL_COMPONENT(RunningEnemyController)
  public:
+  void OnReuse() override;
   enum class State { Idle = 0, Running = 1, Trapped = 2 };
   friend constexpr auto EnumNames(State*) {
     using E = EnumName<State>;

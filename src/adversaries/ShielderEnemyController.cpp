@@ -19,4 +19,9 @@ void ShielderEnemyController::ShieldDown() {
   SetTrigger("ShieldDown");
 }
 
+void ShielderEnemyController::OnReuse() {
+  EnemyController::OnReuse();
+  canBeAttackedFromGround = false;
+}
+
 }  // namespace grondel

@@ -10,6 +10,7 @@ namespace grondel {
 class ShielderEnemyController : public EnemyController {
   GRONDEL_COMPONENT(ShielderEnemyController)
  public:
+  void OnReuse() override;
   /// Seconds from the survived collision to the lowering of the shield.
   float shieldDownDelay = 0.5f;
 

@@ -59,4 +59,11 @@ void SorcererEnemyController::OnWeaponTrigger() {
   if (Collider* trigger = weaponTrigger.Get()) trigger->SetEnabled(false);
 }
 
+void SorcererEnemyController::OnReuse() {
+  EnemyController::OnReuse();
+  isAttacking = false;
+  canMove = true;
+  attackFx.Reset();
+}
+
 }  // namespace grondel

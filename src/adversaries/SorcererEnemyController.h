@@ -11,6 +11,7 @@ namespace grondel {
 class SorcererEnemyController : public EnemyController {
   GRONDEL_COMPONENT(SorcererEnemyController)
  public:
+  void OnReuse() override;
   /// The spell's trigger; switched off when it has ended the hero's run.
   Ref<Collider> weaponTrigger;
   /// Casting distance, world units.

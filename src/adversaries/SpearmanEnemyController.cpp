@@ -22,4 +22,9 @@ void SpearmanEnemyController::PhysicsStep() {
   if (canMove) MoveWithGround();
 }
 
+void SpearmanEnemyController::OnReuse() {
+  EnemyController::OnReuse();
+  canMove = true;
+}
+
 }  // namespace grondel

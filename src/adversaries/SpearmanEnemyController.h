@@ -11,6 +11,7 @@ class BoxCollider;
 class SpearmanEnemyController : public EnemyController {
   GRONDEL_COMPONENT(SpearmanEnemyController)
  public:
+  void OnReuse() override;
   /// The spear's collider, carried for the template; nothing here reads it.
   Ref<BoxCollider> spearCollider;
 

@@ -4,6 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/scene/ClonePool.h"
 #include "platform/scene/SceneManager.h"
 
 namespace grondel {
@@ -31,9 +32,19 @@ void ThrowingEnemyController::Attack() {
   if (!projectilePrefab) return;
   const Entity* slot = projectileSlot.Get();
   const Vec3 at = slot ? slot->Position() : GetEntity().Position();
-  Entity* clone = Clone(*projectilePrefab, at);
+  Entity* clone = TakeClone(*projectilePrefab, at);
   if (!clone) return;
   if (auto* projectile = clone->GetComponent<Projectile>()) projectile->projectileParent = Ref<Entity>(&GetEntity());
+}
+
+void ThrowingEnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
+  EnemyController::ListPooledPrefabs(out);
+  if (projectilePrefab) out.push_back({projectilePrefab, 2});
+}
+
+void ThrowingEnemyController::OnReuse() {
+  EnemyController::OnReuse();
+  hasAttacked = false;
 }
 
 }  // namespace grondel

@@ -9,6 +9,8 @@ namespace grondel {
 class ThrowingEnemyController : public EnemyController {
   GRONDEL_COMPONENT(ThrowingEnemyController)
  public:
+  void OnReuse() override;
+  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
   /// Throwing distance, world units.
   float distanceToAttack = 120.0f;
   /// Where the projectile is created.

@@ -150,6 +150,10 @@ void GameController::OnSetup() {
   }
   SitGrondelOnTheGround();
   SitObjectsOnTheGround();
+  // What a run spawns is made before it starts.
+  if (SpawnController* spawner = spawnController.Get()) {
+    if (const GroundController* ground = groundController.Get()) spawner->PrepareClones(ground->GetEnvironments());
+  }
   if (Text* splash = multiplierSplashText.Get()) {
     const Vec3 p = splash->GetEntity().Position();
     multiplierSplashBasePosition_ = {p.x, p.y};

@@ -99,6 +99,12 @@ class SpawnController : public Component {
   /// Closes spawning; a group in progress stays frozen.
   void OnGameOver();
 
+  /// Makes ahead, in the clone pool, as many clones of each template of these environments as may be
+  /// out at once (two of each single enemy and obstacle, a group's largest size of each group member,
+  /// and what they clone in their turn), so that a run spawns without allocating. The shared random
+  /// sequence is left as it was: the game plays the same with the clones made ahead or not.
+  void PrepareClones(const std::vector<EnvironmentType>& environments);
+
   /// Places an entity on the ground below it. With a solid circle collider: a box of the circle's bounds
   /// cast down from the entity's position against the ground layers; the entity goes to the first solid
   /// hit, less the circle's offset. Otherwise its own collider's shape is cast down; the first solid hit on

@@ -38,7 +38,6 @@ class DebrisGridTest : public ::testing::Test {
     destructor.useDestructionForce = false;
     texture = Texture::Create(128, 128);
   }
-  ~DebrisGridTest() override { Destructor::ClearSpriteCache(); }
 
   /// An entity at `position` showing the texture rectangle `rect` with a centred pivot.
   Entity* Target(Rect rect, Vec2 position) {

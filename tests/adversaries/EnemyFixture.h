@@ -52,7 +52,6 @@ class EnemyFixture : public ::testing::Test {
     material_ = Material::Create("Sprite");
   }
 
-  void TearDown() override { Destructor::ClearSpriteCache(); }
 
   /// The hero stand-in: a "Player" entity at a position, with a body-sized collider.
   Entity& Hero(Vec3 position, Vec2 size = {10.0f, 26.0f}) {

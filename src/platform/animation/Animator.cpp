@@ -44,7 +44,18 @@ GRONDEL_REGISTER_COMPONENT(Animator);
 
 // --- binding -----------------------------------------------------------------------------------------
 
-void Animator::OnCreate() { Bind(); }
+void Animator::OnCreate() {
+  madeController_ = controller;
+  madeSpeed_ = speed;
+  Bind();
+}
+
+void Animator::OnReuse() {
+  controller = madeController_;
+  speed = madeSpeed_;
+  Bind();
+  wasDeactivated_ = false;
+}
 
 void Animator::OnActivate() {
   if (wasDeactivated_ && !keepStateOnDisable) Bind();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/TypeInfo.h"
@@ -9,6 +10,7 @@ namespace grondel {
 
 class Entity;
 class Collider;
+class Template;
 struct Collision;
 
 /// A behaviour attached to an entity. Public members are designer fields (declared in Describe);
@@ -20,6 +22,8 @@ struct Collision;
 ///   FrameStep      once a frame; LateFrameStep after every FrameStep and the due delayed calls
 ///   OnDeactivate   when it stops being active and enabled, and before OnDestroy
 ///   OnDestroy      at the end of the frame of its destruction
+///   OnReuse        a pooled clone is taken again (ClonePool): set the run-time state back to what
+///                  OnCreate left; OnActivate and OnSetup follow as for a new clone
 /// Components of inactive entities get no steps; their delayed calls still run.
 class Component : public Object {
  public:
@@ -55,6 +59,16 @@ class Component : public Object {
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnReuse() {}
+
+  /// A template this component takes clones of from the pool while it plays, and how many of them may be
+  /// out at once.
+  struct PooledPrefab {
+    const Template* prefab = nullptr;
+    int count = 1;
+  };
+  /// Adds those templates: making this component's clone ahead (ClonePool::Prepare) makes theirs too.
+  virtual void ListPooledPrefabs(std::vector<PooledPrefab>& /*out*/) const {}
 
   /// Calls the operation of that name (declared in Describe) after `seconds` of scaled time.
   void Invoke(std::string_view operation, float seconds);

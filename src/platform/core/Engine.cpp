@@ -88,6 +88,14 @@ void Engine::RegisterComponent(Component& component) {
   pendingSetup_.push_back(&component);
 }
 
+void Engine::RequeueSetup(Component& c) {
+  if (!c.created_ || c.destroyRequested_) return;
+  if (c.setupDone_) {
+    c.setupDone_ = false;
+    pendingSetup_.push_back(&c);
+  }
+}
+
 void Engine::NotifyActivation(Component& c) {
   if (!c.created_) return;
   const bool should = c.IsActiveAndEnabled();

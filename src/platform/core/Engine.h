@@ -118,6 +118,8 @@ class Engine {
   void MakeLive(Entity& root);
   void RegisterComponent(Component& component);
   void NotifyActivation(Component& component);
+  /// A pooled clone's component is used again: its OnSetup runs again before its next step.
+  void RequeueSetup(Component& component);
 
  private:
   struct SystemSlot {

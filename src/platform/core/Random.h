@@ -28,6 +28,12 @@ class Random {
     }
   }
 
+  /// The whole state of the shared source, to put back later: work done ahead of time (clones made
+  /// before play) leaves the sequence as it found it.
+  using State = std::mt19937_64;
+  static State SaveState() { return Engine(); }
+  static void RestoreState(const State& state) { Engine() = state; }
+
  private:
   static std::mt19937_64& Engine();
 };

@@ -122,6 +122,12 @@ void ParticleSystem::OnCreate() {
   EnsureBuffer();
 }
 
+void ParticleSystem::OnReuse() {
+  Renderer::OnReuse();
+  random_ = static_cast<uint32_t>(Random::Range(1, INT_MAX));
+  Stop(true);
+}
+
 void ParticleSystem::OnActivate() {
   if (!main.playOnAwake) return;
   // Particles left from before a deactivation would reappear frozen where they were.

@@ -186,6 +186,8 @@ class ParticleSystem : public Renderer {
 
   void OnCreate() override;
   void OnActivate() override;
+  /// No particles left, a new generator seed drawn as at creation; OnActivate plays it again.
+  void OnReuse() override;
   void FrameStep() override;
 
   const Shader& DefaultShader() const override;

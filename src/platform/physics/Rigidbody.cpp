@@ -126,6 +126,27 @@ void Rigidbody::SetFreezeRotation(bool value) {
 
 bool Rigidbody::IsAwake() const { return body_ && body_->IsEnabled() && body_->IsAwake(); }
 
+void Rigidbody::OnCreate() {
+  colliders_.reserve(4);  // made now, not at the first activation in the middle of play
+  made_ = {bodyType,      mass,           gravityScale, linearDamping, angularDamping,
+           freezeRotation, simulated,     interpolate,  continuous};
+}
+
+void Rigidbody::OnReuse() {
+  bodyType = made_.bodyType;
+  mass = made_.mass;
+  gravityScale = made_.gravityScale;
+  linearDamping = made_.linearDamping;
+  angularDamping = made_.angularDamping;
+  freezeRotation = made_.freezeRotation;
+  simulated = made_.simulated;
+  interpolate = made_.interpolate;
+  continuous = made_.continuous;
+  moving_ = false;
+  SetVelocity({0.0f, 0.0f});
+  SetAngularVelocity(0.0f);
+}
+
 void Rigidbody::OnActivate() {
   world_ = &GetEntity().GetEngine().System<PhysicsWorld>();
   world_->AddBody(*this);

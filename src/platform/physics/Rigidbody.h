@@ -79,13 +79,23 @@ class Rigidbody : public Component {
   void SetFreezeRotation(bool value);
   bool IsAwake() const;
 
+  void OnCreate() override;
   void OnActivate() override;
   void OnDeactivate() override;
   void OnDestroy() override;
+  /// Back to the designer settings it was made with, at rest.
+  void OnReuse() override;
 
  private:
   friend class PhysicsWorld;
   friend class Collider;
+
+  struct Settings {
+    BodyType bodyType = BodyType::Dynamic;
+    float mass = 1.0f, gravityScale = 1.0f, linearDamping = 0.0f, angularDamping = 0.05f;
+    bool freezeRotation = false, simulated = true, interpolate = false, continuous = false;
+  };
+  Settings made_;  // the designer settings at creation
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;

@@ -42,6 +42,8 @@ void RenderSystem::Remove(Renderer& renderer) {
   renderer.drawIndex_ = -1;
 }
 
+void RenderSystem::Renew(Renderer& renderer) { renderer.drawSequence_ = nextSequence_++; }
+
 void RenderSystem::AddCamera(Camera& camera) { cameras_.push_back(&camera); }
 void RenderSystem::RemoveCamera(Camera& camera) { std::erase(cameras_, &camera); }
 void RenderSystem::AddColorPass(ColorPass& pass) { colorPasses_.push_back(&pass); }

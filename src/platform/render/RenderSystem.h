@@ -52,6 +52,8 @@ class RenderSystem : public EngineSystem {
 
   // Called by the components.
   void Add(Renderer& renderer);
+  /// A renderer used again (a pooled clone) is drawn as if it were the newest, like a new clone.
+  void Renew(Renderer& renderer);
   void Remove(Renderer& renderer);
   void AddCamera(Camera& camera);
   void RemoveCamera(Camera& camera);

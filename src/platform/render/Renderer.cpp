@@ -15,6 +15,8 @@ void Renderer::Describe(TypeBuilder<Renderer>& t) {
 
 void Renderer::OnCreate() { GetEntity().GetEngine().System<RenderSystem>().Add(*this); }
 
+void Renderer::OnReuse() { GetEntity().GetEngine().System<RenderSystem>().Renew(*this); }
+
 void Renderer::OnDestroy() {
   if (RenderSystem* system = GetEntity().GetEngine().GetSystem<RenderSystem>()) system->Remove(*this);
 }

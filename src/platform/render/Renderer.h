@@ -24,6 +24,8 @@ class Renderer : public Component {
   int sortingOrder = 0;
 
   void OnCreate() override;
+  /// Drawn among equals as the newest, as a new clone would be.
+  void OnReuse() override;
   void OnDestroy() override;
 
   Material* SharedMaterial() const { return material; }

@@ -18,6 +18,14 @@ std::shared_ptr<Sprite> Sprite::Create(Texture& texture, Vec2 pivot, float pixel
                 pixelsPerUnit);
 }
 
+void Sprite::Recut(Texture& texture, Rect rect, Vec2 pivot, float pixelsPerUnit) {
+  if (texture_.get() != &texture) texture_ = texture.shared_from_this();
+  rect_ = rect;
+  pivot_ = pivot;
+  pixelsPerUnit_ = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+  border_ = {};
+}
+
 void Sprite::SetBorder(Border b) {
   const float w = rect_.width, h = rect_.height;
   b.left = std::clamp(b.left, 0.0f, w);

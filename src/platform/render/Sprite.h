@@ -46,6 +46,11 @@ class Sprite : public Asset {
     constexpr bool operator==(const Border&) const = default;
   };
   void SetBorder(Border border);
+
+  /// Points a sprite made at run time at another rectangle, of any texture, keeping that texture alive.
+  /// Only for a sprite that one renderer owns and shows (a piece of debris cut anew at each use); a sprite
+  /// that others share, an asset or an animation frame, is never recut.
+  void Recut(Texture& texture, Rect rect, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 1.0f);
   const Border& GetBorder() const { return border_; }
   bool HasBorder() const { return border_.left > 0 || border_.bottom > 0 || border_.right > 0 || border_.top > 0; }
 

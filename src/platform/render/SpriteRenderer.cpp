@@ -28,6 +28,29 @@ void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> s) {
   ownedSprite_ = std::move(s);
 }
 
+void SpriteRenderer::OnCreate() {
+  Renderer::OnCreate();
+  madeSprite_ = sprite;
+  madeOwnedSprite_ = ownedSprite_;
+  madeColor_ = color;
+  madeFlipX_ = flipX;
+  madeFlipY_ = flipY;
+  madeSortingOrder_ = sortingOrder;
+}
+
+void SpriteRenderer::OnReuse() {
+  Renderer::OnReuse();
+  if (madeOwnedSprite_ && madeOwnedSprite_.get() == madeSprite_) {
+    SetSprite(madeOwnedSprite_);
+  } else {
+    SetSprite(madeSprite_);
+  }
+  color = madeColor_;
+  flipX = madeFlipX_;
+  flipY = madeFlipY_;
+  sortingOrder = madeSortingOrder_;
+}
+
 Bounds SpriteRenderer::GetBounds() const {
   const Transform2D t = WorldTransform();
   if (!sprite) return {t.position, {}};

@@ -80,13 +80,8 @@ const std::vector<Text::Piece>& Text::Layout(float width, float height, float sc
 
   ParseRichText(text, fontSize, bold, richText, runs_);
 
-  struct Line {
-    float width = 0.0f;
-    int ascent = 0;
-    int height = 0;
-    size_t firstPiece = 0;
-  };
-  std::vector<Line> lines;
+  std::vector<Line>& lines = lines_;
+  lines.clear();
   lines.push_back({});
   auto newLine = [&] { lines.push_back({0.0f, 0, 0, pieces_.size()}); };
   auto emit = [&](const std::string& s, TTF_Font* font, int px, bool b) {

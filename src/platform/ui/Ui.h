@@ -226,6 +226,14 @@ class Text : public Graphic {
   void ReleaseTextures();
 
   std::vector<TextRun> runs_;
+  // The lines of the last layout, kept so that laying out again allocates nothing.
+  struct Line {
+    float width = 0.0f;
+    int ascent = 0;
+    int height = 0;
+    size_t firstPiece = 0;
+  };
+  std::vector<Line> lines_;
   std::vector<Piece> pieces_;
   std::string laidText_;
   int laidSize_ = -1;
