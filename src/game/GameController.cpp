@@ -151,8 +151,9 @@ void GameController::OnSetup() {
   SitGrondelOnTheGround();
   SitObjectsOnTheGround();
   // What a run spawns is made before it starts.
-  if (SpawnController* spawner = spawnController.Get()) {
-    if (const GroundController* ground = groundController.Get()) spawner->PrepareClones(ground->GetEnvironments());
+  if (const GroundController* ground = groundController.Get()) {
+    if (SpawnController* spawner = spawnController.Get()) spawner->PrepareClones(ground->GetEnvironments());
+    if (BackgroundController* background = backgroundController.Get()) background->PrepareObjects(ground->GetEnvironments());
   }
   if (Text* splash = multiplierSplashText.Get()) {
     const Vec3 p = splash->GetEntity().Position();

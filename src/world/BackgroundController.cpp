@@ -27,7 +27,13 @@ namespace {
 
 /// Objects on screen at once are a few dozen; the lists are reserved once so that spawning never grows
 /// them in a run.
-constexpr size_t OBJECTS_CAPACITY = 128;
+constexpr size_t OBJECTS_CAPACITY = 512;
+
+template <typename F>
+void ForEachComponentBelow(Entity& e, const F& f) {
+  for (const auto& c : e.Components()) f(*c);
+  for (Entity* child : e.Children()) ForEachComponentBelow(*child, f);
+}
 
 }  // namespace
 
@@ -274,12 +280,19 @@ void BackgroundController::AddBackgroundObject(const Template& prefab, Vec3 posi
   o.speedMultiplier = speedMultiplier;
   o.minimumSpeed = minimumSpeed;
   Entity* e = nullptr;
+  bool madeAhead = false;
   for (size_t i = pool.size(); i-- > 0;) {
     if (pool[i].prefab != &prefab || !pool[i].instance) continue;
     e = pool[i].instance.Get();
     o.rightEdgeX = pool[i].rightEdgeX;
+    madeAhead = pool[i].madeAhead;
     pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
     break;
+  }
+  if (e && madeAhead) {
+    // Its first spawn: what a new clone would do now, it does now.
+    ForEachComponentBelow(*e, [](Component& c) { c.OnReuse(); });
+    ++clonedObjects;
   }
   if (e) {
     e->SetPosition(position);
@@ -296,6 +309,57 @@ void BackgroundController::AddBackgroundObject(const Template& prefab, Vec3 posi
   }
   o.instance = e;
   backgroundObjects.push_back(o);
+}
+
+void BackgroundController::PrepareObjects(const std::vector<EnvironmentType>& environments) {
+  struct Need {
+    const Template* prefab;
+    int count;
+  };
+  std::vector<Need> needs;
+  auto need = [&needs](const Template* t, int n) {
+    if (!t) return;
+    for (Need& k : needs) {
+      if (k.prefab == t) {
+        k.count = std::max(k.count, n);
+        return;
+      }
+    }
+    needs.push_back({t, n});
+  };
+  const float width = std::max(worldSize.x, 1.0f) + 2.0f * tileWidth;
+  for (const EnvironmentType& e : environments) {
+    need(e.backgroundObjectPrefab, 1);
+    for (const BackgroundObjects* layer : {&e.layer1BackgroundObjects, &e.layer2BackgroundObjects, &e.clouds}) {
+      if (layer->prefabs.empty()) continue;
+      // The most a layer shows at once, shared among its templates by how often each is listed.
+      const float gap = std::max(1.0f, layer->spawnDistance - layer->spawnDistanceVariation);
+      const long most = static_cast<long>(std::ceil(width / gap)) + 1;
+      const long size = static_cast<long>(layer->prefabs.size());
+      for (const Template* t : layer->prefabs) {
+        const long listed = std::count(layer->prefabs.begin(), layer->prefabs.end(), t);
+        need(t, static_cast<int>((most * listed + size - 1) / size) + 1);
+      }
+    }
+  }
+  // Creation hooks may draw from the shared sequence: it is put back, and the first spawn draws again.
+  const Random::State sequence = Random::SaveState();
+  for (const Need& n : needs) {
+    int have = 0;
+    for (const BackgroundObject& o : pool) have += o.prefab == n.prefab && o.instance ? 1 : 0;
+    for (; have < n.count && pool.size() < pool.capacity(); ++have) {
+      Entity* e = Clone(*n.prefab, &GetEntity());
+      BackgroundObject o;
+      o.prefab = n.prefab;
+      o.instance = e;
+      o.madeAhead = true;
+      if (Renderer* r = e->GetComponentInChildren<Renderer>()) o.rightEdgeX = r->GetBounds().extents.x;
+      e->SetActive(false);
+      e->SetLocalRotation(0.0f);
+      pool.push_back(o);
+    }
+  }
+  Random::RestoreState(sequence);
 }
 
 // --- colours -------------------------------------------------------------------------------------------

@@ -62,6 +62,8 @@ class BackgroundController : public Component {
     float minimumSpeed = 0.0f;
     /// Half the width of the clone's first renderer, measured when it was made.
     float rightEdgeX = 0.0f;
+    /// Made ahead and never shown yet: its first spawn counts as its clone.
+    bool madeAhead = false;
   };
 
   /// The sky quad; its mesh renderer's material has the colours "_TopColor" and "_BottomColor".
@@ -105,6 +107,12 @@ class BackgroundController : public Component {
   const std::vector<BackgroundObject>& Objects() const { return backgroundObjects; }
   /// Clones made so far (a warm background makes none).
   int ClonedObjectsCount() const { return clonedObjects; }
+  /// Makes ahead, into the pool, as many objects of each template of these environments as a layer can
+  /// show at once, so that the scrolling clones nothing while a run goes on. The first spawn of each such
+  /// object is its clone as far as the game can tell: it is counted as cloned then, and its components
+  /// get OnReuse (a particle system draws its seed then, as a new clone would), so the game plays the
+  /// same with the objects made ahead or not.
+  void PrepareObjects(const std::vector<EnvironmentType>& environments);
 
   /// One frame step with the given world speed and scaled frame time.
   void UpdateBackground(float worldSpeed, float dt);
