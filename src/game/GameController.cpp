@@ -1,6 +1,7 @@
 #include "game/GameController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "adversaries/Destructor.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/input/Input.h"
+#include "platform/scene/ClonePool.h"
 #include "platform/scene/EntityDesc.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
@@ -151,9 +153,14 @@ void GameController::OnSetup() {
   SitGrondelOnTheGround();
   SitObjectsOnTheGround();
   // What a run spawns is made before it starts.
-  if (const GroundController* ground = groundController.Get()) {
+  if (GroundController* ground = groundController.Get()) {
+    const auto start = std::chrono::steady_clock::now();
+    const long before = ClonePool::Get().Made();
     if (SpawnController* spawner = spawnController.Get()) spawner->PrepareClones(ground->GetEnvironments());
+    ground->PrepareTiles();
     if (BackgroundController* background = backgroundController.Get()) background->PrepareObjects(ground->GetEnvironments());
+    Log::Info("spawn: ", ClonePool::Get().Made() - before, " clones made ahead in ",
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), " ms");
   }
   if (Text* splash = multiplierSplashText.Get()) {
     const Vec3 p = splash->GetEntity().Position();

@@ -289,6 +289,7 @@ class GameController : public Component {
   bool scrollMainMenu_ = true;
   std::vector<Ref<Entity>> coinsAddedTextsPool_;
   size_t coinsAddedTextsMade_ = 0;
+  std::string textScratch_;  // the labels' texts are built here
   int multiplier_ = 0;
   int effectiveMultiplier_ = 1;
   float multiplierDischargeProgress_ = 0.0f;

@@ -1,6 +1,7 @@
 // GameController: the combo multiplier, the coin rewards and the coin pop-ups.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "game/CoinsAddedTextController.h"
@@ -15,6 +16,16 @@
 #include "progress/GameState.h"
 
 namespace grondel {
+namespace {
+
+/// Appends a whole number in decimal, without a temporary string.
+void AppendNumber(std::string& out, int value) {
+  char digits[16];
+  const int n = std::snprintf(digits, sizeof digits, "%d", value);
+  if (n > 0) out.append(digits, static_cast<size_t>(n));
+}
+
+}  // namespace
 
 void GameController::PayForDestruction(Entity& destroyed, int coins, bool enemy) {
   // The multiplier grows first: the first kill of a combo pays single, the second double.
@@ -60,8 +71,14 @@ void GameController::ResetMultiplier() {
 void GameController::UpdateCoinsText() {
   Text* label = coinsLabel.Get();
   if (!label) return;
-  std::string text = GameState::instance ? GameState::instance->GetCoinsText() : "0";
-  if (effectiveMultiplier_ >= 2) text += " (x" + std::to_string(effectiveMultiplier_) + ")";
+  // Built in a kept buffer: a label changing at every kill allocates nothing.
+  std::string& text = textScratch_;
+  text.assign(GameState::instance ? GameState::instance->GetCoinsText() : "0");
+  if (effectiveMultiplier_ >= 2) {
+    text += " (x";
+    AppendNumber(text, effectiveMultiplier_);
+    text += ')';
+  }
   label->SetText(text);
 }
 
@@ -79,7 +96,11 @@ void GameController::UpdateMultiplierSplash(bool enemy) {
   lastMultiplierText_ = name;
   hasLastMultiplierText_ = true;
   if (!splash) return;
-  splash->SetText(name + "\nx " + std::to_string(multiplier_));
+  std::string& text = textScratch_;
+  text.assign(name);
+  text += "\nx ";
+  AppendNumber(text, multiplier_);
+  splash->SetText(text);
   splash->color = inFury_ ? multiplierSplashFuryColor : level.color;
   splash->GetEntity().SetActive(true);
   float a = multiplierSplashAngleVariation * 0.5f;
@@ -105,7 +126,11 @@ void GameController::ShowCoinsAddedText(Entity& go, int coins) {
 void GameController::ShowCoinsAddedTextAtPosition(Vec2 position, int coins) {
   Entity* popUp = GetCoinsAddedText(position);
   if (!popUp) return;
-  if (Text* text = popUp->GetComponentInChildren<Text>(true)) text->SetText(" x" + std::to_string(coins));
+  if (Text* text = popUp->GetComponentInChildren<Text>(true)) {
+    textScratch_.assign(" x");
+    AppendNumber(textScratch_, coins);
+    text->SetText(textScratch_);
+  }
   if (auto* controller = popUp->GetComponent<CoinsAddedTextController>()) {
     controller->StartDisappearTimer([this](Entity* e) { MoveCoinsAddedTextToPool(e); });
   }

@@ -278,6 +278,26 @@ void GroundController::MoveTileToPool(Entity* tile, std::vector<Ref<Entity>>& po
   pool.emplace_back(tile);
 }
 
+void GroundController::PrepareTiles() {
+  int longest = 0;
+  for (const EnvironmentType& e : GetEnvironments()) {
+    for (const Trap& t : e.traps) longest = std::max(longest, t.length);
+  }
+  if (longest <= 0) return;
+  Entity* parent = groundTransform.Get();
+  auto fill = [parent](std::vector<Ref<Entity>>& pool, const Template* prefab, int count) {
+    if (!prefab) return;
+    for (int have = static_cast<int>(pool.size()); have < count; ++have) {
+      Entity* tile = Clone(*prefab, parent);
+      tile->SetActive(false);
+      pool.emplace_back(tile);
+    }
+  };
+  constexpr int PITS_ON_SCREEN = 2;
+  fill(trapTilesPool, trapTilePrefab, longest * PITS_ON_SCREEN);
+  fill(trapEdgeTilesPool, trapEdgeTilePrefab, 2 * PITS_ON_SCREEN);
+}
+
 Entity* GroundController::GetTileFromPool(std::vector<Ref<Entity>>& pool, const Template* prefab) {
   while (!pool.empty()) {
     Entity* tile = pool.back().Get();

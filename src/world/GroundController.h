@@ -80,6 +80,10 @@ class GroundController : public Component {
   size_t TrapEdgePoolSize() const { return trapEdgeTilesPool.size(); }
   /// Tiles made from templates so far (a warm ground makes none).
   int ClonedTilesCount() const { return clonedTiles; }
+  /// Makes pit and pit-edge tiles ahead into their pools, as many as the longest pits of the environments
+  /// can show at once (two pits on the screen), so that the first pits of a run clone nothing. They are not
+  /// counted as cloned.
+  void PrepareTiles();
 
   void FrameStep() override;
 

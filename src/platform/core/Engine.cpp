@@ -296,7 +296,7 @@ void Engine::Frame(float unscaledDt) {
   k.time += k.deltaTime;
   ++k.frameCount;
 
-  for (auto& s : systems_) s.system->BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->BeginFrame();
 
   // Physics steps due in scaled time, at most MAX_PHYSICS_STEPS_PER_FRAME; the rest is dropped so that a
   // slow frame does not snowball.
@@ -320,7 +320,7 @@ void Engine::Frame(float unscaledDt) {
       if (c->setupDone_ && c->IsActiveAndEnabled()) c->PhysicsStep();
     }
     const auto physicsStart = Watch::now();
-    for (auto& s : systems_) s.system->StepPhysics(Time::FIXED_DELTA_TIME);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->StepPhysics(Time::FIXED_DELTA_TIME);
     physicsTime += Watch::now() - physicsStart;
     k.fixedTime += step;
     k.inPhysicsStep = false;
@@ -344,13 +344,13 @@ void Engine::Frame(float unscaledDt) {
   }
 
   const auto drawStart = Watch::now();
-  for (auto& s : systems_) s.system->Draw();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Draw();
   drawTime = Watch::now() - drawStart;
 
   FlushDestroyed();
   scenes_->EndOfFrame();
 
-  for (auto& s : systems_) s.system->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndFrame();
   frameTimes_.physics = millis(physicsTime);
   frameTimes_.drawing = millis(drawTime);
   frameTimes_.simulation = millis(Watch::now() - frameStart - physicsTime - drawTime);

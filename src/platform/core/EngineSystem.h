@@ -3,7 +3,8 @@
 namespace grondel {
 
 /// A part of the engine layer that takes part in the frame (input, physics, drawing, audio). Systems run in
-/// the order they were added.
+/// the order they were added; one added during a frame (the clone pool, at the first clone taken) joins
+/// the hooks still to come in that frame.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
