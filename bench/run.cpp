@@ -373,6 +373,14 @@ int PrintWarmAllocationSites(const std::filesystem::path& dir, const std::string
                              unsigned long seed, int top) {
   Bench().traceSites = true;
   if (!RunGame(dir, input, frames, seed, true, 0)) return 1;
+  const std::vector<Sample>& samples = Bench().samples;
+  size_t from = 0, to = 0;
+  WarmRange(samples, from, to);
+  std::printf("warm frames that allocated (frame: allocations):");
+  for (size_t i = from; i < to; ++i) {
+    if (samples[i].allocations > 0) std::printf(" %zu:%ld%s", i, samples[i].allocations, samples[i].fury ? "f" : "");
+  }
+  std::printf("\n");
   const std::string raw = (dir / "sites.txt").string();
   std::FILE* out = std::fopen(raw.c_str(), "w");
   if (!out) return 1;

@@ -8,6 +8,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/ClonePool.h"
 #include "platform/scene/SceneManager.h"
 
 namespace grondel {
@@ -37,7 +38,7 @@ void SorcererEnemyController::Attack() {
   if (!attackFxPrefab) return;
   Entity* slot = attackFxSlot.Get();
   const Vec3 at = slot ? slot->Position() : GetEntity().Position();
-  Entity* fx = Clone(*attackFxPrefab, at);
+  Entity* fx = TakeClone(*attackFxPrefab, at);
   if (!fx) return;
   if (slot) fx->SetParent(slot, true);
   attackFx = Ref<Entity>(fx);
@@ -57,6 +58,11 @@ void SorcererEnemyController::OnWeaponTrigger() {
     for (ParticleSystem* ps : systems) ps->Stop();
   }
   if (Collider* trigger = weaponTrigger.Get()) trigger->SetEnabled(false);
+}
+
+void SorcererEnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
+  EnemyController::ListPooledPrefabs(out);
+  if (attackFxPrefab) out.push_back({attackFxPrefab, 2});
 }
 
 void SorcererEnemyController::OnReuse() {

@@ -12,6 +12,7 @@ class SorcererEnemyController : public EnemyController {
   GRONDEL_COMPONENT(SorcererEnemyController)
  public:
   void OnReuse() override;
+  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
   /// The spell's trigger; switched off when it has ended the hero's run.
   Ref<Collider> weaponTrigger;
   /// Casting distance, world units.

@@ -27,9 +27,11 @@ void CoinsAddedTextController::FrameStep() {
 }
 
 void CoinsAddedTextController::OnDisappearTimer() {
-  if (onDisappear.Count() == 0) return;
-  onDisappear.Invoke(&GetEntity());
-  onDisappear.Clear();
+  if (!onDisappear_) return;
+  // Taken out first: the handler may start the timer again.
+  std::function<void(Entity*)> handler = std::move(onDisappear_);
+  onDisappear_ = nullptr;
+  handler(&GetEntity());
 }
 
 }  // namespace grondel

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Component.h"
-#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 
 namespace grondel {
@@ -11,22 +12,22 @@ namespace grondel {
 class CoinsAddedTextController : public Component {
   GRONDEL_COMPONENT(CoinsAddedTextController)
  public:
-  using OnDisappearEvent = Event<Entity*>;
-
   /// World units per second.
   Vec3 velocity;
   float disappearTimeout = 0.5f;
-  OnDisappearEvent onDisappear;
 
   void FrameStep() override;
 
-  /// Subscribes the handler and raises the event after `disappearTimeout` seconds of scaled time.
-  template <typename Handler>
-  void StartDisappearTimer(Handler onDisappearHandler) {
-    onDisappear.Subscribe(std::move(onDisappearHandler));
+  /// Calls the handler once, after `disappearTimeout` seconds of scaled time (a plain function kept in
+  /// place: a pop-up shown at every kill allocates nothing).
+  void StartDisappearTimer(std::function<void(Entity*)> onDisappearHandler) {
+    onDisappear_ = std::move(onDisappearHandler);
     Invoke("OnDisappearTimer", disappearTimeout);
   }
   void OnDisappearTimer();
+
+ private:
+  std::function<void(Entity*)> onDisappear_;
 };
 
 }  // namespace grondel

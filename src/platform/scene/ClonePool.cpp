@@ -1,6 +1,7 @@
 #include "platform/scene/ClonePool.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "platform/core/Component.h"
@@ -183,16 +184,29 @@ bool ClonePool::Give(Entity& root) {
     records_.erase(&root);
     return true;
   }
-  // What was put under the clone while it was out (a spell on a sorcerer's hand) goes as it would have
-  // gone with the clone.
+  // What was put under the clone while it was out (a spell in a sorcerer's hand) goes as it would have
+  // gone with the clone: back to the pool when it is a clone of the pool, else destroyed.
   for (const EntityState& s : r->entities) {
     if (s.life.expired() || s.entity->Children().size() == s.children) continue;
+    constexpr size_t MOST = 8;
+    std::array<Entity*, MOST> extra{};
+    size_t n = 0;
     for (Entity* child : s.entity->Children()) {
       bool own = false;
       for (const EntityState& o : r->entities) own = own || o.entity == child;
-      if (!own) engine.Destroy(child);
+      if (own) continue;
+      if (n < MOST) {
+        extra[n++] = child;
+      } else {
+        engine.Destroy(child);
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      if (extra[i] != &root && !Give(*extra[i])) engine.Destroy(extra[i]);
     }
   }
+  r = Find(root);  // giving the children back may have grown the records
+  if (!r) return false;
   if (!WholeBut(*r, true)) {
     records_.erase(&root);
     engine.Destroy(&root);
