@@ -147,6 +147,8 @@ Entity& ClonePool::Holder() {
   if (!holder_ || holderLife_.expired() || holder_->IsDestroyRequested()) {
     holder_ = Engine::Get().CreateEntity("Clone Pool");
     holder_->SetActive(false);
+    // The kept clones outlive the scene: a scene loaded again (a restart) finds them made.
+    holder_->KeepAcrossSceneLoads();
     holderLife_ = holder_->LifeToken();
   }
   return *holder_;

@@ -22,9 +22,9 @@ class Template;
 /// `Give` takes back a clone that `Take` made, instead of destroying it; it returns false for anything
 /// else (the caller destroys it as before). What a taken clone goes through:
 ///   - given back: its delayed calls are cancelled, it is deactivated (OnDeactivate; its bodies and
-///     colliders leave the world), it moves under the pool's holder (an inactive root entity that goes
-///     with the scene, and the kept clones with it), and every handle (`Ref`) to its root entity taken
-///     until then reports it gone, as after a destruction;
+///     colliders leave the world), it moves under the pool's holder (an inactive root entity kept across
+///     scene loads, so that a scene loaded again finds its clones made), and every handle (`Ref`) to its
+///     root entity taken until then reports it gone, as after a destruction;
 ///   - taken again: each entity gets back its active flag, local transform, layer and tag, and each
 ///     component its enabled flag, as they were when the clone was made (after OnCreate); every component
 ///     gets OnReuse, then the clone is placed and activated (OnActivate) and each component's OnSetup
