@@ -78,6 +78,7 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("coinsAddedParent", &GameController::coinsAddedParent)
       .Field("coinsAddedPrefab", &GameController::coinsAddedPrefab)
       .Field("coinsAddedOffset", &GameController::coinsAddedOffset)
+      .Field("coinsAddedTextsAhead", &GameController::coinsAddedTextsAhead, 0, 64)
       .Field("fadeImageParent", &GameController::fadeImageParent)
       .Field("fadeImagePrefab", &GameController::fadeImagePrefab)
       .Field("firstFadeInDuration", &GameController::firstFadeInDuration)
@@ -158,6 +159,7 @@ void GameController::OnSetup() {
     const long before = ClonePool::Get().Made();
     if (SpawnController* spawner = spawnController.Get()) spawner->PrepareClones(ground->GetEnvironments());
     ground->PrepareTiles();
+    PrepareCoinsAddedTexts();
     if (BackgroundController* background = backgroundController.Get()) background->PrepareObjects(ground->GetEnvironments());
     Log::Info("spawn: ", ClonePool::Get().Made() - before, " clones made ahead in ",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), " ms");

@@ -122,6 +122,9 @@ class GameController : public Component {
   Ref<Entity> coinsAddedParent;
   const Template* coinsAddedPrefab = nullptr;
   Vec2 coinsAddedOffset{0.0f, 10.0f};
+  /// Coin pop-ups made into their pool at the scene's set-up (a fury's kills show several at once); they
+  /// are not counted as made.
+  int coinsAddedTextsAhead = 0;
   /// The screen fades: their parent and the template of the fade image (carries a FadeController).
   Ref<Entity> fadeImageParent;
   const Template* fadeImagePrefab = nullptr;
@@ -275,6 +278,7 @@ class GameController : public Component {
   void UpdateMultiplierSplash(bool enemy);
   void HideMultiplierSplash();
   Entity* GetCoinsAddedText(Vec2 position);
+  void PrepareCoinsAddedTexts();
   void MoveCoinsAddedTextToPool(Entity* popUp);
   FadeController* CreateFadeOutWith(Color color, float duration, std::function<void()> onFadeOut);
   void SetFullScreenText(const std::string& text, float duration);

@@ -8,6 +8,7 @@
 #include "game/GameController.h"
 #include "game/MultiplierSplash.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/EntityDesc.h"
@@ -151,6 +152,17 @@ Entity* GameController::GetCoinsAddedText(Vec2 position) {
   }
   if (popUp) popUp->SetLocalPosition(Vec3(position.x, position.y, 0.0f));
   return popUp;
+}
+
+void GameController::PrepareCoinsAddedTexts() {
+  if (!coinsAddedPrefab) return;
+  const Random::State sequence = Random::SaveState();  // the game plays the same with them made ahead
+  for (int i = static_cast<int>(coinsAddedTextsPool_.size()); i < coinsAddedTextsAhead; ++i) {
+    Entity* popUp = Clone(*coinsAddedPrefab, coinsAddedParent.Get());
+    popUp->SetActive(false);
+    coinsAddedTextsPool_.emplace_back(popUp);
+  }
+  Random::RestoreState(sequence);
 }
 
 void GameController::MoveCoinsAddedTextToPool(Entity* popUp) {

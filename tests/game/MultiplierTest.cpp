@@ -116,12 +116,23 @@ TEST_F(MultiplierTest, TheSplashTakesTheFuryColourAndFlipsItsSideWhenItsNameChan
 }
 
 TEST_F(MultiplierTest, PopUpsShowThePaymentDriftLeftAndComeBackFromAPoolThatOnlyGrows) {
+  // The scene makes a few ahead; the first kills take those, and only more at once than that are made.
+  const size_t ahead = static_cast<size_t>(Game().coinsAddedTextsAhead);
+  ASSERT_GE(ahead, 2u);
+  EXPECT_EQ(Game().CoinsAddedTextsFree(), ahead);
   Game().OnEnemyDestroyed(victim);
   Game().OnEnemyDestroyed(victim);
-  ASSERT_EQ(Game().CoinsAddedTextsMade(), 2u);
-  std::vector<CoinsAddedTextController*> popUps;
-  Game().coinsAddedParent->GetComponentsInChildren(popUps, true);
+  ASSERT_EQ(Game().CoinsAddedTextsMade(), 0u);
+  EXPECT_EQ(Game().CoinsAddedTextsFree(), ahead - 2);
+  std::vector<CoinsAddedTextController*> all, popUps;
+  Game().coinsAddedParent->GetComponentsInChildren(all, true);
+  ASSERT_EQ(all.size(), ahead);
+  for (CoinsAddedTextController* p : all) {
+    if (p->GetEntity().IsActiveSelf()) popUps.push_back(p);
+  }
   ASSERT_EQ(popUps.size(), 2u);
+  // The second kill pays double.
+  if (popUps[1]->GetEntity().GetComponentInChildren<Text>(true)->GetText() != " x10") std::swap(popUps[0], popUps[1]);
   Entity& second = popUps[1]->GetEntity();
   EXPECT_EQ(second.GetComponentInChildren<Text>(true)->GetText(), " x10");
   const Vec3 start = second.LocalPosition();
@@ -134,13 +145,13 @@ TEST_F(MultiplierTest, PopUpsShowThePaymentDriftLeftAndComeBackFromAPoolThatOnly
   EXPECT_NEAR(moved.x - start.x, popUps[1]->velocity.x * t - 0.15f * Game().GetWorldSpeed() * t, 1e-3f);
 
   Seconds(0.5f);
-  EXPECT_EQ(Game().CoinsAddedTextsFree(), 2u);
+  EXPECT_EQ(Game().CoinsAddedTextsFree(), ahead);
   EXPECT_FALSE(second.IsActiveSelf());
   // A thing with a body: the pop-up rises above it by half its height.
   victim.entity->AddComponent<BoxCollider>()->SetSize({10.0f, 16.0f});
   Frames(1);
   Game().OnEnemyDestroyed(victim);
-  EXPECT_EQ(Game().CoinsAddedTextsMade(), 2u) << "taken from the pool";
+  EXPECT_EQ(Game().CoinsAddedTextsMade(), 0u) << "taken from the pool";
   EXPECT_TRUE(second.IsActiveSelf()) << "last in, first out";
   EXPECT_NEAR(second.LocalPosition().y, -20.0f + Game().coinsAddedOffset.y + 8.0f, 0.05f);
 }

@@ -120,6 +120,8 @@ void ParticleSystem::OnCreate() {
   // after creation.
   random_ = static_cast<uint32_t>(Random::Range(1, INT_MAX));
   EnsureBuffer();
+  // The draw buffers too: made now, not at the first frame the system shows in the middle of play.
+  EnsureDrawBuffers();
 }
 
 void ParticleSystem::OnReuse() {
