@@ -19,6 +19,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
 #include "support/GameAssets.h"
+#include "support/SaveFile.h"
 #include "support/TempData.h"
 
 namespace grondel::testing {
@@ -56,12 +57,7 @@ class MainSceneTest : public ::testing::Test {
     EXPECT_TRUE(GameController::instance);
     return *GameController::instance;
   }
-  std::string SaveText() const {
-    std::ifstream in(GameState::GetSaveFilePath(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string SaveText() const { return SaveFileText(); }
 
   TempDir dir;
   Engine engine;

@@ -39,6 +39,7 @@
 #include "progress/GameData.h"
 #include "progress/GameState.h"
 #include "support/GameAssets.h"
+#include "support/MainRun.h"
 #include "support/TempData.h"
 #include "world/GroundController.h"
 #include "world/SpawnController.h"
@@ -51,50 +52,13 @@ constexpr float DT = 1.0f / 60.0f;
 /// The surface of the scene's ground tiles.
 constexpr float GROUND_Y = -28.0f;
 
-class EndOfRunInMainTest : public ::testing::Test {
+class EndOfRunInMainTest : public MainRunTest {
  protected:
   void SetUp() override {
-    Assets::Clear();
-    TemplateLibrary::Clear();
-    RegisterGameAssets();
-    Files::SetPersistentDataPath(dir.Path());
     // A hero without the beginner's spare life: the first deadly contact ends the run.
-    std::ofstream(dir.Path() + "/grondel.dat") << R"({"livesLevel":0})";
-    Random::Seed(11);
-    engine = std::make_unique<Engine>();
-    engine->System<InputSystem>();
-    engine->System<PhysicsWorld>().LoadSettings();
     // GRONDEL_HERO_SHOTS=DIR writes a screenshot every sixth frame, to look at the end of the run.
-    if (const char* shots = std::getenv("GRONDEL_HERO_SHOTS")) OpenDevice(shots);
-    engine->Scenes().LoadNow("Main");
+    OpenMain({.save = R"({"livesLevel":0})", .seed = 11, .shotsVariable = "GRONDEL_HERO_SHOTS", .shotPrefix = "end"});
     Frames(1);
-  }
-  void OpenDevice(const std::string& directory) {
-    shotsDir = directory;
-    RenderDeviceConfig config;
-    config.headless = true;
-    std::string error;
-    device = RenderDevice::Open(config, error);
-    ASSERT_TRUE(device) << error;
-    device->Resize(1280, 720);
-    engine->System<RenderSystem>().SetDevice(device.get());
-  }
-  void TearDown() override {
-    engine.reset();
-    TemplateLibrary::Clear();
-    Assets::Clear();
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine->Frame(DT);
-      if (device && ++frame % 6 == 0) {
-        std::filesystem::create_directories(shotsDir);
-        char name[48];
-        std::snprintf(name, sizeof(name), "/end_%05ld.png", frame);
-        device->SaveScreenshot(shotsDir + name);
-      }
-    }
   }
   void PressKey(Key key) {
     engine->System<InputSystem>().Queue(InputEvent::KeyDown(key));
@@ -145,12 +109,7 @@ class EndOfRunInMainTest : public ::testing::Test {
   GrondelController& Hero() { return *GrondelController::instance; }
   Animator& Body() { return *Hero().GetEntity().GetComponent<Animator>(); }
   SaveData& Record() { return GameState::instance->saveData; }
-  std::string SaveFile() const {
-    std::ifstream in(GameState::GetSaveFilePath(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string SaveFile() const { return SaveText(); }
   bool FileHas(const std::string& field, int value) const {
     return SaveFile().find("\"" + field + "\":" + std::to_string(value) + ",") != std::string::npos;
   }
@@ -158,12 +117,6 @@ class EndOfRunInMainTest : public ::testing::Test {
   std::string Distance() {
     return GameData::instance->GetTraveledDistanceTextWithUnit(Game().groundController->GetLastRunTilesTraveled());
   }
-
-  TempDir dir;
-  std::string shotsDir;
-  std::unique_ptr<RenderDevice> device;
-  std::unique_ptr<Engine> engine;
-  long frame = 0;
 };
 
 // An attack kills the final nemesis: the run is won. The file holds the kill, the nemesis's coins, the

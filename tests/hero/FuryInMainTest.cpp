@@ -28,6 +28,7 @@
 #include "platform/ui/Ui.h"
 #include "progress/GameState.h"
 #include "support/GameAssets.h"
+#include "support/MainRun.h"
 #include "support/TempData.h"
 #include "world/CameraController.h"
 
@@ -48,27 +49,13 @@ struct Look {
 /// "Main" headless on a save of the test's own, drawn into a picture of the game's size, with the input
 /// file of this folder replayed from the scene's first frame. Set GRONDEL_FURY_SHOTS to a directory to keep
 /// a screenshot every tenth frame.
-class FuryInMainTest : public ::testing::Test {
+class FuryInMainTest : public MainRunTest {
  protected:
   void Start(const std::string& save) {
-    Assets::Clear();
-    TemplateLibrary::Clear();
-    RegisterGameAssets();
-    Files::SetPersistentDataPath(dir.Path());
-    std::ofstream(GameState::GetSaveFilePath()) << save;
-    Random::Seed(11);
-    if (const char* shots = std::getenv("GRONDEL_FURY_SHOTS")) shotsDir = shots;
-    engine = std::make_unique<Engine>();
-    engine->System<InputSystem>();
-    engine->System<PhysicsWorld>().LoadSettings();
-    RenderDeviceConfig config;
-    config.headless = true;
-    std::string error;
-    device = RenderDevice::Open(config, error);
-    ASSERT_TRUE(device) << error;
-    device->Resize(1280, 720);
-    engine->System<RenderSystem>().SetDevice(device.get());
-    engine->Scenes().LoadNow("Main");
+    // GRONDEL_FURY_SHOTS=DIR writes a screenshot every tenth frame; the pixels are read in any case.
+    OpenMain({.save = save, .seed = 11, .draw = true, .shotsVariable = "GRONDEL_FURY_SHOTS", .shotPrefix = "fury",
+              .shotEvery = 10});
+    ASSERT_TRUE(device);
     InputScript script = InputScript::Load(std::string(GRONDEL_SOURCE_DIR) + "/tests/hero/fury_in_main.input");
     // An event of frame N comes in the Nth frame after the load.
     const long start = engine->GetSystem<InputSystem>()->Frame();
@@ -77,24 +64,6 @@ class FuryInMainTest : public ::testing::Test {
     // Pits cannot end this run: it is about the fury, wherever the pits fall.
     ASSERT_TRUE(GrondelController::instance);
     Hero().godMode = true;
-  }
-  void TearDown() override {
-    engine.reset();
-    device.reset();
-    TemplateLibrary::Clear();
-    Assets::Clear();
-  }
-
-  void Frame() {
-    engine->Frame(DT);
-    ++frame;
-    if (!shotsDir.empty() && frame % 10 == 0) {
-      std::filesystem::create_directories(shotsDir);
-      device->SaveScreenshot(shotsDir + "/fury_" + std::to_string(frame) + ".png");
-    }
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
   }
   Look Shot() {
     std::vector<Color32> pixels;
@@ -109,23 +78,11 @@ class FuryInMainTest : public ::testing::Test {
     look.embers /= n;
     return look;
   }
-  std::string SaveText() const {
-    std::ifstream in(GameState::GetSaveFilePath(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
 
   GrondelController& Hero() { return *GrondelController::instance; }
   GameController& Game() { return *GameController::instance; }
   RunningState& Running() { return Hero().GetRunningState(); }
   FuryState State() { return Running().GetFuryState(); }
-
-  TempDir dir;
-  std::string shotsDir;
-  std::unique_ptr<RenderDevice> device;
-  std::unique_ptr<Engine> engine;
-  long frame = 0;
 };
 
 // A new player's run, tapped off in the main menu, with a fury started by key B although the skill is not

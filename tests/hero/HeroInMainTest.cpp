@@ -36,6 +36,7 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
 #include "support/GameAssets.h"
+#include "support/MainRun.h"
 #include "support/TempData.h"
 
 namespace grondel::testing {
@@ -52,52 +53,11 @@ constexpr const char* SAVE_FILE =
     R"({"speedLevel":1,"jumpLevel":2,"jumpAttackLevel":1,"doubleJumpAttackLevel":1,"rollAttackLevel":1,)"
     R"("attack1Level":3,"attack2Level":3,"attack3Level":3,"attack4Level":3,"pantsCustomization":"Crimson"})";
 
-class HeroInMainTest : public ::testing::Test {
+class HeroInMainTest : public MainRunTest {
  protected:
   void SetUp() override {
-    Assets::Clear();
-    TemplateLibrary::Clear();
-    RegisterGameAssets();
-    Files::SetPersistentDataPath(dir.Path());
-    std::ofstream(GameState::GetSaveFilePath()) << SAVE_FILE;
-    Random::Seed(3);
-    if (const char* shots = std::getenv("GRONDEL_HERO_SHOTS")) shotsDir = shots;
-    engine = std::make_unique<Engine>();
-    engine->System<InputSystem>();
-    // The layers' collisions and the gravity, as the program sets them (the nemesis's rock that bounced
-    // off the hero falls through him onto the ground).
-    engine->System<PhysicsWorld>().LoadSettings();
-    if (!shotsDir.empty()) OpenDevice();
-    engine->Scenes().LoadNow("Main");
-  }
-  void TearDown() override {
-    engine.reset();
-    TemplateLibrary::Clear();
-    Assets::Clear();
-  }
-
-  void OpenDevice() {
-    RenderDeviceConfig config;
-    config.headless = true;
-    std::string error;
-    device = RenderDevice::Open(config, error);
-    ASSERT_TRUE(device) << error;
-    device->Resize(1280, 720);
-    engine->System<RenderSystem>().SetDevice(device.get());
-  }
-
-  void Frame() {
-    engine->Frame(DT);
-    ++frame;
-    if (device && frame % 6 == 0) {
-      std::filesystem::create_directories(shotsDir);
-      char name[32];
-      std::snprintf(name, sizeof(name), "/hero_%04ld.png", frame);
-      device->SaveScreenshot(shotsDir + name);
-    }
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
+    // GRONDEL_HERO_SHOTS=DIR writes a screenshot every sixth frame.
+    OpenMain({.save = SAVE_FILE, .seed = 3, .shotsVariable = "GRONDEL_HERO_SHOTS", .shotPrefix = "hero"});
   }
 
   /// Waits in the menu, presses Play and drops a body into the seated hero's trigger (the nemesis's
@@ -137,12 +97,6 @@ class HeroInMainTest : public ::testing::Test {
 
   GrondelController& Hero() { return *GrondelController::instance; }
   Animator& Body() { return *Hero().GetEntity().GetComponent<Animator>(); }
-
-  TempDir dir;
-  std::string shotsDir;
-  std::unique_ptr<RenderDevice> device;
-  std::unique_ptr<Engine> engine;
-  long frame = 0;
 };
 
 // The whole road of this part of a run in the real scene: the hero sits in the menu; Play; a body
