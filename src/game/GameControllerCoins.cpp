@@ -156,13 +156,12 @@ Entity* GameController::GetCoinsAddedText(Vec2 position) {
 
 void GameController::PrepareCoinsAddedTexts() {
   if (!coinsAddedPrefab) return;
-  const Random::State sequence = Random::SaveState();  // the game plays the same with them made ahead
+  const Random::KeepSequence keep;  // the game plays the same with them made ahead
   for (int i = static_cast<int>(coinsAddedTextsPool_.size()); i < coinsAddedTextsAhead; ++i) {
     Entity* popUp = Clone(*coinsAddedPrefab, coinsAddedParent.Get());
     popUp->SetActive(false);
     coinsAddedTextsPool_.emplace_back(popUp);
   }
-  Random::RestoreState(sequence);
 }
 
 void GameController::MoveCoinsAddedTextToPool(Entity* popUp) {

@@ -312,45 +312,26 @@ void BackgroundController::AddBackgroundObject(const Template& prefab, Vec3 posi
 }
 
 void BackgroundController::PrepareObjects(const std::vector<EnvironmentType>& environments) {
-  struct Need {
-    const Template* prefab;
-    int count;
-  };
-  std::vector<Need> needs;
-  auto need = [&needs](const Template* t, int n) {
-    if (!t) return;
-    for (Need& k : needs) {
-      if (k.prefab == t) {
-        k.count = std::max(k.count, n);
-        return;
-      }
-    }
-    needs.push_back({t, n});
-  };
+  TemplateNeeds needs;
   const float width = std::max(worldSize.x, 1.0f) + 2.0f * tileWidth;
   for (const EnvironmentType& e : environments) {
-    need(e.backgroundObjectPrefab, 1);
+    needs.Need(e.backgroundObjectPrefab, 1);
     for (const BackgroundObjects* layer : {&e.layer1BackgroundObjects, &e.layer2BackgroundObjects, &e.clouds}) {
-      if (layer->prefabs.empty()) continue;
       // The most a layer shows at once, shared among its templates by how often each is listed.
       const float gap = std::max(1.0f, layer->spawnDistance - layer->spawnDistanceVariation);
-      const long most = static_cast<long>(std::ceil(width / gap)) + 1;
-      const long size = static_cast<long>(layer->prefabs.size());
-      for (const Template* t : layer->prefabs) {
-        const long listed = std::count(layer->prefabs.begin(), layer->prefabs.end(), t);
-        need(t, static_cast<int>((most * listed + size - 1) / size) + 1);
-      }
+      const int most = static_cast<int>(std::ceil(width / gap)) + 1;
+      for (const Template* t : layer->prefabs) needs.Need(t, TemplateNeeds::Share(most, layer->prefabs, t) + 1);
     }
   }
   // Creation hooks may draw from the shared sequence: it is put back, and the first spawn draws again.
-  const Random::State sequence = Random::SaveState();
-  for (const Need& n : needs) {
+  const Random::KeepSequence keep;
+  for (const auto& [prefab, count] : needs.List()) {
     int have = 0;
-    for (const BackgroundObject& o : pool) have += o.prefab == n.prefab && o.instance ? 1 : 0;
-    for (; have < n.count && pool.size() < pool.capacity(); ++have) {
-      Entity* e = Clone(*n.prefab, &GetEntity());
+    for (const BackgroundObject& o : pool) have += o.prefab == prefab && o.instance ? 1 : 0;
+    for (; have < count && pool.size() < pool.capacity(); ++have) {
+      Entity* e = Clone(*prefab, &GetEntity());
       BackgroundObject o;
-      o.prefab = n.prefab;
+      o.prefab = prefab;
       o.instance = e;
       o.madeAhead = true;
       if (Renderer* r = e->GetComponentInChildren<Renderer>()) o.rightEdgeX = r->GetBounds().extents.x;
@@ -359,7 +340,6 @@ void BackgroundController::PrepareObjects(const std::vector<EnvironmentType>& en
       pool.push_back(o);
     }
   }
-  Random::RestoreState(sequence);
 }
 
 // --- colours -------------------------------------------------------------------------------------------

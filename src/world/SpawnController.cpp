@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/ClonePool.h"
 #include "platform/scene/SceneManager.h"
+#include "world/Utils.h"
 #include "world/WorldSpeed.h"
 
 namespace grondel {
@@ -162,45 +163,28 @@ void SpawnController::OnStartGame() {
 void SpawnController::OnGameOver() { isGameOver = true; }
 
 void SpawnController::PrepareClones(const std::vector<EnvironmentType>& environments) {
-  // The most of each template that one environment may have out at once.
-  std::vector<std::pair<const Template*, int>> counts;
-  auto need = [&counts](const Template* t, int n) {
-    if (!t) return;
-    for (auto& [known, count] : counts) {
-      if (known == t) {
-        count = std::max(count, n);
-        return;
-      }
-    }
-    counts.emplace_back(t, n);
-  };
   // A few of each, and each group member as many times as a group may have it, for the groups of the
   // last few spawns still on the screen.
   constexpr int SINGLES = 3;
   constexpr int GROUPS_ON_SCREEN = 3;
+  TemplateNeeds needs;
   for (const EnvironmentType& e : environments) {
-    for (const Template* t : e.enemiesPrefabs) need(t, SINGLES);
-    for (const Template* t : e.obstaclesPrefabs) need(t, SINGLES);
+    for (const Template* t : e.enemiesPrefabs) needs.Need(t, SINGLES);
+    for (const Template* t : e.obstaclesPrefabs) needs.Need(t, SINGLES);
     for (const auto* groups : {&e.enemiesGroups, &e.bonusesGroups}) {
       for (const SpawnGroup& g : *groups) {
         const int most = std::max(1, g.count + g.countVariation);
-        for (const Template* t : g.prefabs) {
-          const auto listed = std::count(g.prefabs.begin(), g.prefabs.end(), t);
-          const int share = static_cast<int>((most * listed + static_cast<long>(g.prefabs.size()) - 1) /
-                                             static_cast<long>(g.prefabs.size()));
-          need(t, share * GROUPS_ON_SCREEN);
-        }
+        for (const Template* t : g.prefabs) needs.Need(t, TemplateNeeds::Share(most, g.prefabs, t) * GROUPS_ON_SCREEN);
       }
     }
   }
-  if (testEnemyPrefab) need(testEnemyPrefab, SINGLES);
-  if (testObstaclePrefab) need(testObstaclePrefab, SINGLES);
+  needs.Need(testEnemyPrefab, SINGLES);
+  needs.Need(testObstaclePrefab, SINGLES);
   // Creation hooks may draw from the shared sequence (an obstacle's turn, a particle system's seed); a
   // clone taken later draws the same again as a new one would.
-  const Random::State sequence = Random::SaveState();
+  const Random::KeepSequence keep;
   ClonePool& pool = ClonePool::Get();
-  for (const auto& [t, n] : counts) pool.Prepare(*t, n);
-  Random::RestoreState(sequence);
+  for (const auto& [t, n] : needs.List()) pool.Prepare(*t, n);
 }
 
 void SpawnController::OnNewTile(Entity& tile, TileType tileType) {

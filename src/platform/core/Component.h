@@ -86,6 +86,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool created_ = false;       // OnCreate has run
   bool setupDone_ = false;     // OnSetup has run
+  bool setupQueued_ = false;   // waits in the engine's list of set-ups to run
   bool activeNotified_ = false;  // OnActivate was sent and no OnDeactivate since
   bool destroyRequested_ = false;
 };

@@ -86,14 +86,20 @@ void Engine::MakeLive(Entity& root) {
 void Engine::RegisterComponent(Component& component) {
   components_.push_back(&component);
   pendingSetup_.push_back(&component);
+  component.setupQueued_ = true;
+}
+
+void Engine::QueueSetup(Component& c) {
+  if (c.setupDone_ || c.setupQueued_ || c.destroyRequested_) return;
+  pendingSetup_.push_back(&c);
+  c.setupQueued_ = true;
 }
 
 void Engine::RequeueSetup(Component& c) {
   if (!c.created_ || c.destroyRequested_) return;
-  if (c.setupDone_) {
-    c.setupDone_ = false;
-    pendingSetup_.push_back(&c);
-  }
+  c.setupDone_ = false;
+  // An inactive one is queued when it is activated.
+  if (c.IsActiveAndEnabled()) QueueSetup(c);
 }
 
 void Engine::NotifyActivation(Component& c) {
@@ -102,6 +108,7 @@ void Engine::NotifyActivation(Component& c) {
   if (should && !c.activeNotified_) {
     c.activeNotified_ = true;
     c.OnActivate();
+    QueueSetup(c);
   } else if (!should && c.activeNotified_ && !c.destroyRequested_) {
     c.activeNotified_ = false;
     c.OnDeactivate();
@@ -264,23 +271,19 @@ Entity* Engine::FindWithTag(std::string_view tag) const {
 // --- the frame ---------------------------------------------------------------------------------------
 
 void Engine::RunSetups() {
-  // A set-up may create components; those are set up in the same pass when they are active.
+  // A set-up may create or activate components; those are set up in a further pass. One that is not
+  // active leaves the list: its activation queues it again (so that the inactive clones a pool keeps
+  // cost no frame anything).
   for (int pass = 0; pass < 8 && !pendingSetup_.empty(); ++pass) {
     setupScratch_.clear();
     setupScratch_.swap(pendingSetup_);
-    bool progressed = false;
     for (size_t i = 0; i < setupScratch_.size(); ++i) {
       Component* c = setupScratch_[i];
-      if (c->destroyRequested_) continue;
-      if (c->IsActiveAndEnabled()) {
-        c->setupDone_ = true;
-        progressed = true;
-        c->OnSetup();
-      } else {
-        pendingSetup_.push_back(c);
-      }
+      c->setupQueued_ = false;
+      if (c->destroyRequested_ || c->setupDone_ || !c->IsActiveAndEnabled()) continue;
+      c->setupDone_ = true;
+      c->OnSetup();
     }
-    if (!progressed) break;
   }
 }
 

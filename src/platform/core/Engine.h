@@ -133,6 +133,7 @@ class Engine {
     uint64_t sequence;
   };
 
+  void QueueSetup(Component& component);
   void RunSetups();
   void RunDelayedCalls();
   void FlushDestroyed();

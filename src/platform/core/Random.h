@@ -28,11 +28,18 @@ class Random {
     }
   }
 
-  /// The whole state of the shared source, to put back later: work done ahead of time (clones made
-  /// before play) leaves the sequence as it found it.
-  using State = std::mt19937_64;
-  static State SaveState() { return Engine(); }
-  static void RestoreState(const State& state) { Engine() = state; }
+  /// Puts the shared source back as it found it when it goes out of scope: work done ahead of time
+  /// (clones made before play) leaves the game's sequence as it was.
+  class KeepSequence {
+   public:
+    KeepSequence() : saved_(Engine()) {}
+    ~KeepSequence() { Engine() = saved_; }
+    KeepSequence(const KeepSequence&) = delete;
+    KeepSequence& operator=(const KeepSequence&) = delete;
+
+   private:
+    std::mt19937_64 saved_;
+  };
 
  private:
   static std::mt19937_64& Engine();

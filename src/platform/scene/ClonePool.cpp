@@ -31,8 +31,6 @@ const ClonePool::Record* ClonePool::Find(const Entity& root) const {
   return &it->second;
 }
 
-bool ClonePool::Owns(const Entity& root) const { return Find(root) != nullptr; }
-
 int ClonePool::Kept(const Template& t) const {
   auto it = kept_.find(&t);
   if (it == kept_.end()) return 0;
@@ -207,8 +205,6 @@ bool ClonePool::Give(Entity& root) {
       if (extra[i] != &root && !Give(*extra[i])) engine.Destroy(extra[i]);
     }
   }
-  r = Find(root);  // giving the children back may have grown the records
-  if (!r) return false;
   if (!WholeBut(*r, true)) {
     records_.erase(&root);
     engine.Destroy(&root);

@@ -45,8 +45,6 @@ class ClonePool : public EngineSystem {
   /// (Component::ListPooledPrefabs). They are made under the pool's inactive holder: their OnCreate runs,
   /// their OnActivate only when they are taken. Returns the clones made.
   int Prepare(const Template& t, int count);
-  /// Whether `root` is a clone of this pool, out or kept.
-  bool Owns(const Entity& root) const;
 
   /// Clones kept for `t`, ready to be taken.
   int Kept(const Template& t) const;
