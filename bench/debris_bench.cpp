@@ -29,6 +29,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "support/AllocationCounter.h"
+#include "support/Smoke.h"
 #include "world/WorldSpeed.h"
 
 namespace grondel {
@@ -135,7 +136,7 @@ struct BusyRun {
 
 void BM_BusiestDestructionFrame(benchmark::State& state) {
   BusyRun run;
-  for (int i = 0; i < 1800; ++i) run.Frame();  // thirty seconds: the pool has grown to what the run needs
+  for (int i = 0, n = bench::WarmUp(1800); i < n; ++i) run.Frame();  // thirty seconds: the pool has grown to what the run needs
   const long before = bench::Allocations();
   long frames = 0;
   double live = 0.0, flying = 0.0;
@@ -154,7 +155,7 @@ void BM_BusiestDestructionFrame(benchmark::State& state) {
   state.counters["pooled"] = Destructor::PooledCount();
   state.counters["bodies"] = run.world.BodyCount();
 }
-BENCHMARK(BM_BusiestDestructionFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_BusiestDestructionFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::Iterations(1200));
 
 /// The floor: a bare Box2D world of 16 tiles moved by SetTransform and `pieces` small dynamic boxes (1 kg,
 /// rotation fixed, colliding with the tiles only) falling on them, stepped at the game's 0.02 s; per step.

@@ -103,6 +103,7 @@ void RenderSystem::Draw() {
         const Submission& s = submissions_[static_cast<size_t>(item.submission)];
         context_->DrawMesh(*s.mesh, s.transform, s.material, Color::White());
         ++stats_.meshes;
+        stats_.meshVertices += static_cast<int>(s.mesh->Vertices().size());
       }
     }
     for (ColorPass* pass : colorPasses_) {

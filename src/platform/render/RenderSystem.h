@@ -64,6 +64,7 @@ class RenderSystem : public EngineSystem {
   struct Stats {
     int renderers = 0;
     int meshes = 0;
+    int meshVertices = 0;  // of the meshes submitted for the frame
     int drawCalls = 0;
   };
   const Stats& LastFrame() const { return stats_; }
