@@ -82,33 +82,58 @@ struct Sample {
   double wall = 0.0;  // from the end of the previous frame to the end of this one, the program's own work included
   long allocations = 0;
   int bodies = 0;
-  int sprites = 0;  // sprites drawn: sprite renderers, particles, the interface's images
+  int sprites = 0;  // sprites on the screen: sprite renderers and particles
   int meshes = 0;   // meshes drawn: submitted ones and mesh renderers
   int meshVertices = 0;
-  float spriteArea = 0.0f;  // the sprites' area on the screen, in pixels
+  float spriteArea = 0.0f;  // the area the sprites cover on the screen, in pixels
   int screenPasses = 0;     // full-screen colour passes
   int texts = 0;    // labels with text
   bool running = false;  // the state of play is Run
   bool fury = false;     // the hero is in his fury or its slowed-down burst
 };
 
-/// What the frame drew, counted the way the floor draws it; `ppu`: screen pixels per world unit.
-void CountLoad(const Entity& entity, float ppu, Sample& s) {
+/// The view the load is counted in: the camera's centre, screen pixels per world unit, the screen.
+struct View {
+  Vec2 centre;
+  float ppu = 1.0f;
+  float width = 1280.0f, height = 720.0f;
+
+  /// The part of a world rectangle on the screen, in pixels.
+  float VisibleArea(Vec2 lo, Vec2 hi) const {
+    const float x0 = std::max(0.0f, (lo.x - centre.x) * ppu + width * 0.5f);
+    const float x1 = std::min(width, (hi.x - centre.x) * ppu + width * 0.5f);
+    const float y0 = std::max(0.0f, (lo.y - centre.y) * ppu + height * 0.5f);
+    const float y1 = std::min(height, (hi.y - centre.y) * ppu + height * 0.5f);
+    return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0f;
+  }
+};
+
+/// What the frame drew, counted the way the floor draws it: sprites on the screen (wholly off it they are
+/// not drawn) with the area they cover, particles, meshes, colour passes, texts.
+void CountLoad(const Entity& entity, const View& view, Sample& s) {
   if (!entity.IsActiveInHierarchy()) return;
-  const Vec3 scale = entity.LossyScale();
   if (const auto* p = entity.GetComponent<ParticleSystem>(); p && p->IsActiveAndEnabled()) {
     static Particle particles[2048];
     const int n = p->GetParticles(particles);
     for (int i = 0; i < n; ++i) {
-      const float side = p->CurrentSize(particles[i]) * ppu;
-      s.spriteArea += side * side;
+      const Vec2 at = p->WorldPosition(particles[i]).XY();
+      const float half = p->CurrentSize(particles[i]) * 0.5f;
+      const float area = view.VisibleArea({at.x - half, at.y - half}, {at.x + half, at.y + half});
+      if (area <= 0.0f) continue;
+      s.spriteArea += area;
+      ++s.sprites;
     }
-    s.sprites += n;
   }
   if (const auto* r = entity.GetComponent<SpriteRenderer>(); r && r->IsActiveAndEnabled() && r->sprite) {
-    const Vec2 size = r->sprite->Size();
-    s.spriteArea += std::fabs(size.x * scale.x * size.y * scale.y) * ppu * ppu;
-    ++s.sprites;
+    const Vec3 scale = entity.LossyScale();
+    const Vec2 size{r->sprite->Size().x * std::fabs(scale.x), r->sprite->Size().y * std::fabs(scale.y)};
+    const Vec2 at = entity.Position().XY();
+    const Vec2 lo{at.x - r->sprite->Pivot().x * size.x, at.y - r->sprite->Pivot().y * size.y};
+    const float area = view.VisibleArea(lo, {lo.x + size.x, lo.y + size.y});
+    if (area > 0.0f) {
+      s.spriteArea += area;
+      ++s.sprites;
+    }
   }
   if (const auto* m = entity.GetComponent<MeshRenderer>(); m && m->IsActiveAndEnabled()) {
     ++s.meshes;
@@ -116,7 +141,7 @@ void CountLoad(const Entity& entity, float ppu, Sample& s) {
   }
   if (const auto* pass = entity.GetComponent<ColorPass>(); pass && pass->IsActiveAndEnabled()) ++s.screenPasses;
   if (const auto* t = entity.GetComponent<Text>(); t && t->IsActiveAndEnabled() && !t->GetText().empty()) ++s.texts;
-  for (const Entity* child : entity.Children()) CountLoad(*child, ppu, s);
+  for (const Entity* child : entity.Children()) CountLoad(*child, view, s);
 }
 
 /// Watches every frame of the program: times, allocations, the load, the first interactive frame; puts
@@ -167,15 +192,18 @@ class BenchModule : public AppModule {
               Time::TimeScale() < 0.999f);
     if (hero && !hero->godMode) hero->godMode = true;
     if (s.running) {
-      float ppu = 1.0f;
+      View view;
+      view.width = static_cast<float>(Screen::Width());
+      view.height = static_cast<float>(Screen::Height());
       if (const RenderSystem* render = engine.GetSystem<RenderSystem>()) {
         s.meshes = render->LastFrame().meshes;
         s.meshVertices = render->LastFrame().meshVertices;
         if (const Camera* camera = render->MainCamera(); camera && camera->orthographicSize > 0.0f) {
-          ppu = static_cast<float>(Screen::Height()) * 0.5f / camera->orthographicSize;
+          view.ppu = view.height * 0.5f / camera->orthographicSize;
+          view.centre = camera->GetEntity().Position().XY();
         }
       }
-      for (const Entity* root : engine.Roots()) CountLoad(*root, ppu, s);
+      for (const Entity* root : engine.Roots()) CountLoad(*root, view, s);
     }
     if (frame == 0) firstPictureMs = Millis(now - start);  // the loading screen's first picture is drawn
     // A scene change happens at the end of a frame, after its drawing: the first frame that drew "Main" is

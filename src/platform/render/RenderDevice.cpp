@@ -67,7 +67,11 @@ bool RenderDevice::Create(const RenderDeviceConfig& config, std::string& error) 
 
   Uint32 windowFlags = config_.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (config_.fullscreen && !config_.headless) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (!config_.forceSoftware) {
+  // SDL_RENDER_DRIVER=software asks for the software renderer: the OpenGL window is then never made, so
+  // that the GL driver (with LLVM, about 90 MB on Mesa) is not loaded at all.
+  const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool softwareAsked = config_.forceSoftware || (driverHint && SDL_strcasecmp(driverHint, "software") == 0);
+  if (!softwareAsked) {
     window_ = SDL_CreateWindow("Grondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                                config_.height, windowFlags | SDL_WINDOW_OPENGL);
     if (window_) {
@@ -101,7 +105,11 @@ bool RenderDevice::Create(const RenderDeviceConfig& config, std::string& error) 
       error = std::string("no renderer could be opened: ") + SDL_GetError();
       return false;
     }
-    Log::Warning("render: falling back to the software renderer (slow)");
+    if (softwareAsked) {
+      Log::Info("render: the software renderer, as asked");
+    } else {
+      Log::Warning("render: falling back to the software renderer (slow)");
+    }
   }
   backend_ = RendererName(renderer_);
   Log::Info("render: ", config_.headless ? "headless " : "", backend_, " renderer, ", config_.width, " x ",

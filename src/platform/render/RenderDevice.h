@@ -22,7 +22,7 @@ struct RenderDeviceConfig {
   bool fullscreen = false;
   /// Waits for the display's refresh at each present (windowed only).
   bool vsync = false;
-  /// Skips the accelerated renderer (tests of the fallback).
+  /// Skips the accelerated renderer (tests of the fallback); SDL_RENDER_DRIVER=software does the same.
   bool forceSoftware = false;
 };
 
