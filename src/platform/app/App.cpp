@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -180,6 +183,13 @@ void AppModule::Register(AppModule* module) {
 const std::vector<AppModule*>& AppModule::All() { return Modules(); }
 
 int App::Main(int argc, char** argv, const std::string& defaultScene) {
+#if defined(__GLIBC__)
+  // Blocks of 128 KB and more always get pages of their own, given back when freed. Left to itself the C
+  // library raises that bound to the largest block freed so far: after the content's making (sample
+  // buffers of megabytes, freed) the next such blocks would come from the heap, whose freed pages it
+  // keeps, and the program would hold ten megabytes more for good.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   AppOptions options;
   CLI::App cli{"Grondel: a sword-swinging runner"};
   cli.add_flag("--headless", options.headless, "run without a window or sound device");
