@@ -294,9 +294,13 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
         bool goOn = true;
         for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
         if (!goOn || Application::IsQuitRequested() || stopSignal != 0) break;
-        // Pace windowed runs at the target frame rate; headless runs go as fast as they can.
+        // Pace windowed runs at the target frame rate, unless the present already waits for the display;
+        // headless runs go as fast as they can.
         const int fps = Application::TargetFrameRate();
-        if (!options.headless && fps > 0) {
+        const bool paced = std::any_of(Modules().begin(), Modules().end(), [](const AppModule* m) { return m->PacesFrames(); });
+        if (paced) {
+          nextFrame = Clock::now();
+        } else if (!options.headless && fps > 0) {
           nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
           const auto after = Clock::now();
           if (nextFrame > after) {

@@ -2,7 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +20,13 @@
 
 namespace grondel {
 namespace {
+
+/// The processor time the whole process has used (every thread), in seconds.
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 bool ParseSize(const std::string& text, int& width, int& height) {
   // from_chars refuses a number too big for int instead of wrapping it (4294967936 is not 640).
@@ -52,6 +63,16 @@ RenderModule& RenderModule::Instance() {
 }
 
 void RenderModule::AddOptions(CLI::App& cli, AppOptions& /*options*/) {
+  // The program may run more than once in a process (tests, benchmarks).
+  vsync_ = "on";
+  presentWaits_ = false;
+  windowFrames_ = shortFrames_ = 0;
+  printPacing_ = false;
+  intervals_.clear();
+  cli.add_option("--vsync", vsync_, "wait for the display's refresh at each present in a window: on (default) or off")
+      ->check(CLI::IsMember({"on", "off"}));
+  cli.add_flag("--print-frame-pacing", printPacing_,
+               "print, at the end, the intervals between frames and the processor time a frame took");
   cli.add_flag("--fullscreen", fullscreen_, "fill the screen instead of a window");
   cli.add_option("--window", window_, "window size in pixels, WIDTHxHEIGHT (default 1280x720)")
       ->check([](const std::string& s) {
@@ -102,6 +123,7 @@ bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
   RenderDeviceConfig config;
   config.headless = options.headless;
   config.fullscreen = fullscreen_;
+  config.vsync = vsync_ == "on";
   if (!window_.empty()) ParseSize(window_, config.width, config.height);
   std::string error;
   device_ = RenderDevice::Open(config, error);
@@ -115,6 +137,8 @@ bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
     exitCode = 1;
     return true;
   }
+  presentWaits_ = device_->IsVsynced();
+  if (printPacing_) intervals_.reserve(1 << 18);  // an hour at 60 frames per second
   return false;
 }
 
@@ -129,6 +153,27 @@ void RenderModule::Install(Engine& engine, const AppOptions& /*options*/) {
 
 bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, long frame) {
   if (!device_) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (frame == 0) {
+    cpuStart_ = ProcessorSeconds();
+    wallStart_ = std::chrono::duration<double>(now.time_since_epoch()).count();
+  } else {
+    const double seconds = std::chrono::duration<double>(now - lastFrameEnd_).count();
+    if (printPacing_ && intervals_.size() < intervals_.capacity()) intervals_.push_back(static_cast<float>(seconds * 1000.0));
+    if (presentWaits_) {
+      // A present that waits for the display cannot end two frames within half its period of each other; a
+      // driver that accepts vsync and ignores it does so all the time. Checked in windows of 60 frames.
+      shortFrames_ += seconds < device_->DisplayPeriod() * 0.5 ? 1 : 0;
+      if (++windowFrames_ == 60) {
+        if (shortFrames_ > 30) {
+          presentWaits_ = false;
+          Log::Info("render: the present does not wait for the display here; frames are paced by sleeping");
+        }
+        windowFrames_ = shortFrames_ = 0;
+      }
+    }
+  }
+  lastFrameEnd_ = now;
   if (everyFrames_ > 0 && (frame + 1) % everyFrames_ == 0) {
     char name[64];
     std::snprintf(name, sizeof(name), "frame_%06ld.png", frame + 1);
@@ -142,7 +187,33 @@ bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, lon
   return true;
 }
 
+void RenderModule::PrintFramePacing() const {
+  if (intervals_.empty()) {
+    std::printf("frame pacing: no interval measured\n");
+    return;
+  }
+  std::vector<float> sorted = intervals_;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double share) {
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * static_cast<double>(sorted.size())))];
+  };
+  const double period = device_->DisplayPeriod() * 1000.0;
+  size_t near = 0;
+  for (const float ms : intervals_) near += std::fabs(ms - period) <= 1.0 ? 1 : 0;
+  const double wall = std::chrono::duration<double>(lastFrameEnd_.time_since_epoch()).count() - wallStart_;
+  const double cpu = ProcessorSeconds() - cpuStart_;
+  const double frames = static_cast<double>(intervals_.size());
+  std::printf("frame pacing: %zu intervals, median %.2f ms, 1 %% %.2f ms, 99 %% %.2f ms; %.1f %% within 1 ms of the"
+              " display's period (%.2f ms); vsync %s\n",
+              intervals_.size(), at(0.5), at(0.01), at(0.99), 100.0 * static_cast<double>(near) / frames, period,
+              vsync_ == "off" ? "off" : (presentWaits_ ? "on" : (device_->IsVsynced() ? "ignored by the driver" : "not offered")));
+  std::printf("processor time: %.2f ms per frame, %.2f cores on average\n", cpu * 1000.0 / frames,
+              wall > 0.0 ? cpu / wall : 0.0);
+  std::fflush(stdout);
+}
+
 void RenderModule::Shutdown() {
+  if (device_ && printPacing_) PrintFramePacing();
   if (device_ && !screenshot_.empty() && !screenshotWritten_) {
     WriteScreenshot(*device_, screenshot_);
   }

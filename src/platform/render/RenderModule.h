@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,10 @@ namespace grondel {
 /// Drawing in the program: opens the window (or the headless device), joins the frame, writes screenshots.
 ///   --fullscreen, --window WxH, --screenshot FILE (after the last frame), --screenshot-every N DIR; with
 ///   --no-draw the device is open (the rendering resolution follows it) but nothing is drawn.
+///   --vsync on|off (on by default): a window's present waits for the display's refresh where the driver
+///   offers it; where it offers none, or accepts and ignores it (the frames come faster than half the
+///   display's period), the program paces the frames by sleeping instead.
+///   --print-frame-pacing: at the end, the intervals between frames and the processor time per frame.
 class RenderModule : public AppModule {
  public:
   int Order() const override { return 100; }
@@ -19,6 +24,7 @@ class RenderModule : public AppModule {
   void Install(Engine& engine, const AppOptions& options) override;
   bool AfterFrame(Engine& engine, const AppOptions& options, long frame) override;
   void Shutdown() override;
+  bool PacesFrames() const override { return presentWaits_; }
 
   static RenderModule& Instance();
   RenderDevice* Device() const { return device_.get(); }
@@ -33,6 +39,18 @@ class RenderModule : public AppModule {
   std::vector<std::string> screenshotEvery_;
   long everyFrames_ = 0;
   std::string everyDir_;
+
+  // Frame pacing.
+  std::string vsync_ = "on";
+  bool presentWaits_ = false;  // vsync is on and the presents have not been seen to skip the wait
+  int windowFrames_ = 0;       // frames of the current window of the check, and the short ones in it
+  int shortFrames_ = 0;
+  bool printPacing_ = false;
+  std::vector<float> intervals_;  // milliseconds between frame ends, kept up front
+  std::chrono::steady_clock::time_point lastFrameEnd_;
+  double cpuStart_ = 0.0;
+  double wallStart_ = 0.0;
+  void PrintFramePacing() const;
 };
 
 }  // namespace grondel

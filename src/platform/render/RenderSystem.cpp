@@ -64,6 +64,10 @@ void RenderSystem::SubmitMesh(const Mesh& mesh, const Transform2D& transform, co
   items_.push_back({sortingOrder, transform.position.z, 0, nullptr, static_cast<int>(submissions_.size()) - 1});
 }
 
+void RenderSystem::WarmUpDevice() {
+  if (device_ && drawing_) device_->WarmUp();
+}
+
 void RenderSystem::Draw() {
   const auto& settings = Engine::Get().GetSettings();
   if (!device_ || !drawing_) {

@@ -42,6 +42,9 @@ class RenderSystem : public EngineSystem {
   RenderContext* Context() const { return context_.get(); }
 
   void Draw() override;
+  /// Has the device draw one of every kind of draw off screen (RenderDevice::WarmUp), unless frames draw
+  /// nothing: a scene's set-up calls it so that the driver's first use of a kind falls outside play.
+  void WarmUpDevice();
 
   /// Draws a mesh in this frame only (it must live until the frame is drawn).
   void SubmitMesh(const Mesh& mesh, const Transform2D& transform, const Material* material, int sortingOrder = 0);
