@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/files/ImageFile.h"
@@ -215,8 +217,27 @@ void RenderDevice::EndFrame() {
   const float scale = std::min(static_cast<float>(ww) / width_, static_cast<float>(wh) / height_);
   const SDL_FRect dst{(ww - width_ * scale) * 0.5f, (wh - height_ * scale) * 0.5f, width_ * scale, height_ * scale};
   SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
+  if (presentPeriod_ > 0.0) SleepUntilPresentIsDue();
   SDL_RenderPresent(renderer_);
+  lastPresent_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   SDL_SetRenderTarget(renderer_, target_);
+}
+
+void RenderDevice::SleepUntilPresentIsDue() {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+  const double now = seconds(Clock::now());
+  nextPresent_ += presentPeriod_;
+  // A frame that came late is shown at once and the next one a whole period later: catching up on the
+  // schedule would show the next frames in quick succession.
+  if (nextPresent_ < now || nextPresent_ > now + 1.0) nextPresent_ = now;
+  // The system's sleep wakes up late by up to a millisecond or so: sleep until shortly before, then wait
+  // out the rest awake.
+  constexpr double AWAKE = 0.0015;
+  if (nextPresent_ - now > AWAKE) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(nextPresent_ - now - AWAKE));
+  }
+  while (seconds(Clock::now()) < nextPresent_) std::this_thread::yield();
 }
 
 void RenderDevice::Finish() {

@@ -71,6 +71,11 @@ class RenderDevice {
   bool IsVsynced() const { return vsynced_; }
   /// Seconds between two refreshes of the window's display; 1/60 when the display does not say.
   double DisplayPeriod() const;
+  /// Paces a window's presents by sleeping until each is due, `period` seconds after the one before (0:
+  /// no sleep), for when the present does not wait for the display itself.
+  void SetPresentSleep(double period) { presentPeriod_ = period; }
+  /// When the last present of a window returned, in seconds of the steady clock (0 before the first).
+  double LastPresentSeconds() const { return lastPresent_; }
   /// "opengl", "software", ...
   const std::string& BackendName() const { return backend_; }
 
@@ -97,6 +102,7 @@ class RenderDevice {
   RenderDevice() = default;
   bool Create(const RenderDeviceConfig& config, std::string& error);
   void ResizeTarget(int width, int height);
+  void SleepUntilPresentIsDue();
   void Forget(const Texture& texture);
 
   RenderDeviceConfig config_;
@@ -108,6 +114,9 @@ class RenderDevice {
   int height_ = 0;
   bool software_ = false;
   bool vsynced_ = false;
+  double presentPeriod_ = 0.0;
+  double nextPresent_ = 0.0;  // seconds of the steady clock
+  double lastPresent_ = 0.0;
   std::string backend_;
   std::vector<const Texture*> uploaded_;
 };

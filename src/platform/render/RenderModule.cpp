@@ -13,6 +13,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/data/DataRoot.h"
 #include "platform/files/FileSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -138,6 +139,8 @@ bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
     return true;
   }
   presentWaits_ = device_->IsVsynced();
+  // Before the engine exists: the display's period until the first frame says the game's.
+  if (!device_->IsHeadless() && !presentWaits_) device_->SetPresentSleep(device_->DisplayPeriod());
   if (printPacing_) intervals_.reserve(1 << 18);  // an hour at 60 frames per second
   return false;
 }
@@ -153,12 +156,15 @@ void RenderModule::Install(Engine& engine, const AppOptions& /*options*/) {
 
 bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, long frame) {
   if (!device_) return true;
-  const auto now = std::chrono::steady_clock::now();
+  // The intervals between a window's presents (what the player sees), or between frame ends headless.
+  const double now = device_->IsHeadless() || device_->LastPresentSeconds() <= 0.0
+                         ? std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()
+                         : device_->LastPresentSeconds();
   if (frame == 0) {
     cpuStart_ = ProcessorSeconds();
-    wallStart_ = std::chrono::duration<double>(now.time_since_epoch()).count();
+    wallStart_ = now;
   } else {
-    const double seconds = std::chrono::duration<double>(now - lastFrameEnd_).count();
+    const double seconds = now - lastFrameEnd_;
     if (printPacing_ && intervals_.size() < intervals_.capacity()) intervals_.push_back(static_cast<float>(seconds * 1000.0));
     if (presentWaits_) {
       // A present that waits for the display cannot end two frames within half its period of each other; a
@@ -167,12 +173,16 @@ bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, lon
       if (++windowFrames_ == 60) {
         if (shortFrames_ > 30) {
           presentWaits_ = false;
-          Log::Info("render: the present does not wait for the display here; frames are paced by sleeping");
+          Log::Info("render: the present does not wait for the display here; it sleeps until it is due instead");
         }
         windowFrames_ = shortFrames_ = 0;
       }
     }
   }
+  lastFrameEnd_ = now;
+  // The game may change its frame rate at any time.
+  sleepPeriod_ = SleepPeriod();
+  if (!device_->IsHeadless() && !presentWaits_) device_->SetPresentSleep(sleepPeriod_);
   lastFrameEnd_ = now;
   if (everyFrames_ > 0 && (frame + 1) % everyFrames_ == 0) {
     char name[64];
@@ -187,6 +197,11 @@ bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, lon
   return true;
 }
 
+double RenderModule::SleepPeriod() const {
+  const int fps = Application::TargetFrameRate();
+  return fps > 0 ? 1.0 / fps : device_->DisplayPeriod();
+}
+
 void RenderModule::PrintFramePacing() const {
   if (intervals_.empty()) {
     std::printf("frame pacing: no interval measured\n");
@@ -197,14 +212,14 @@ void RenderModule::PrintFramePacing() const {
   auto at = [&](double share) {
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * static_cast<double>(sorted.size())))];
   };
-  const double period = device_->DisplayPeriod() * 1000.0;
+  const double period = (presentWaits_ ? device_->DisplayPeriod() : sleepPeriod_) * 1000.0;
   size_t near = 0;
   for (const float ms : intervals_) near += std::fabs(ms - period) <= 1.0 ? 1 : 0;
-  const double wall = std::chrono::duration<double>(lastFrameEnd_.time_since_epoch()).count() - wallStart_;
+  const double wall = lastFrameEnd_ - wallStart_;
   const double cpu = ProcessorSeconds() - cpuStart_;
   const double frames = static_cast<double>(intervals_.size());
   std::printf("frame pacing: %zu intervals, median %.2f ms, 1 %% %.2f ms, 99 %% %.2f ms; %.1f %% within 1 ms of the"
-              " display's period (%.2f ms); vsync %s\n",
+              " period (%.2f ms); vsync %s\n",
               intervals_.size(), at(0.5), at(0.01), at(0.99), 100.0 * static_cast<double>(near) / frames, period,
               vsync_ == "off" ? "off" : (presentWaits_ ? "on" : (device_->IsVsynced() ? "ignored by the driver" : "not offered")));
   std::printf("processor time: %.2f ms per frame, %.2f cores on average\n", cpu * 1000.0 / frames,

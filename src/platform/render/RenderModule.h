@@ -14,7 +14,7 @@ namespace grondel {
 ///   --no-draw the device is open (the rendering resolution follows it) but nothing is drawn.
 ///   --vsync on|off (on by default): a window's present waits for the display's refresh where the driver
 ///   offers it; where it offers none, or accepts and ignores it (the frames come faster than half the
-///   display's period), the program paces the frames by sleeping instead.
+///   display's period), the present sleeps until it is due instead, at the target frame rate.
 ///   --print-frame-pacing: at the end, the intervals between frames and the processor time per frame.
 class RenderModule : public AppModule {
  public:
@@ -24,7 +24,8 @@ class RenderModule : public AppModule {
   void Install(Engine& engine, const AppOptions& options) override;
   bool AfterFrame(Engine& engine, const AppOptions& options, long frame) override;
   void Shutdown() override;
-  bool PacesFrames() const override { return presentWaits_; }
+  /// A window's frames are paced at its present: by the display (vsync) or by the present's sleep.
+  bool PacesFrames() const override { return device_ && !device_->IsHeadless(); }
 
   static RenderModule& Instance();
   RenderDevice* Device() const { return device_.get(); }
@@ -47,10 +48,13 @@ class RenderModule : public AppModule {
   int shortFrames_ = 0;
   bool printPacing_ = false;
   std::vector<float> intervals_;  // milliseconds between frame ends, kept up front
-  std::chrono::steady_clock::time_point lastFrameEnd_;
+  double lastFrameEnd_ = 0.0;  // seconds of the steady clock
+  double sleepPeriod_ = 1.0 / 60.0;  // the last frame's SleepPeriod (the engine is gone at the end)
   double cpuStart_ = 0.0;
   double wallStart_ = 0.0;
   void PrintFramePacing() const;
+  /// Seconds between frames when the present sleeps: the target frame rate's, else the display's.
+  double SleepPeriod() const;
 };
 
 }  // namespace grondel
