@@ -70,6 +70,7 @@ void RenderModule::AddOptions(CLI::App& cli, AppOptions& /*options*/) {
   windowFrames_ = shortFrames_ = 0;
   printPacing_ = false;
   intervals_.clear();
+  programStart_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   cli.add_option("--vsync", vsync_, "wait for the display's refresh at each present in a window: on (default) or off")
       ->check(CLI::IsMember({"on", "off"}));
   cli.add_flag("--print-frame-pacing", printPacing_,
@@ -163,6 +164,7 @@ bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, lon
   if (frame == 0) {
     cpuStart_ = ProcessorSeconds();
     wallStart_ = now;
+    firstPicture_ = now - programStart_;
   } else {
     const double seconds = now - lastFrameEnd_;
     if (printPacing_ && intervals_.size() < intervals_.capacity()) intervals_.push_back(static_cast<float>(seconds * 1000.0));
@@ -222,8 +224,8 @@ void RenderModule::PrintFramePacing() const {
               " period (%.2f ms); vsync %s\n",
               intervals_.size(), at(0.5), at(0.01), at(0.99), 100.0 * static_cast<double>(near) / frames, period,
               vsync_ == "off" ? "off" : (presentWaits_ ? "on" : (device_->IsVsynced() ? "ignored by the driver" : "not offered")));
-  std::printf("processor time: %.2f ms per frame, %.2f cores on average\n", cpu * 1000.0 / frames,
-              wall > 0.0 ? cpu / wall : 0.0);
+  std::printf("processor time: %.2f ms per frame, %.2f cores on average; the first picture %.1f ms after the start\n",
+              cpu * 1000.0 / frames, wall > 0.0 ? cpu / wall : 0.0, firstPicture_ * 1000.0);
   std::fflush(stdout);
 }
 

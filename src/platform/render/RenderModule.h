@@ -15,7 +15,8 @@ namespace grondel {
 ///   --vsync on|off (on by default): a window's present waits for the display's refresh where the driver
 ///   offers it; where it offers none, or accepts and ignores it (the frames come faster than half the
 ///   display's period), the present sleeps until it is due instead, at the target frame rate.
-///   --print-frame-pacing: at the end, the intervals between frames and the processor time per frame.
+///   --print-frame-pacing: at the end, the intervals between frames, the processor time per frame and when
+///   the first picture was shown.
 class RenderModule : public AppModule {
  public:
   int Order() const override { return 100; }
@@ -50,6 +51,8 @@ class RenderModule : public AppModule {
   std::vector<float> intervals_;  // milliseconds between frame ends, kept up front
   double lastFrameEnd_ = 0.0;  // seconds of the steady clock
   double sleepPeriod_ = 1.0 / 60.0;  // the last frame's SleepPeriod (the engine is gone at the end)
+  double programStart_ = 0.0;  // when the command line was read
+  double firstPicture_ = 0.0;  // seconds from then to the end of the first frame (its present in a window)
   double cpuStart_ = 0.0;
   double wallStart_ = 0.0;
   void PrintFramePacing() const;
