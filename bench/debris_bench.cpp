@@ -4,7 +4,7 @@
 // and physics (the engine's frame without drawing: physics steps, the pieces' and tiles' steps, the
 // destructions), heap allocations per warm frame, and the live, flying and pooled pieces. A bare Box2D
 // world with the same count of bodies (16 tiles, the pieces as small dynamic boxes falling on them), the
-// physics of the floor tool, is measured in the same run.
+// physics of a floor, is measured in the same run.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -207,7 +207,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
   state.counters["bodies"] = world.GetBodyCount();
   state.counters["contacts"] = world.GetContactCount();
 }
-// All the live pieces simulated, as the floor tool counts them; and only the flying ones, as the game
+// All the live pieces simulated, as a floor would count them; and only the flying ones, as the game
 // simulates them (landed pieces leave the simulation).
 BENCHMARK(BM_BareBox2DStep)->Arg(300)->Arg(55)->Unit(benchmark::kMicrosecond);
 
