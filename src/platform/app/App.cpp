@@ -294,7 +294,7 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
         bool goOn = true;
         for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
         if (!goOn || Application::IsQuitRequested() || stopSignal != 0) break;
-        // Pace windowed runs at the target frame rate, unless the present already waits for the display;
+        // Pace windowed runs at the target frame rate, unless a module paces them at its present;
         // headless runs go as fast as they can.
         const int fps = Application::TargetFrameRate();
         const bool paced = std::any_of(Modules().begin(), Modules().end(), [](const AppModule* m) { return m->PacesFrames(); });

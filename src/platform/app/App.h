@@ -46,8 +46,8 @@ class AppModule {
   virtual void Publish(Engine& /*engine*/, const AppOptions& /*options*/) {}
   /// After each frame (screenshots, recording); false ends the run.
   virtual bool AfterFrame(Engine& /*engine*/, const AppOptions& /*options*/, long /*frame*/) { return true; }
-  /// True while this module's end of a frame waits for the display (a present with vsync): a windowed run
-  /// then does not sleep to pace its frames.
+  /// True while this module paces the frames itself (a present that waits for the display's refresh, or
+  /// sleeps until it is due): the program then does not sleep between frames.
   virtual bool PacesFrames() const { return false; }
   /// Before the engine goes away.
   virtual void Shutdown() {}

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -185,7 +185,6 @@ bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, lon
   // The game may change its frame rate at any time.
   sleepPeriod_ = SleepPeriod();
   if (!device_->IsHeadless() && !presentWaits_) device_->SetPresentSleep(sleepPeriod_);
-  lastFrameEnd_ = now;
   if (everyFrames_ > 0 && (frame + 1) % everyFrames_ == 0) {
     char name[64];
     std::snprintf(name, sizeof(name), "frame_%06ld.png", frame + 1);
