@@ -189,6 +189,10 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
   // buffers of megabytes, freed) the next such blocks would come from the heap, whose freed pages it
   // keeps, and the program would hold ten megabytes more for good.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Setting that bound also stops the C library from raising the one for giving back the top of its heap:
+  // the drawing driver frees and takes again a few hundred KB there every frame, which at the default
+  // 128 KB would go back to the system and be faulted in again two or three times a frame.
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 #endif
   AppOptions options;
   CLI::App cli{"Grondel: a sword-swinging runner"};
