@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
 #include "support/MainRun.h"
+#include "world/SpawnController.h"
 
 namespace grondel::testing {
 namespace {
@@ -112,13 +114,21 @@ void ExpectSameAsFresh(const Entity& reused, const Entity& fresh, const std::str
 TEST_F(PooledClonesTest, EveryKeptTemplateComesBackFromPlayAsAFreshCloneOfIt) {
   OpenMain({.save = R"({"livesLevel":0,"jumpLevel":3})", .seed = 5});
   Frames(2);
-  StartRun();
+  // Taken by the running state when the run starts: contacts break the foe and cost nothing.
   Hero().godMode = true;
+  StartRun();
+  // The spawner closed: it would take for its spawns the clones this test gives back.
+  SpawnController::instance->OnGameOver();
   ClonePool& pool = ClonePool::Get();
   std::vector<const Template*> templates;
   pool.KeptTemplates(templates);
   // Enemies of every kind, the nemesis, obstacles, bonuses, their effects and thrown things.
   ASSERT_GE(templates.size(), 20u);
+  // The final nemesis ends the run when he is hit or escapes: he comes last, so that the others play
+  // beside a running hero in a moving world for as long as the hero lasts.
+  const Template* finalNemesis = &TemplateLibrary::Get("NemesisFinal");
+  ASSERT_NE(std::find(templates.begin(), templates.end(), finalNemesis), templates.end());
+  std::stable_partition(templates.begin(), templates.end(), [&](const Template* t) { return t != finalNemesis; });
   const auto frames = [this](int n) { Frames(n); };
   for (const Template* t : templates) {
     const std::string name = t->Root().name;
