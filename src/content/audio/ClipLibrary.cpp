@@ -33,12 +33,10 @@ std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir) {
 
 }  // namespace
 
-ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
-  const auto started = std::chrono::steady_clock::now();
+ClipLibrary::Maker::Maker(const std::string& folder) : started_(std::chrono::steady_clock::now()) {
   const std::filesystem::path root = folder.empty() ? DataPath("audio") : folder;
 
   // Read and check everything first: nothing is rendered from a broken file.
-  std::vector<SoundRecipe> sounds;
   std::vector<std::string> soundFiles;
   for (const std::string& file : JsonFilesIn(root / "sounds")) {
     SoundBank bank;
@@ -56,47 +54,79 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
                               " s (start + (repeat - 1) x interval + duration)");
         }
       }
-      sounds.push_back(r);
+      sounds_.push_back(r);
       soundFiles.push_back(file + " at " + at);
     }
   }
-  std::vector<MusicTrack> tracks;
   for (const std::string& file : JsonFilesIn(root / "music")) {
     MusicTrack track;
     ReadInto(ReadJsonFile(file), track, file, false);
     if (track.name.empty()) throw DataError(file, "/name", "a track needs a name");
     MusicSequencer::Check(track, file);
-    tracks.push_back(std::move(track));
+    tracks_.push_back(std::move(track));
   }
   std::vector<std::string> names;
-  for (const SoundRecipe& r : sounds) names.push_back(r.name);
-  for (const MusicTrack& t : tracks) names.push_back(t.name);
+  for (const SoundRecipe& r : sounds_) names.push_back(r.name);
+  for (const MusicTrack& t : tracks_) names.push_back(t.name);
   for (size_t i = 0; i < names.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
       if (names[i] == names[j]) throw DataError(root.string(), "", "two sounds are named \"" + names[i] + "\"");
     }
   }
 
+  entries_.resize(names.size());
+  // A track's instruments are mixed into it one by one, each freed once it is in: only one instrument per
+  // track is ever held beside the mix.
+  mixes_.resize(tracks_.size());
+  for (size_t t = 0; t < tracks_.size(); ++t) {
+    trackFirstPiece_.push_back(sounds_.size() + instrumentCount_);
+    instrumentCount_ += tracks_[t].instruments.size();
+  }
+}
+
+size_t ClipLibrary::Maker::PieceCount() const { return sounds_.size() + instrumentCount_; }
+
+void ClipLibrary::Maker::MakePiece(size_t index) {
+  if (index < sounds_.size()) {
+    const SoundRecipe& r = sounds_[index];
+    entries_[index] = {r.name, Synthesizer::MakeClip(r), false, r.loop};
+    return;
+  }
+  size_t t = tracks_.size() - 1;
+  while (trackFirstPiece_[t] > index) --t;
+  const size_t instrument = index - trackFirstPiece_[t];
+  std::vector<float>& mix = mixes_[t];
+  if (mix.empty()) mix.assign(MusicSequencer::LoopSamples(tracks_[t], Synthesizer::SAMPLE_RATE), 0.0f);
+  MusicSequencer::AddBus(mix, MusicSequencer::RenderInstrument(tracks_[t], instrument, Synthesizer::SAMPLE_RATE));
+}
+
+ClipLibrary ClipLibrary::Maker::Finish() {
+  for (size_t t = 0; t < tracks_.size(); ++t) {
+    std::vector<float>& pcm = mixes_[t];
+    if (pcm.empty()) pcm.assign(MusicSequencer::LoopSamples(tracks_[t], Synthesizer::SAMPLE_RATE), 0.0f);
+    MusicSequencer::Master(tracks_[t], pcm, Synthesizer::SAMPLE_RATE);
+    entries_[sounds_.size() + t] = {tracks_[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, pcm), true, true};
+    std::vector<float>().swap(pcm);
+  }
   ClipLibrary library;
-  library.entries_.resize(names.size());
-  // One job per sound and one per track. A track's job renders its instruments one after the other and
-  // mixes each into the track as soon as it is made, then frees it: the sum is the same whatever the
-  // threads do, and only one instrument per track is ever held beside the mix (rendering them all at once
-  // and mixing in order held most of them waiting, tens of MB at the start).
+  library.entries_ = std::move(entries_);
+  for (Entry& e : library.entries_) e.clip->SetName(e.name);
+  library.renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  return library;
+}
+
+ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
+  Maker maker(folder);
+  // One job per sound and one per track, which makes the track's instruments in their order: the sum is
+  // the same whatever the threads do.
   std::vector<std::function<void()>> jobs;
-  std::vector<std::vector<float>> mixes(tracks.size());
-  for (size_t t = 0; t < tracks.size(); ++t) {
-    jobs.push_back([&, t] {
-      std::vector<float>& mix = mixes[t];
-      mix.assign(MusicSequencer::LoopSamples(tracks[t], Synthesizer::SAMPLE_RATE), 0.0f);
-      for (size_t i = 0; i < tracks[t].instruments.size(); ++i) {
-        MusicSequencer::AddBus(mix, MusicSequencer::RenderInstrument(tracks[t], i, Synthesizer::SAMPLE_RATE));
-      }
+  for (size_t t = 0; t < maker.tracks_.size(); ++t) {
+    jobs.push_back([&maker, t] {
+      const size_t first = maker.trackFirstPiece_[t];
+      for (size_t i = 0; i < maker.tracks_[t].instruments.size(); ++i) maker.MakePiece(first + i);
     });
   }
-  for (size_t i = 0; i < sounds.size(); ++i) {
-    jobs.push_back([&, i] { library.entries_[i] = {sounds[i].name, Synthesizer::MakeClip(sounds[i]), false, sounds[i].loop}; });
-  }
+  for (size_t i = 0; i < maker.sounds_.size(); ++i) jobs.push_back([&maker, i] { maker.MakePiece(i); });
   std::atomic<size_t> next{0};
   const int workers = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(jobs.size(), 1)));
   std::vector<std::thread> pool;
@@ -107,16 +137,7 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
   }
   for (size_t j; (j = next.fetch_add(1)) < jobs.size();) jobs[j]();
   for (std::thread& t : pool) t.join();
-  for (size_t t = 0; t < tracks.size(); ++t) {
-    std::vector<float>& pcm = mixes[t];
-    MusicSequencer::Master(tracks[t], pcm, Synthesizer::SAMPLE_RATE);
-    library.entries_[sounds.size() + t] = {tracks[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, pcm), true, true};
-    std::vector<float>().swap(pcm);
-  }
-
-  for (Entry& e : library.entries_) e.clip->SetName(e.name);
-  library.renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  return library;
+  return maker.Finish();
 }
 
 const ClipLibrary& ClipLibrary::LoadAndRegister() {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "content/audio/MusicTrack.h"
+#include "content/audio/SoundRecipe.h"
 
 namespace grondel {
 
@@ -19,6 +23,29 @@ class ClipLibrary {
     bool music = false;
     /// Made to loop: its end runs into its start (music, footsteps and the like).
     bool loops = false;
+  };
+
+  /// The making of a library in pieces, for a program that has no threads to spare (the web page): the
+  /// recipes are read and checked when it is made (DataError for broken ones, naming the file and the
+  /// place), each piece renders one sound or one instrument of a track, and Finish masters the tracks.
+  class Maker {
+   public:
+    explicit Maker(const std::string& folder = {});
+    size_t PieceCount() const;
+    /// Pieces in any order, except that a track's instruments go in their own order, one at a time.
+    void MakePiece(size_t index);
+    /// Once every piece is made.
+    ClipLibrary Finish();
+
+   private:
+    friend class ClipLibrary;
+    std::chrono::steady_clock::time_point started_;
+    std::vector<SoundRecipe> sounds_;
+    std::vector<MusicTrack> tracks_;
+    std::vector<size_t> trackFirstPiece_;
+    size_t instrumentCount_ = 0;
+    std::vector<std::vector<float>> mixes_;
+    std::vector<Entry> entries_;
   };
 
   /// Reads and renders everything under `folder` (default: the data root's "audio"), using up to
