@@ -1,6 +1,6 @@
 // The page in headless Chromium as a player meets it: the loading screen, the main menu, a tap on the sound
-// switch that is saved in IndexedDB, a tap on Play that starts a run, and the switch still off after a
-// reload.
+// switch that is saved in IndexedDB, a tap on Play that starts a run, the pause when the tab is hidden, and
+// the switch still off after a reload.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -31,12 +31,22 @@ after(async () => {
   if (server) server.server.close();
 });
 
+/// The tab hidden or shown as the browser does it when the player switches away: the document's
+/// visibility changes and it hears visibilitychange. (Headless Chromium has no other tab to switch to.)
+function setHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 async function mainMenu(page) {
   await web.waitForLine(page, 'scene "Main"', web.DEADLINES.mainMenu);
   await web.waitFrames(page, web.MENU_FRAMES, web.DEADLINES.menuFrames);
 }
 
-test('the page shows the loading screen, then the main menu, and keeps the sound switch across a reload', async () => {
+test('the page shows the loading screen and the main menu, plays, pauses behind a hidden tab and keeps the sound switch across a reload', async () => {
   const page = await web.open(browser.context, server.origin + '/');
 
   await web.waitForLine(page, 'scene "Loading"', web.DEADLINES.loadingScreen);
@@ -59,6 +69,19 @@ test('the page shows the loading screen, then the main menu, and keeps the sound
 
   await web.tap(page, PLAY.x, PLAY.y);
   await web.waitForLine(page, 'run: started', web.DEADLINES.runStart);
+  // The world scrolls in the run; once the tab is hidden the game pauses, and it stays so when the tab
+  // comes back, until the player touches it.
+  const ground = [0, 520, 1280, 620];
+  const running = await web.screenshot(page);
+  await web.waitFrames(page, 10, web.DEADLINES.menuFrames);
+  assert.ok(web.difference(running, await web.screenshot(page), ...ground) > 1, 'the world does not scroll in the run');
+  await setHidden(page, true);
+  await web.waitFrames(page, 5, web.DEADLINES.menuFrames);
+  await setHidden(page, false);
+  await web.waitFrames(page, 5, web.DEADLINES.menuFrames);
+  const paused = await web.screenshot(page, path.join(SHOTS, 'paused.png'));
+  await web.waitFrames(page, 30, web.DEADLINES.menuFrames);
+  assert.equal(web.difference(paused, await web.screenshot(page), ...ground), 0, 'the world goes on behind a hidden tab');
 
   await page.reload({ timeout: web.DEADLINES.loadingScreen });
   await mainMenu(page);
