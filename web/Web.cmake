@@ -61,4 +61,4 @@ target_link_options(grondel PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']"
-  -sFORCE_FILESYSTEM=1 --profiling-funcs)
+  -sFORCE_FILESYSTEM=1)

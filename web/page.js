@@ -13,11 +13,13 @@
   var about = document.getElementById('about');
   var watch = window.grondel = {
     log: [],              // every line the program printed
+    logAt: [],            // when, in ms from the start of the page's navigation
     ended: false,
     exitCode: null,
     frames: 0,            // animation frames the game has drawn
-    firstFrameAt: null,   // ms from the page's start to the game's first frame
+    firstFrameAt: null,   // ms from the start of the page's navigation to the game's first frame
     frameTimes: [],       // ms each of the last frames took in the game (the most recent last)
+    frameTimesFrom: 0,    // the number of the first frame in frameTimes
     error: null,
     lines: function (pattern) { return this.log.filter(function (l) { return l.indexOf(pattern) >= 0; }); }
   };
@@ -31,8 +33,12 @@
   }
 
   function print(line) {
-    if (watch.log.length >= 5000) watch.log.splice(0, 1000);
+    if (watch.log.length >= 5000) {
+      watch.log.splice(0, 1000);
+      watch.logAt.splice(0, 1000);
+    }
     watch.log.push(line);
+    watch.logAt.push(performance.now());
     console.log(line);
   }
 
@@ -75,17 +81,19 @@
 
   // Frames are counted and timed where the browser calls them: the game's main loop runs in
   // requestAnimationFrame.
-  var startedAt = performance.now();
   var nativeRequest = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = function (callback) {
     return nativeRequest(function (time) {
       var before = performance.now();
       callback(time);
       var after = performance.now();
-      if (watch.firstFrameAt === null) watch.firstFrameAt = before - startedAt;
+      if (watch.firstFrameAt === null) watch.firstFrameAt = before;
       watch.frames++;
       watch.frameTimes.push(after - before);
-      if (watch.frameTimes.length > 600) watch.frameTimes.shift();
+      if (watch.frameTimes.length > 600) {
+        watch.frameTimes.shift();
+        watch.frameTimesFrom++;
+      }
     });
   };
 

@@ -87,25 +87,28 @@ void PrepareAll(const AppOptions& options, std::atomic<float>& progress) {
   }
 }
 
-/// Without a worker thread: prepares pieces of the content on the main thread until `budget` has gone by
-/// (a piece started before then may run past it), or all of it when `budget` is zero.
+/// Without a worker thread: prepares pieces of the content on the main thread, at least one, and more
+/// while another as long as the last one still fits in `budget`; all of it when `budget` is zero.
 void PrepareSlice(std::chrono::duration<double> budget) {
   ContentJob& job = Content();
   if (!job.sliced || job.prepared) return;
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
   float total = 0.0f;
   for (AppModule* m : Modules()) total += m->PrepareShare();
   try {
     while (job.module < Modules().size()) {
       AppModule* m = Modules()[job.module];
+      const auto pieceStart = Clock::now();
       const float done = std::clamp(m->PrepareStep(*job.options), 0.0f, 1.0f);
+      const auto now = Clock::now();
       if (done >= 1.0f) {
         job.shareDone += m->PrepareShare();
         ++job.module;
       }
       const float share = job.shareDone + (done < 1.0f ? done * m->PrepareShare() : 0.0f);
       job.progress = total > 0.0f ? std::min(share / total, 1.0f) : 1.0f;
-      if (budget.count() > 0.0 && std::chrono::steady_clock::now() - start >= budget) break;
+      if (budget.count() > 0.0 && (now - start) + (now - pieceStart) > budget) break;
     }
   } catch (...) {
     job.error = std::current_exception();
@@ -247,8 +250,9 @@ struct BrowserRun {
 BrowserRun browserRun;
 
 /// Time each animation frame gives the content being made, beside the frame itself: the loading screen
-/// keeps moving, at about 30 frames a second, and no piece of work holds the page much longer.
-constexpr std::chrono::milliseconds PREPARATION_BUDGET{25};
+/// keeps moving, at 30 frames a second or more, and no frame holds the page much longer than its
+/// longest piece of work.
+constexpr std::chrono::milliseconds PREPARATION_BUDGET{20};
 
 void BrowserFrame() {
   BrowserRun& run = browserRun;
