@@ -91,3 +91,21 @@ test('the page shows the loading screen and the main menu, plays, pauses behind 
   assert.equal(JSON.parse(await web.readSaved(page, 'grondel.dat')).sfxEnabled, false);
   assert.deepEqual(page.grondelErrors, []);
 });
+
+test('a damaged save file in the browser\'s storage is dropped for its backup, as on the desktop', async () => {
+  const own = await web.launch();
+  try {
+    const page = await web.open(own.context, server.origin + '/');
+    await web.waitForLine(page, 'scene "Main"', web.DEADLINES.mainMenu);
+    await web.writeSaved(page, { 'grondel.dat': '{"sfxEnabled":tru', 'grondel.bak': '{"coins":1234,"totalCoins":1234}' });
+    await page.reload({ timeout: web.DEADLINES.loadingScreen });
+    await mainMenu(page);
+    assert.equal((await page.evaluate(() => window.grondel.lines('damaged'))).length, 1, 'the damage is not reported');
+    await web.tap(page, SOUND_SWITCH.x, SOUND_SWITCH.y);
+    const saved = await web.waitForSaved(page, 'the switch tapped after the damaged file', (r) => r.sfxEnabled === false);
+    assert.equal(saved.coins, 1234, 'the backup\'s progress was not taken');
+    assert.deepEqual(page.grondelErrors, []);
+  } finally {
+    await own.close();
+  }
+});

@@ -162,6 +162,29 @@ function readSaved(page, name) {
   }), name);
 }
 
+/// Puts files into the page's save folder in IndexedDB as the page keeps them (the page must have run
+/// once, which makes the database); they are what the page finds at its next load.
+function writeSaved(page, files) {
+  return page.evaluate((entries) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/save');
+    request.onerror = () => reject(new Error('IndexedDB "/save" cannot be opened'));
+    request.onsuccess = () => {
+      const db = request.result;
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      for (const [name, text] of Object.entries(entries)) {
+        // A regular file, readable and writable (0100666), as IDBFS writes one.
+        store.put({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(text) }, '/save/' + name);
+      }
+      transaction.oncomplete = () => {
+        db.close();
+        resolve();
+      };
+      transaction.onerror = () => reject(new Error('the save folder cannot be written'));
+    };
+  }), files);
+}
+
 /// Waits until the save record in IndexedDB satisfies `check` (given the parsed record); returns it.
 async function waitForSaved(page, what, check) {
   const until = Date.now() + DEADLINES.saved;
@@ -269,5 +292,5 @@ function difference(a, b, x0, y0, x1, y1) {
 
 module.exports = {
   ROOT, PAGE_DIR, DEADLINES, MENU_FRAMES, serve, launch, open, waitFor, waitForLine, waitFrames, tap,
-  readSaved, waitForSaved, screenshot, shareOf, colourCount, difference,
+  readSaved, writeSaved, waitForSaved, screenshot, shareOf, colourCount, difference,
 };
