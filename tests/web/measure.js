@@ -2,8 +2,9 @@
 //   - what a host transfers: every file of build/web/ compressed with gzip -9;
 //   - from the start of the navigation to the loading screen's first frame and to the main menu
 //     ("Main" made), over LOADS fresh loads (default 3), and the longest frame on the way;
-//   - the game's time in each animation frame (the main loop's callback) in a run of the automatic player
-//     with seed 7, before and during a fury (key B), and the frames per second requestAnimationFrame held.
+//   - the game's time in each animation frame (the main loop's callback) in a run of the perfect
+//     automatic player with seed 7, before and during a fury (key B), and the frames per second that
+//     requestAnimationFrame held.
 'use strict';
 
 const fs = require('node:fs');
@@ -66,7 +67,7 @@ async function main() {
     }
 
     const browser = await web.launch();
-    const page = await web.open(browser.context, server.origin + '/?seed=7&autoplay=good');
+    const page = await web.open(browser.context, server.origin + '/?seed=7&autoplay=perfect');
     await web.waitForLine(page, 'run: started', web.DEADLINES.mainMenu);
     await web.waitFrames(page, 120, web.DEADLINES.replay);
     console.log('plain run', JSON.stringify(await sample(page, 600)));
@@ -74,9 +75,10 @@ async function main() {
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'b', code: 'KeyB', windowsVirtualKeyCode: 66, text: 'b' });
     await web.waitFrames(page, 3, web.DEADLINES.replay);
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'b', code: 'KeyB', windowsVirtualKeyCode: 66 });
-    await web.waitFrames(page, 30, web.DEADLINES.replay);
-    console.log('fury', JSON.stringify(await sample(page, 240)));
+    await web.waitFrames(page, 10, web.DEADLINES.replay);
     await page.screenshot({ path: path.join(web.ROOT, 'build', 'web-test', 'fury.png') });
+    // The fury's burst: the desktop's busiest two seconds are 120 frames too.
+    console.log('fury', JSON.stringify(await sample(page, 120)));
     await browser.close();
   } finally {
     server.server.close();
