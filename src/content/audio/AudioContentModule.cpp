@@ -64,12 +64,19 @@ class AudioContentModule : public AppModule {
 
   void Prepare(const AppOptions& /*options*/) override { library_ = ClipLibrary::Load(); }
 
-  /// The recipes read in one piece, then one sound or one instrument of a track at a time.
+  /// One recipe file read at a time, then one sound or one instrument of a track at a time.
   float PrepareStep(const AppOptions& /*options*/) override {
     if (!maker_) {
       maker_.emplace();
       made_ = 0;
-    } else if (made_ < maker_->PieceCount()) {
+      reading_ = true;
+      return 0.0f;
+    }
+    if (reading_) {
+      reading_ = maker_->ReadNext();
+      if (reading_) return 0.0f;
+    }
+    if (made_ < maker_->PieceCount()) {
       maker_->MakePiece(made_++);
     } else {
       library_ = maker_->Finish();
@@ -96,6 +103,7 @@ class AudioContentModule : public AppModule {
   std::optional<ClipLibrary> library_;
   std::optional<ClipLibrary::Maker> maker_;  // the pieces being made, without threads
   size_t made_ = 0;
+  bool reading_ = false;
 };
 
 AudioContentModule module;

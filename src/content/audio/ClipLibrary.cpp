@@ -34,11 +34,15 @@ std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir) {
 }  // namespace
 
 ClipLibrary::Maker::Maker(const std::string& folder) : started_(std::chrono::steady_clock::now()) {
-  const std::filesystem::path root = folder.empty() ? DataPath("audio") : folder;
+  root_ = folder.empty() ? DataPath("audio") : folder;
+  soundFiles_ = JsonFilesIn(std::filesystem::path(root_) / "sounds");
+  musicFiles_ = JsonFilesIn(std::filesystem::path(root_) / "music");
+}
 
-  // Read and check everything first: nothing is rendered from a broken file.
-  std::vector<std::string> soundFiles;
-  for (const std::string& file : JsonFilesIn(root / "sounds")) {
+bool ClipLibrary::Maker::ReadNext() {
+  // Everything is read and checked first: nothing is rendered from a broken file.
+  if (filesRead_ < soundFiles_.size()) {
+    const std::string& file = soundFiles_[filesRead_++];
     SoundBank bank;
     ReadInto(ReadJsonFile(file), bank, file, false);
     for (size_t i = 0; i < bank.sounds.size(); ++i) {
@@ -55,25 +59,27 @@ ClipLibrary::Maker::Maker(const std::string& folder) : started_(std::chrono::ste
         }
       }
       sounds_.push_back(r);
-      soundFiles.push_back(file + " at " + at);
     }
+    return true;
   }
-  for (const std::string& file : JsonFilesIn(root / "music")) {
+  if (filesRead_ < soundFiles_.size() + musicFiles_.size()) {
+    const std::string& file = musicFiles_[filesRead_++ - soundFiles_.size()];
     MusicTrack track;
     ReadInto(ReadJsonFile(file), track, file, false);
     if (track.name.empty()) throw DataError(file, "/name", "a track needs a name");
     MusicSequencer::Check(track, file);
     tracks_.push_back(std::move(track));
+    return true;
   }
+  if (read_) return false;
   std::vector<std::string> names;
   for (const SoundRecipe& r : sounds_) names.push_back(r.name);
   for (const MusicTrack& t : tracks_) names.push_back(t.name);
   for (size_t i = 0; i < names.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
-      if (names[i] == names[j]) throw DataError(root.string(), "", "two sounds are named \"" + names[i] + "\"");
+      if (names[i] == names[j]) throw DataError(root_, "", "two sounds are named \"" + names[i] + "\"");
     }
   }
-
   entries_.resize(names.size());
   // A track's instruments are mixed into it one by one, each freed once it is in: only one instrument per
   // track is ever held beside the mix.
@@ -82,6 +88,8 @@ ClipLibrary::Maker::Maker(const std::string& folder) : started_(std::chrono::ste
     trackFirstPiece_.push_back(sounds_.size() + instrumentCount_);
     instrumentCount_ += tracks_[t].instruments.size();
   }
+  read_ = true;
+  return false;
 }
 
 size_t ClipLibrary::Maker::PieceCount() const { return sounds_.size() + instrumentCount_; }
@@ -117,6 +125,8 @@ ClipLibrary ClipLibrary::Maker::Finish() {
 
 ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
   Maker maker(folder);
+  while (maker.ReadNext()) {
+  }
   // One job per sound and one per track, which makes the track's instruments in their order: the sum is
   // the same whatever the threads do.
   std::vector<std::function<void()>> jobs;

@@ -26,11 +26,16 @@ class ClipLibrary {
   };
 
   /// The making of a library in pieces, for a program that has no threads to spare (the web page): the
-  /// recipes are read and checked when it is made (DataError for broken ones, naming the file and the
-  /// place), each piece renders one sound or one instrument of a track, and Finish masters the tracks.
+  /// recipes are read and checked one file at a time (DataError for broken ones, naming the file and the
+  /// place), then each piece renders one sound or one instrument of a track, and Finish masters the
+  /// tracks.
   class Maker {
    public:
+    /// Finds the recipe files under `folder` (default: the data root's "audio").
     explicit Maker(const std::string& folder = {});
+    /// Reads and checks the next file; false once every file is read and the whole is checked.
+    bool ReadNext();
+    /// Once everything is read.
     size_t PieceCount() const;
     /// Pieces in any order, except that a track's instruments go in their own order, one at a time.
     void MakePiece(size_t index);
@@ -40,6 +45,10 @@ class ClipLibrary {
    private:
     friend class ClipLibrary;
     std::chrono::steady_clock::time_point started_;
+    std::string root_;
+    std::vector<std::string> soundFiles_, musicFiles_;
+    size_t filesRead_ = 0;
+    bool read_ = false;
     std::vector<SoundRecipe> sounds_;
     std::vector<MusicTrack> tracks_;
     std::vector<size_t> trackFirstPiece_;

@@ -259,7 +259,6 @@ void BrowserFrame() {
   int result = 0;
   bool goOn = true;
   try {
-    PrepareSlice(PREPARATION_BUDGET);
     const double now = emscripten_get_now();
     float dt = run.options.fixedDt;
     if (dt <= 0.0f) dt = std::clamp(static_cast<float>((now - run.last) / 1000.0), 0.0f, 0.1f);
@@ -267,6 +266,8 @@ void BrowserFrame() {
     goOn = RunFrame(*run.engine, run.options, run.frame, dt);
     ++run.frame;
     if (run.options.frames != 0 && run.frame >= run.options.frames) goOn = false;
+    // After the frame, and not after the first (the loading screen's set-up): the picture comes first.
+    if (goOn && run.frame > 1) PrepareSlice(PREPARATION_BUDGET);
   } catch (const DataError& e) {
     Log::Error(e.what());
     result = 2;
