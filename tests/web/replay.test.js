@@ -77,3 +77,10 @@ test('an input that is not a file of the page\'s own host is refused, and nothin
     assert.deepEqual(page.grondelRequests.filter((url) => !url.startsWith(server.origin + '/')), [], input);
   }
 });
+
+test('a file of the site that is not an input script stops the game with the desktop\'s code and message', async () => {
+  const page = await web.open(browser.context, `${server.origin}/?input=/tests/web/package.json`);
+  await web.waitFor(page, 'the end of the game', web.DEADLINES.loadingScreen, () => window.grondel.ended);
+  assert.equal(await page.evaluate(() => window.grondel.exitCode), 2);
+  assert.equal((await page.evaluate(() => window.grondel.lines('/replay.input'))).length, 1, 'the fault is not reported');
+});

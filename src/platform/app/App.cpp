@@ -392,10 +392,11 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
       content.options = &options;
       content.waitForIt = options.fixedDt > 0.0f;
       content.published = false;
-      if (options.scene == defaultScene && WITHOUT_THREADS) {
+      if (WITHOUT_THREADS) {
         content.prepared = false;
         content.progress = 0.0f;
         content.sliced = true;
+        if (options.scene != defaultScene) PublishContent(true);
       } else if (options.scene == defaultScene) {
         content.prepared = false;
         content.progress = 0.0f;
@@ -447,7 +448,11 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
     }
     EndContent();
   }
-  return ShutDown(result);
+  const int code = ShutDown(result);
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, code);  // it ended before its first frame
+#endif
+  return code;
 }
 
 }  // namespace grondel
