@@ -16,6 +16,8 @@ const PLAY_YELLOW = [243, 194, 79];
 // Where the player touches, in CSS pixels from the top left (the picture fills the 1280 x 720 window).
 const SOUND_SWITCH = { x: 1123, y: 63 };
 const PLAY = { x: 640, y: 333 };
+const SKILLS = { x: 466, y: 467 };
+const INFO = { x: 813, y: 467 };
 const SWITCH_BOX = [1085, 25, 1161, 101];
 
 const SHOTS = path.join(web.ROOT, 'build', 'web-test');
@@ -104,6 +106,28 @@ test('a damaged save file in the browser\'s storage is dropped for its backup, a
     await web.tap(page, SOUND_SWITCH.x, SOUND_SWITCH.y);
     const saved = await web.waitForSaved(page, 'the switch tapped after the damaged file', (r) => r.sfxEnabled === false);
     assert.equal(saved.coins, 1234, 'the backup\'s progress was not taken');
+    assert.deepEqual(page.grondelErrors, []);
+  } finally {
+    await own.close();
+  }
+});
+
+test('the tent and the board of deeds open from the main menu, and Escape leads back to it', async () => {
+  const own = await web.launch();
+  try {
+    const page = await web.open(own.context, server.origin + '/');
+    await mainMenu(page);
+    await web.tap(page, SKILLS.x, SKILLS.y);
+    await web.waitForLine(page, 'scene "Skills Menu"', web.DEADLINES.mainMenu);
+    await web.waitFrames(page, web.MENU_FRAMES, web.DEADLINES.menuFrames);
+    await page.keyboard.press('Escape');
+    await web.waitForLine(page, 'scene "Main"', web.DEADLINES.mainMenu, 2);
+    await web.waitFrames(page, web.MENU_FRAMES, web.DEADLINES.menuFrames);
+    await web.tap(page, INFO.x, INFO.y);
+    await web.waitForLine(page, 'info menu: coins 0', web.DEADLINES.mainMenu);
+    await web.waitFrames(page, web.MENU_FRAMES, web.DEADLINES.menuFrames);
+    await page.keyboard.press('Escape');
+    await web.waitForLine(page, 'scene "Main"', web.DEADLINES.mainMenu, 3);
     assert.deepEqual(page.grondelErrors, []);
   } finally {
     await own.close();
