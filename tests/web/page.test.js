@@ -73,7 +73,7 @@ test('the page shows the loading screen and the main menu, plays, pauses behind 
   await web.waitForLine(page, 'run: started', web.DEADLINES.runStart);
   // The world scrolls in the run; once the tab is hidden the game pauses, and it stays so when the tab
   // comes back, until the player touches it.
-  const ground = [0, 520, 1280, 620];
+  const ground = [0, 610, 1280, 720];  // the ground below the tutorial's hint
   const running = await web.screenshot(page);
   await web.waitFrames(page, 10, web.DEADLINES.menuFrames);
   assert.ok(web.difference(running, await web.screenshot(page), ...ground) > 1, 'the world does not scroll in the run');
