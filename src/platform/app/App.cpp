@@ -239,6 +239,11 @@ int ShutDown(int result) {
 #ifdef __EMSCRIPTEN__
 constexpr bool WITHOUT_THREADS = true;
 
+/// The page shows that the game has ended, and a test reads the code (web/page.js).
+EM_JS(void, TellThePageTheGameEnded, (int code), {
+  if (Module.onGameEnded) Module.onGameEnded(code);
+});
+
 /// The run in the page: the browser calls a frame at each of its animation frames.
 struct BrowserRun {
   std::unique_ptr<Engine> engine;
@@ -277,9 +282,7 @@ void BrowserFrame() {
   emscripten_cancel_main_loop();
   EndContent();
   run.engine.reset();
-  result = ShutDown(result);
-  // The page shows that the game has ended, and a test reads the code.
-  EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, result);
+  TellThePageTheGameEnded(ShutDown(result));
 }
 
 /// Hands the run to the browser, which calls its frames from its next animation frame on; the program's
@@ -450,7 +453,7 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
   }
   const int code = ShutDown(result);
 #ifdef __EMSCRIPTEN__
-  EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, code);  // it ended before its first frame
+  TellThePageTheGameEnded(code);  // it ended before its first frame
 #endif
   return code;
 }
