@@ -309,6 +309,7 @@ void GameController::StartRun() {
   // Only the intro's end starts a run: a second hit animation, or a contact in the menu, must not.
   if (state_ != State::Starting) return;
   state_ = State::Run;
+  Log::Info("run: started");
   Time::SetTimeScale(1.0f);
   runStartedAt_ = Time::UnscaledNow();
   furiesInRun_ = 0;
