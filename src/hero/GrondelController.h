@@ -163,6 +163,8 @@ class GrondelController : public Component {
   /// One of them is played at random per ground attack.
   std::vector<AudioClip*> groundAttacksSfx;
   AudioClip* jumpSfx = nullptr;
+  /// A jump asked for before the jump skill is bought (with the bubble pointing to the tent).
+  AudioClip* noJumpSfx = nullptr;
   AudioClip* doubleJumpSfx = nullptr;
   AudioClip* jumpAttackSfx = nullptr;
   AudioClip* doubleJumpAttackSfx = nullptr;

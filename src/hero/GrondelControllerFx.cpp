@@ -53,6 +53,7 @@ void GrondelController::Describe(TypeBuilder<GrondelController>& t) {
       .Field("furyEyes", &GrondelController::furyEyes)
       .Field("groundAttacksSfx", &GrondelController::groundAttacksSfx)
       .Field("jumpSfx", &GrondelController::jumpSfx)
+      .Field("noJumpSfx", &GrondelController::noJumpSfx)
       .Field("doubleJumpSfx", &GrondelController::doubleJumpSfx)
       .Field("jumpAttackSfx", &GrondelController::jumpAttackSfx)
       .Field("doubleJumpAttackSfx", &GrondelController::doubleJumpAttackSfx)
