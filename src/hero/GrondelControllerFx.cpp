@@ -46,6 +46,7 @@ void GrondelController::Describe(TypeBuilder<GrondelController>& t) {
       .Field("furyChargeParticlesRadius", &GrondelController::furyChargeParticlesRadius)
       .Field("furyChargeParticlesRollRadius", &GrondelController::furyChargeParticlesRollRadius)
       .Field("furyGrondelColor", &GrondelController::furyGrondelColor)
+      .Field("furyGrondelColorShare", &GrondelController::furyGrondelColorShare)
       .Field("furyGlobalColor", &GrondelController::furyGlobalColor)
       .Field("furySkyColor", &GrondelController::furySkyColor)
       .Field("furyEnemiesColor", &GrondelController::furyEnemiesColor)
