@@ -71,7 +71,7 @@ void RunningState::UpdateInput() {
   }
   const float half = static_cast<float>(Input::ScreenWidth()) * 0.5f;
   for (const Touch& touch : Input::Touches()) {
-    if (touch.phase != TouchPhase::Began) continue;
+    if (touch.phase != TouchPhase::Began || GrondelLinks::IsOnRunControl(touch.position)) continue;
     if (touch.position.x > half) {
       Attack();
     } else {
