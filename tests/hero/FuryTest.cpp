@@ -276,20 +276,40 @@ TEST_F(FuryTest, DeactivatingTheFuryInTheSlowDownRestoresEverythingAndEmptiesThe
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
-// Key B in the slow-down or the burst starts the fury again from its beginning; the time scale is left
-// where the slow-down had brought it, until the next slow-down and burst set it.
-TEST_F(FuryTest, KeyBDuringTheBurstStartsTheFuryAgain) {
+/// The phase of a fury in which key B is pressed again, and how many frames into it.
+struct RestartCase {
+  const char* name;
+  FuryState pressedIn;
+  int framesInto;
+};
+const RestartCase RESTART_CASES[] = {
+    {"early in the slow-down", FuryState::BurstSlowDown, 5},
+    {"late in the slow-down", FuryState::BurstSlowDown, 40},
+    {"in the burst", FuryState::Burst, 5},
+};
+
+class FuryRestartTest : public FuryTest, public ::testing::WithParamInterface<RestartCase> {};
+
+// Key B in the slow-down or the burst starts the fury again from its beginning, at full time scale: the
+// new fury lasts as long as a first one, not stretched by the slow-down it cut short.
+TEST_P(FuryRestartTest, KeyBDuringTheSlowDownOrTheBurstStartsAWholeFuryAtFullSpeed) {
+  const RestartCase& c = GetParam();
   RunAtFuryLevel(1);
   PressKey(Key::B);
-  while (State() != FuryState::BurstSlowDown) Frames(1);
-  Frames(20);
+  while (State() != c.pressedIn) Frames(1);
+  Frames(c.framesInto);
+  ASSERT_EQ(State(), c.pressedIn);
   PressKey(Key::B);
   EXPECT_EQ(State(), FuryState::Discharging);
-  EXPECT_LT(Time::TimeScale(), 1.0f);
-  EXPECT_NEAR(Running().GetFuryProgress(), FRAME * Time::TimeScale() / Running().GetFuryFigures().duration, 1e-3f);
-  FramesUntilCharging([] {});
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  const RunningState::FuryFigures f = Running().GetFuryFigures();
+  int discharging = 0;
+  const int frames = FramesUntilCharging([&] { discharging += State() == FuryState::Discharging ? 1 : 0; });
+  EXPECT_NEAR(discharging * FRAME, f.duration, 2 * FRAME);
+  EXPECT_NEAR(frames * FRAME, f.duration + f.burstSlowDownDuration + f.burstFxDuration, 0.2f);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
+INSTANTIATE_TEST_SUITE_P(, FuryRestartTest, ::testing::ValuesIn(RESTART_CASES), NameOfCase());
 
 }  // namespace
 }  // namespace grondel::testing
