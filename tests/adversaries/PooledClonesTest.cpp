@@ -169,7 +169,7 @@ TEST_F(PooledClonesTest, TheReusedFinalNemesisEndsTheSecondRunByHisEscapeAsHeEnd
     const long reused = pool.Reused();
     Ref<Entity> nemesis(TakeClone(finalNemesis, {Hero().GetEntity().Position().x + 160.0f, GROUND_Y + 18.0f, 0.0f}));
     ASSERT_TRUE(nemesis);
-    if (run == 2) EXPECT_EQ(pool.Reused(), reused + 1) << "the nemesis of the first run, taken again";
+    if (run == 2) { EXPECT_EQ(pool.Reused(), reused + 1) << "the nemesis of the first run, taken again"; }
     // The player jumps when he comes within reach, and again at the top of the first jump.
     int jumpedAt = -1;
     int frames = 0;

@@ -137,8 +137,8 @@ TEST_F(HeroController, ClipsCallTheHeroOperationsInOrder) {
     const AnimationClip& clip = *s->clip;
     ASSERT_EQ(clip.events.size(), e.operations.size()) << e.state;
     for (size_t i = 0; i < e.operations.size(); ++i) EXPECT_EQ(clip.events[i].operation, e.operations[i]) << e.state;
-    if (e.lastAtEnd) EXPECT_NEAR(clip.events.back().time, clip.Length(), 1e-6) << e.state;
-    if (e.operations.size() > 1) EXPECT_LT(clip.events.front().time, clip.events.back().time) << e.state;
+    if (e.lastAtEnd) { EXPECT_NEAR(clip.events.back().time, clip.Length(), 1e-6) << e.state; }
+    if (e.operations.size() > 1) { EXPECT_LT(clip.events.front().time, clip.events.back().time) << e.state; }
     EXPECT_EQ(clip.loop, e.loop) << e.state;
   }
 }

@@ -64,7 +64,7 @@ TEST(ArtGeneration, TheHeroStandsTwentyFourToThirtyTwoUnitsTall) {
   for (const ClipArt& clip : art.clips) {
     EXPECT_FALSE(clip.frames.empty()) << clip.name;
     for (const std::string& frame : clip.frames) {
-      if (!frame.empty()) EXPECT_NE(art.FindSprite(frame), nullptr) << clip.name << " shows a missing sprite " << frame;
+      if (!frame.empty()) { EXPECT_NE(art.FindSprite(frame), nullptr) << clip.name << " shows a missing sprite " << frame; }
     }
   }
 }

@@ -2,17 +2,17 @@
 # Plays a seeded headless run with the automatic player and records it, then replays the recording with
 # no player on a fresh save directory: the run must end (a new player's first run ends at the first pit)
 # and the replay in the same state (the last frame's picture, the save file), and the player must have
-# attacked.
+# attacked. Only the last frame of each run is drawn.
 #   autoplay_replay.sh GRONDEL SKILL FRAMES
 set -u
 grondel=$1 skill=$2 frames=$3
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 mkdir "$dir/played" "$dir/replayed"
-"$grondel" --headless --scene Main --seed 11 --frames "$frames" --data-dir "$dir/played" \
+"$grondel" --draw-only-shots --scene Main --seed 11 --frames "$frames" --data-dir "$dir/played" \
   --autoplay --skill "$skill" --autoplay-runs 1 --record "$dir/run.input" --screenshot "$dir/played.png" \
   > "$dir/played.log" 2>&1 || { cat "$dir/played.log"; exit 1; }
-"$grondel" --headless --scene Main --seed 11 --frames "$frames" --data-dir "$dir/replayed" \
+"$grondel" --draw-only-shots --scene Main --seed 11 --frames "$frames" --data-dir "$dir/replayed" \
   --input "$dir/run.input" --screenshot "$dir/replayed.png" \
   > "$dir/replayed.log" 2>&1 || { cat "$dir/replayed.log"; exit 1; }
 status=0

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The whole loop of the game through the real program, on one save directory: a new player's first run
 # (the automatic player) earns coins; in the tent he buys the jump; in the next run he jumps; the board of
-# deeds shows the lifetime figures of both runs. The save file is checked after every step.
+# deeds shows the lifetime figures of both runs. The save file is checked after every step. Only the
+# board's picture is drawn.
 #   loop_check.sh GRONDEL SOURCE_DIR
 set -u
 grondel=$1 source=$2
@@ -39,7 +40,7 @@ expect jumpLevel 0 "after the first run"
 [ "$(jumps "$dir/run1.input")" -eq 0 ] || fail "the player jumped before the jump was bought"
 
 # 2. The tent: the first jump level is bought and paid, and the game comes back to the main menu.
-"$grondel" --headless --scene Main --data-dir "$save" --input "$source/tests/game/buy_jump.input" --frames 300 \
+"$grondel" --no-draw --scene Main --data-dir "$save" --input "$source/tests/game/buy_jump.input" --frames 300 \
   > "$dir/tent.log" 2>&1 || { cat "$dir/tent.log"; exit 1; }
 grep -q 'scene "Skills Menu"' "$dir/tent.log" || fail "the tent was not reached"
 [ "$(grep -c 'scene "Main"' "$dir/tent.log")" -ge 2 ] || fail "the game did not come back from the tent"
@@ -63,7 +64,7 @@ expect coins $((coins1 - jump_cost + total2 - coins1)) "after the second run"
 # 4. The board of deeds shows the lifetime figures of the save file (distances in metres, 1.5 a tile,
 #    halves to even), and only reads it.
 cp "$save/grondel.dat" "$dir/before_info.dat"
-"$grondel" --headless --scene "Info Menu" --data-dir "$save" --frames 120 --screenshot "$dir/info.png" \
+"$grondel" --draw-only-shots --scene "Info Menu" --data-dir "$save" --frames 120 --screenshot "$dir/info.png" \
   > "$dir/info.log" 2>&1 || { cat "$dir/info.log"; exit 1; }
 metres() { awk -v t="$1" 'BEGIN { n = t * 3; q = int(n / 2); if (n % 2 == 1 && q % 2 == 1) q++; print q }'; }
 shown="info menu: coins $(field coins), total coins $total2, enemies $(field killedEnemies), obstacles $(field destroyedObstacles), distance $(metres "$(field tilesTraveled)"), record $(metres "$(field recordRunTilesTraveled)"), multiplier ×$(field maxMultiplier)"

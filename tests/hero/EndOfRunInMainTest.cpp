@@ -180,47 +180,49 @@ TEST_F(EndOfRunInMainTest, TheNemesisEscapingEndsTheRunWithoutVictory) {
   EXPECT_EQ(Body().CurrentStateName(), "Idle");
 }
 
+/// A foe of the game's templates, where it stands ahead of the hero, and the hero's states to the end.
+struct RevengeCase {
+  const char* foe;
+  float dx;
+  std::vector<State> path;
+};
+const RevengeCase REVENGE_CASES[] = {
+    {"EnemyShielder", 40.0f, {State::Running, State::WaitingForFinalHit, State::GameOver}},
+    {"EnemyThrower", 110.0f, {State::Running, State::GoingForFinalHit, State::GameOver}},
+    {"EnemySpearman", 40.0f,
+     {State::Running, State::WaitBeforeGoingForFinalHit, State::GoingForFinalHit, State::GameOver}},
+};
+
+class EndOfRunRevengeTest : public EndOfRunInMainTest, public ::testing::WithParamInterface<RevengeCase> {};
+
 // The three revenges with the real foes of the meadow and the forest, and no spare life: running into
 // a shielder (it survives the collision) he waits and strikes where he stands; a thrower's rock sends
 // him walking to the thrower; a spearman's thrust throws him back, and once at rest he goes for it.
 // Each ends in GameOver with the foe broken by the last blow, and that kill, made after the game-over
 // save, reaches the file.
-TEST_F(EndOfRunInMainTest, EachRevengeEndsWithTheLastBlowOnTheFoeAndItsKillInTheFile) {
-  struct Case {
-    const char* foe;
-    float dx;
-    std::vector<State> path;
-  };
-  const Case cases[] = {
-      {"EnemyShielder", 40.0f, {State::Running, State::WaitingForFinalHit, State::GameOver}},
-      {"EnemyThrower", 110.0f, {State::Running, State::GoingForFinalHit, State::GameOver}},
-      {"EnemySpearman", 40.0f,
-       {State::Running, State::WaitBeforeGoingForFinalHit, State::GoingForFinalHit, State::GameOver}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.foe);
-    TearDown();
-    SetUp();
-    Run(1.0f);
-    ASSERT_EQ(Hero().GetStats().lives, 0);
-    const Ref<Entity> foe = Clone(TemplateLibrary::Get(c.foe), Vec3{GroundAhead(c.dx), GROUND_Y + 30.0f, 0.0f});
-    // Stood on the ground the way the spawner stands every foe.
-    Game().spawnController->SitObjectOnTheGround(*foe);
-    std::vector<State> path{State::Running};
-    int gameOverKills = -1;
-    for (int i = 0; i < 900 && !(Hero().GetStateId() == State::GameOver && !foe); ++i) {
-      Frames(1);
-      if (Hero().GetStateId() != path.back()) path.push_back(Hero().GetStateId());
-      if (gameOverKills < 0 && Game().IsGameOver()) gameOverKills = Record().killedEnemies;
-    }
-    EXPECT_EQ(path, c.path);
-    EXPECT_FALSE(foe) << "the last blow broke it";
-    EXPECT_FALSE(Hero().IsFinalEnemyKilled());
-    EXPECT_GT(Record().killedEnemies, gameOverKills);
-    EXPECT_TRUE(FileHas("killedEnemies", Record().killedEnemies)) << SaveFile();
-    EXPECT_EQ(ShownText(), "<size=30>" + Distance() + "</size>\ntap to continue");
+TEST_P(EndOfRunRevengeTest, EachRevengeEndsWithTheLastBlowOnTheFoeAndItsKillInTheFile) {
+  const RevengeCase& c = GetParam();
+  Run(1.0f);
+  ASSERT_EQ(Hero().GetStats().lives, 0);
+  const Ref<Entity> foe = Clone(TemplateLibrary::Get(c.foe), Vec3{GroundAhead(c.dx), GROUND_Y + 30.0f, 0.0f});
+  // Stood on the ground the way the spawner stands every foe.
+  Game().spawnController->SitObjectOnTheGround(*foe);
+  std::vector<State> path{State::Running};
+  int gameOverKills = -1;
+  for (int i = 0; i < 900 && !(Hero().GetStateId() == State::GameOver && !foe); ++i) {
+    Frames(1);
+    if (Hero().GetStateId() != path.back()) path.push_back(Hero().GetStateId());
+    if (gameOverKills < 0 && Game().IsGameOver()) gameOverKills = Record().killedEnemies;
   }
+  EXPECT_EQ(path, c.path);
+  EXPECT_FALSE(foe) << "the last blow broke it";
+  EXPECT_FALSE(Hero().IsFinalEnemyKilled());
+  EXPECT_GT(Record().killedEnemies, gameOverKills);
+  EXPECT_TRUE(FileHas("killedEnemies", Record().killedEnemies)) << SaveFile();
+  EXPECT_EQ(ShownText(), "<size=30>" + Distance() + "</size>\ntap to continue");
 }
+INSTANTIATE_TEST_SUITE_P(, EndOfRunRevengeTest, ::testing::ValuesIn(REVENGE_CASES),
+                         [](const ::testing::TestParamInfo<RevengeCase>& info) { return std::string(info.param.foe); });
 
 // Two deadly contacts in one step (an enemy body and an obstacle pushed into the hero together, no
 // spare life): the first ends the run, the second meets an end state that lets it be. The game-over

@@ -19,6 +19,7 @@
 #include "platform/core/Layers.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/CaseName.h"
 
 namespace grondel::testing {
 namespace {
@@ -115,56 +116,57 @@ TEST_F(EndOfRunTest, WaitingTheAfterGameOverAnimationEndsInTheFinalHit) {
   EXPECT_LT(FramesUntilBody("Idle"), 60);
 }
 
+/// Where the final hit is struck and whether the enemy's near face lies within its reach.
+struct ReachCase {
+  const char* name;
+  bool inAir, inside;
+};
+const ReachCase REACH_CASES[] = {
+    {"ground, inside", false, true},
+    {"ground, outside", false, false},
+    {"air, inside", true, true},
+    {"air, outside", true, false},
+};
+
+class EndOfRunReachTest : public EndOfRunTest, public ::testing::WithParamInterface<ReachCase> {};
+
 // The blow's reach: on the ground 1.5 times the drawn ground attack's radius, in the air a double-jump
 // attack of 1.5 times the double-jump attack's radius at its highest level (here none is bought). The
 // enemy's near face lies just inside or just outside that reach from the weapon's centre.
-TEST_F(EndOfRunTest, TheFinalHitReachesOneAndAHalfTimesItsAttacksRadius) {
-  struct Case {
-    const char* name;
-    bool inAir, inside;
-  };
-  const Case cases[] = {
-      {"ground, inside", false, true},
-      {"ground, outside", false, false},
-      {"air, inside", true, true},
-      {"air, outside", true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    MakeRunningHero();
-    ASSERT_EQ(Save().doubleJumpAttackLevel, 0);
-    SetGroundAttackRadius(6.0f);
-    if (c.inAir) {
-      // Held in the air: no gravity, no ground under the probe.
-      Rb().SetGravityScale(0.0f);
-      hero->GetEntity().SetPosition(Vec2{0.0f, 40.0f});
-      Rb().SetVelocity({0.0f, 0.0f});
-    }
-    Frames(2);
-    ASSERT_EQ(hero->IsGrounded(), !c.inAir);
-    const float radius = 1.5f * (c.inAir ? hero->GetStats().finalHitDoubleJumpAttackHitCheckRadius : 6.0f);
-    ASSERT_GT(radius, 0.0f);
-    const Vec2 centre = hero->hitCheckTrigger->Position().XY();
-    const float face = centre.x + radius + (c.inside ? -0.25f : 0.25f);
-    const Ref<Entity> enemy = MakeTarget("Enemy", {face, centre.y - 2.0f}, {6.0f, 4.0f});
-    enemy->SetLayer(Layers::IndexOf("Enemy"));
-    enemy->AddComponent<EnemyController>();
-    // The final hit saves: the count goes on from the case before.
-    const int kills = Save().killedEnemies;
-    hero->WaitForFinalHit(enemy.Get());
-    hero->OnIdle2AnimationFinished();
-    EXPECT_EQ(hero->GetStateId(), State::GameOver);
-    EXPECT_EQ(Save().killedEnemies - kills, c.inside ? 1 : 0);
-    if (c.inAir) {
-      EXPECT_TRUE(hero->IsDoubleJumpAttack());
-      EXPECT_EQ(Body().CurrentStateName().find("DoubleJumpAttack"), 0u) << Body().CurrentStateName();
-    } else {
-      EXPECT_EQ(Body().CurrentStateName().rfind("Attack", 0), 0u) << Body().CurrentStateName();
-    }
+TEST_P(EndOfRunReachTest, TheFinalHitReachesOneAndAHalfTimesItsAttacksRadius) {
+  const ReachCase& c = GetParam();
+  MakeRunningHero();
+  ASSERT_EQ(Save().doubleJumpAttackLevel, 0);
+  SetGroundAttackRadius(6.0f);
+  if (c.inAir) {
+    // Held in the air: no gravity, no ground under the probe.
+    Rb().SetGravityScale(0.0f);
+    hero->GetEntity().SetPosition(Vec2{0.0f, 40.0f});
+    Rb().SetVelocity({0.0f, 0.0f});
+  }
+  Frames(2);
+  ASSERT_EQ(hero->IsGrounded(), !c.inAir);
+  const float radius = 1.5f * (c.inAir ? hero->GetStats().finalHitDoubleJumpAttackHitCheckRadius : 6.0f);
+  ASSERT_GT(radius, 0.0f);
+  const Vec2 centre = hero->hitCheckTrigger->Position().XY();
+  const float face = centre.x + radius + (c.inside ? -0.25f : 0.25f);
+  const Ref<Entity> enemy = MakeTarget("Enemy", {face, centre.y - 2.0f}, {6.0f, 4.0f});
+  enemy->SetLayer(Layers::IndexOf("Enemy"));
+  enemy->AddComponent<EnemyController>();
+  // The final hit saves: the count goes on from the case before.
+  const int kills = Save().killedEnemies;
+  hero->WaitForFinalHit(enemy.Get());
+  hero->OnIdle2AnimationFinished();
+  EXPECT_EQ(hero->GetStateId(), State::GameOver);
+  EXPECT_EQ(Save().killedEnemies - kills, c.inside ? 1 : 0);
+  if (c.inAir) {
+    EXPECT_TRUE(hero->IsDoubleJumpAttack());
+    EXPECT_EQ(Body().CurrentStateName().find("DoubleJumpAttack"), 0u) << Body().CurrentStateName();
+  } else {
+    EXPECT_EQ(Body().CurrentStateName().rfind("Attack", 0), 0u) << Body().CurrentStateName();
   }
 }
+INSTANTIATE_TEST_SUITE_P(, EndOfRunReachTest, ::testing::ValuesIn(REACH_CASES), NameOfCase());
 
 // The blow breaks destructible obstacles in reach and leaves a sturdy one, and an enemy that refuses
 // a ground attack survives it; none of it pays anything.
@@ -202,49 +204,52 @@ TEST_F(EndOfRunTest, AnEnemyBehindMakesHimTurnToFaceIt) {
   EXPECT_FALSE(Alive(enemy));
 }
 
+/// The gap to the enemy, and whether he walks it to strike.
+struct WalkCase {
+  const char* name;
+  float gap;
+  bool walks;
+};
+const WalkCase WALK_CASES[] = {{"gap 30", 30.0f, true}, {"gap 3", 3.0f, false}};
+
+class EndOfRunWalkTest : public EndOfRunTest, public ::testing::WithParamInterface<WalkCase> {};
+
 // Going for the final hit: the gap decides whether he walks. Beyond the distance he walks (kinematic,
 // at the walking speed) and stops once within it, plays the after-game-over animation and strikes at
 // its end; already within it he does not walk, and the animation starts at the first frame step.
-TEST_F(EndOfRunTest, GoingForTheFinalHitWalksOnlyWhenTheEnemyIsFartherThanTheDistance) {
-  struct Case {
-    float gap;
-    bool walks;
-  };
-  for (const Case c : {Case{30.0f, true}, Case{3.0f, false}}) {
-    SCOPED_TRACE(::testing::Message() << "gap " << c.gap);
-    TearDown();
-    SetUp();
-    MakeRunningHero();
-    SetGroundAttackRadius(8.0f);
-    const Ref<Entity> enemy = MakeEnemy(c.gap);
-    const int kills = Save().killedEnemies;
-    const float x0 = hero->GetEntity().Position().x;
-    hero->GoForFinalHit(enemy.Get());
-    ASSERT_EQ(hero->GetStateId(), State::GoingForFinalHit);
-    EXPECT_EQ(hero->dialog.CurrentDialogType(), GrondelDialog::DialogType::FinalHit);
-    EXPECT_EQ(Rb().GetBodyType() == Rigidbody::BodyType::Kinematic, c.walks);
-    EXPECT_EQ(Body().CurrentStateName(), c.walks ? "Walk" : "GameOver");
-    if (c.walks) {
-      Frames(30);
-      EXPECT_NEAR(Rb().Velocity().x, hero->goingForFinalHitVelocity, 1e-3f);
-      EXPECT_NEAR(hero->GetEntity().Position().x - x0, hero->goingForFinalHitVelocity * 0.5f, 1.5f);
-      const int walked = FramesUntilBody("AfterGameOver");
-      EXPECT_NEAR(hero->GetHorizontalSignedDistanceTo(*enemy), hero->goingForFinalHitDistance, 1.0f);
-      EXPECT_GT(walked, 0);
-    } else {
-      Frames(1);
-      EXPECT_EQ(Body().CurrentStateName(), "AfterGameOver");
-    }
-    EXPECT_TRUE(Going().IsSkipGoingForFinalHitUpdate());
-    const float stoppedAt = hero->GetEntity().Position().x;
-    FramesUntil(State::GameOver);
-    ASSERT_EQ(hero->GetStateId(), State::GameOver);
-    EXPECT_NEAR(hero->GetEntity().Position().x, stoppedAt, 0.5f) << "he stood still while he made ready";
-    Frames(2);
-    EXPECT_FALSE(Alive(enemy));
-    EXPECT_EQ(Save().killedEnemies - kills, 1);
+TEST_P(EndOfRunWalkTest, GoingForTheFinalHitWalksOnlyWhenTheEnemyIsFartherThanTheDistance) {
+  const WalkCase& c = GetParam();
+  MakeRunningHero();
+  SetGroundAttackRadius(8.0f);
+  const Ref<Entity> enemy = MakeEnemy(c.gap);
+  const int kills = Save().killedEnemies;
+  const float x0 = hero->GetEntity().Position().x;
+  hero->GoForFinalHit(enemy.Get());
+  ASSERT_EQ(hero->GetStateId(), State::GoingForFinalHit);
+  EXPECT_EQ(hero->dialog.CurrentDialogType(), GrondelDialog::DialogType::FinalHit);
+  EXPECT_EQ(Rb().GetBodyType() == Rigidbody::BodyType::Kinematic, c.walks);
+  EXPECT_EQ(Body().CurrentStateName(), c.walks ? "Walk" : "GameOver");
+  if (c.walks) {
+    Frames(30);
+    EXPECT_NEAR(Rb().Velocity().x, hero->goingForFinalHitVelocity, 1e-3f);
+    EXPECT_NEAR(hero->GetEntity().Position().x - x0, hero->goingForFinalHitVelocity * 0.5f, 1.5f);
+    const int walked = FramesUntilBody("AfterGameOver");
+    EXPECT_NEAR(hero->GetHorizontalSignedDistanceTo(*enemy), hero->goingForFinalHitDistance, 1.0f);
+    EXPECT_GT(walked, 0);
+  } else {
+    Frames(1);
+    EXPECT_EQ(Body().CurrentStateName(), "AfterGameOver");
   }
+  EXPECT_TRUE(Going().IsSkipGoingForFinalHitUpdate());
+  const float stoppedAt = hero->GetEntity().Position().x;
+  FramesUntil(State::GameOver);
+  ASSERT_EQ(hero->GetStateId(), State::GameOver);
+  EXPECT_NEAR(hero->GetEntity().Position().x, stoppedAt, 0.5f) << "he stood still while he made ready";
+  Frames(2);
+  EXPECT_FALSE(Alive(enemy));
+  EXPECT_EQ(Save().killedEnemies - kills, 1);
 }
+INSTANTIATE_TEST_SUITE_P(, EndOfRunWalkTest, ::testing::ValuesIn(WALK_CASES), NameOfCase());
 
 // A hero still in the air when the approach starts waits until he has landed, then walks.
 TEST_F(EndOfRunTest, AFallingHeroWaitsToLandBeforeHeWalks) {
@@ -273,40 +278,46 @@ TEST_F(EndOfRunTest, AFallingHeroWaitsToLandBeforeHeWalks) {
   EXPECT_NEAR(hero->GetEntity().Position().y, GROUND_TOP, 0.5f) << "walked along the ground, not through it";
 }
 
+/// When the enemy he goes for vanishes.
+struct VanishCase {
+  const char* name;
+  bool goneBeforeTheApproach;
+};
+const VanishCase VANISH_CASES[] = {{"gone during the walk", false}, {"gone before", true}};
+
+class EndOfRunVanishTest : public EndOfRunTest, public ::testing::WithParamInterface<VanishCase> {};
+
 // The enemy he walks to may vanish (broken by something else, or cleaned up): he stops where he is,
 // plays his after-game-over animation and ends in GameOver without a blow; a kinematic body would
 // otherwise keep walking off the screen. Gone before the approach, he does not walk at all.
-TEST_F(EndOfRunTest, WhenTheEnemyVanishesHeStopsAndGivesUpInsteadOfWalkingOn) {
-  for (const bool goneBeforeTheApproach : {false, true}) {
-    SCOPED_TRACE(goneBeforeTheApproach ? "gone before" : "gone during the walk");
-    TearDown();
-    SetUp();
-    MakeRunningHero();
-    const Ref<Entity> enemy = MakeEnemy(60.0f);
-    const Ref<Entity> bystander = MakeEnemy(2.0f, -1.0f);
-    if (goneBeforeTheApproach) {
-      Destroy(enemy.Get());
-      Frames(1);
-      hero->GoForFinalHit(enemy.Get());
-      EXPECT_EQ(Rb().GetBodyType(), Rigidbody::BodyType::Dynamic);
-    } else {
-      hero->GoForFinalHit(enemy.Get());
-      Frames(20);
-      ASSERT_EQ(Body().CurrentStateName(), "Walk");
-      Destroy(enemy.Get());
-    }
-    Frames(2);
-    EXPECT_EQ(hero->GetStateId(), State::GameOver);
-    EXPECT_EQ(Body().CurrentStateName(), "AfterGameOver");
-    EXPECT_EQ(hero->dialog.CurrentDialogType(), GrondelDialog::DialogType::None);
-    const float x = hero->GetEntity().Position().x;
-    Frames(150);
-    EXPECT_NEAR(hero->GetEntity().Position().x, x, 0.5f) << "he would have walked on";
-    EXPECT_NEAR(Rb().Velocity().x, 0.0f, 1e-4f);
-    EXPECT_EQ(Body().CurrentStateName(), "Idle");
-    EXPECT_TRUE(Alive(bystander)) << "no blow";
+TEST_P(EndOfRunVanishTest, WhenTheEnemyVanishesHeStopsAndGivesUpInsteadOfWalkingOn) {
+  const bool goneBeforeTheApproach = GetParam().goneBeforeTheApproach;
+  MakeRunningHero();
+  const Ref<Entity> enemy = MakeEnemy(60.0f);
+  const Ref<Entity> bystander = MakeEnemy(2.0f, -1.0f);
+  if (goneBeforeTheApproach) {
+    Destroy(enemy.Get());
+    Frames(1);
+    hero->GoForFinalHit(enemy.Get());
+    EXPECT_EQ(Rb().GetBodyType(), Rigidbody::BodyType::Dynamic);
+  } else {
+    hero->GoForFinalHit(enemy.Get());
+    Frames(20);
+    ASSERT_EQ(Body().CurrentStateName(), "Walk");
+    Destroy(enemy.Get());
   }
+  Frames(2);
+  EXPECT_EQ(hero->GetStateId(), State::GameOver);
+  EXPECT_EQ(Body().CurrentStateName(), "AfterGameOver");
+  EXPECT_EQ(hero->dialog.CurrentDialogType(), GrondelDialog::DialogType::None);
+  const float x = hero->GetEntity().Position().x;
+  Frames(150);
+  EXPECT_NEAR(hero->GetEntity().Position().x, x, 0.5f) << "he would have walked on";
+  EXPECT_NEAR(Rb().Velocity().x, 0.0f, 1e-4f);
+  EXPECT_EQ(Body().CurrentStateName(), "Idle");
+  EXPECT_TRUE(Alive(bystander)) << "no blow";
 }
+INSTANTIATE_TEST_SUITE_P(, EndOfRunVanishTest, ::testing::ValuesIn(VANISH_CASES), NameOfCase());
 
 // A weapon's deadly blow: he waits, thrown back, until he no longer moves, then goes for the enemy. His
 // body has no friction: on the stopped ground the slide ends within a few units instead of carrying him
@@ -331,70 +342,89 @@ TEST_F(EndOfRunTest, AfterAWeaponStrikeHeWaitsToComeToRestThenGoesForTheEnemy) {
   EXPECT_FALSE(Alive(enemy));
 }
 
+/// The end state he is thrown back in.
+struct EndStateCase {
+  const char* name;
+  State end;
+};
+const EndStateCase END_STATE_CASES[] = {
+    {"waiting for the final hit", State::WaitingForFinalHit},
+    {"game over", State::GameOver},
+};
+
+class EndOfRunRestTest : public EndOfRunTest, public ::testing::WithParamInterface<EndStateCase> {};
+
 // Thrown back by the blow that ended the run, he slides a few units on the stopped ground and comes
 // to rest, whichever end state he is in: his body has no friction, and he used to slide off the screen.
-TEST_F(EndOfRunTest, AThrownBackHeroComesToRestOnTheGroundInEveryEndState) {
-  for (const State end : {State::WaitingForFinalHit, State::GameOver}) {
-    SCOPED_TRACE(static_cast<int>(end));
-    TearDown();
-    SetUp();
-    MakeRunningHero();
-    const Ref<Entity> enemy = MakeEnemy(4.0f);
-    if (end == State::GameOver) {
-      hero->GameOver();
-    } else {
-      hero->WaitForFinalHit(enemy.Get());
-    }
-    // The bounce of the deadly contact: 1000 for one physics step on a body of mass 1.
-    Rb().SetVelocity({-20.0f, 0.0f});
-    const float x0 = hero->GetEntity().Position().x;
-    Frames(60);
-    EXPECT_EQ(Rb().Velocity().x, 0.0f);
-    const float slid = x0 - hero->GetEntity().Position().x;
-    EXPECT_GT(slid, 2.0f);
-    EXPECT_LT(slid, 6.0f);
+TEST_P(EndOfRunRestTest, AThrownBackHeroComesToRestOnTheGroundInEveryEndState) {
+  const State end = GetParam().end;
+  MakeRunningHero();
+  const Ref<Entity> enemy = MakeEnemy(4.0f);
+  if (end == State::GameOver) {
+    hero->GameOver();
+  } else {
+    hero->WaitForFinalHit(enemy.Get());
   }
+  // The bounce of the deadly contact: 1000 for one physics step on a body of mass 1.
+  Rb().SetVelocity({-20.0f, 0.0f});
+  const float x0 = hero->GetEntity().Position().x;
+  Frames(60);
+  EXPECT_EQ(Rb().Velocity().x, 0.0f);
+  const float slid = x0 - hero->GetEntity().Position().x;
+  EXPECT_GT(slid, 2.0f);
+  EXPECT_LT(slid, 6.0f);
 }
+INSTANTIATE_TEST_SUITE_P(, EndOfRunRestTest, ::testing::ValuesIn(END_STATE_CASES), NameOfCase());
+
+/// The moment of the approach at which the restart comes.
+enum class Moment { Walking, Waiting, ThrownBack };
+struct MomentCase {
+  const char* name;
+  Moment moment;
+};
+const MomentCase MOMENT_CASES[] = {
+    {"walking", Moment::Walking},
+    {"waiting", Moment::Waiting},
+    {"thrown back", Moment::ThrownBack},
+};
+
+class EndOfRunRestartTest : public EndOfRunTest, public ::testing::WithParamInterface<MomentCase> {};
 
 // A restart during the approach stops him where he is with the end animation; no blow follows, not
 // even at the end of the after-game-over animation that a waiting hero had scheduled.
-TEST_F(EndOfRunTest, ARestartStopsTheApproachWithTheEndAnimationAndNoBlow) {
-  enum class Moment { Walking, Waiting, ThrownBack };
-  for (const Moment m : {Moment::Walking, Moment::Waiting, Moment::ThrownBack}) {
-    SCOPED_TRACE(static_cast<int>(m));
-    TearDown();
-    SetUp();
-    MakeRunningHero();
-    SetGroundAttackRadius(8.0f);
-    const Ref<Entity> enemy = MakeEnemy(m == Moment::Waiting ? 2.0f : 40.0f);
-    switch (m) {
-      case Moment::Walking:
-        hero->GoForFinalHit(enemy.Get());
-        Frames(20);
-        ASSERT_EQ(Body().CurrentStateName(), "Walk");
-        break;
-      case Moment::Waiting:
-        hero->WaitForFinalHit(enemy.Get());
-        Frames(20);
-        break;
-      case Moment::ThrownBack:
-        Rb().SetVelocity({-20.0f, 30.0f});
-        hero->WaitBeforeGoingForFinalHit(enemy.Get());
-        Frames(2);
-        break;
-    }
-    const State before = hero->GetStateId();
-    hero->RestartGame();
-    EXPECT_EQ(Body().CurrentStateName(), "End");
-    Frames(300);
-    const float x = hero->GetEntity().Position().x;
-    Frames(30);
-    EXPECT_EQ(Body().CurrentStateName(), "End");
-    EXPECT_NEAR(hero->GetEntity().Position().x, x, 0.05f) << "he would have walked on";
-    EXPECT_TRUE(Alive(enemy));
-    EXPECT_EQ(hero->GetStateId(), before) << "no approach, no blow";
+TEST_P(EndOfRunRestartTest, ARestartStopsTheApproachWithTheEndAnimationAndNoBlow) {
+  const Moment m = GetParam().moment;
+  MakeRunningHero();
+  SetGroundAttackRadius(8.0f);
+  const Ref<Entity> enemy = MakeEnemy(m == Moment::Waiting ? 2.0f : 40.0f);
+  switch (m) {
+    case Moment::Walking:
+      hero->GoForFinalHit(enemy.Get());
+      Frames(20);
+      ASSERT_EQ(Body().CurrentStateName(), "Walk");
+      break;
+    case Moment::Waiting:
+      hero->WaitForFinalHit(enemy.Get());
+      Frames(20);
+      break;
+    case Moment::ThrownBack:
+      Rb().SetVelocity({-20.0f, 30.0f});
+      hero->WaitBeforeGoingForFinalHit(enemy.Get());
+      Frames(2);
+      break;
   }
+  const State before = hero->GetStateId();
+  hero->RestartGame();
+  EXPECT_EQ(Body().CurrentStateName(), "End");
+  Frames(300);
+  const float x = hero->GetEntity().Position().x;
+  Frames(30);
+  EXPECT_EQ(Body().CurrentStateName(), "End");
+  EXPECT_NEAR(hero->GetEntity().Position().x, x, 0.05f) << "he would have walked on";
+  EXPECT_TRUE(Alive(enemy));
+  EXPECT_EQ(hero->GetStateId(), before) << "no approach, no blow";
 }
+INSTANTIATE_TEST_SUITE_P(, EndOfRunRestartTest, ::testing::ValuesIn(MOMENT_CASES), NameOfCase());
 
 // A projectile that reaches him after the run ended breaks on him and leaves him as he was; the body
 // trigger of an end state ignores every other contact.

@@ -46,13 +46,14 @@ struct Look {
   float embers = 0.0f;
 };
 
-/// "Main" headless on a save of the test's own, drawn into a picture of the game's size, with the input
-/// file of this folder replayed from the scene's first frame. Set GRONDEL_FURY_SHOTS to a directory to keep
-/// a screenshot every tenth frame.
+/// "Main" headless on a save of the test's own, with a picture of the game's size drawn of the frames whose
+/// pixels are read, and the input file of this folder replayed from the scene's first frame. Set
+/// GRONDEL_FURY_SHOTS to a directory to keep a screenshot every tenth frame.
 class FuryInMainTest : public MainRunTest {
  protected:
   void Start(const std::string& save) {
-    // GRONDEL_FURY_SHOTS=DIR writes a screenshot every tenth frame; the pixels are read in any case.
+    // GRONDEL_FURY_SHOTS=DIR writes a screenshot every tenth frame; the frames whose pixels are read are
+    // drawn in any case.
     OpenMain({.save = save, .seed = 11, .draw = true, .shotsVariable = "GRONDEL_FURY_SHOTS", .shotPrefix = "fury",
               .shotEvery = 10});
     ASSERT_TRUE(device);
@@ -93,7 +94,8 @@ class FuryInMainTest : public MainRunTest {
 TEST_F(FuryInMainTest, AFuryStartedByKeyBWithoutTheSkillTurnsTheWorldRedAndTheRunGoesOn) {
   Start(R"({"speedLevel":1})");
   ASSERT_FALSE(Hero().GetStats().hasFury);
-  Frames(419);
+  Frames(418);
+  DrawnFrame();
   ASSERT_EQ(Hero().GetStateId(), GrondelController::State::Running) << "the run has begun before key B";
   ASSERT_EQ(Game().GetState(), GameController::State::Run);
   const float runSpeed = Game().GetWorldSpeed();
@@ -113,7 +115,8 @@ TEST_F(FuryInMainTest, AFuryStartedByKeyBWithoutTheSkillTurnsTheWorldRedAndTheRu
   CameraController& camera = *CameraController::instance;
   EXPECT_TRUE(camera.furyShake.IsContinuous());
 
-  Frames(90);
+  Frames(89);
+  DrawnFrame();
   const Look fury = Shot();
   EXPECT_GT(fury.redDominant, 0.6f) << "the world, the sky and the enemies in red";
   EXPECT_GT(fury.embers, 0.001f) << "the aura's embers around the hero";
@@ -154,7 +157,8 @@ TEST_F(FuryInMainTest, AFuryStartedByKeyBWithoutTheSkillTurnsTheWorldRedAndTheRu
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_EQ(audio.GetCurrentMusicIndex(), AudioController::RUN_MUSIC_INDEX);
   EXPECT_FALSE(camera.furyShake.IsContinuous());
-  Frames(150);
+  Frames(149);
+  DrawnFrame();
   EXPECT_EQ(camera.GlobalColor().GetColor(), Color::White());
   EXPECT_EQ(Hero().GetGrondelColor().GetColor(), Color::White());
   const Look after = Shot();

@@ -10,6 +10,7 @@
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/ui/Ui.h"
+#include "support/CaseName.h"
 
 namespace grondel::testing {
 namespace {
@@ -95,35 +96,36 @@ TEST_F(FuryTest, KillsFillTheMeterAndTheTenthStartsTheFury) {
   EXPECT_FLOAT_EQ(Charge().emission.rateOverTimeMultiplier, 0.0f);
 }
 
+/// The fury level, the charges given one after the other, and what is then missing and the fury's state.
+struct ChargeCase {
+  const char* name;
+  int level;
+  std::vector<float> charges;
+  float missing;
+  FuryState state;
+};
+const ChargeCase CHARGE_CASES[] = {
+    {"a bonus of 5 with 2 missing", 5, {8.0f, 5.0f}, 0.0f, FuryState::Discharging},
+    {"a bonus of exactly what is missing", 5, {4.0f, 6.0f}, 0.0f, FuryState::Discharging},
+    {"bonuses short of it", 5, {4.0f, 5.5f}, 0.5f, FuryState::Charging},
+    {"no skill", 0, {1.0f, 1.0f, 50.0f}, 0.0f, FuryState::Charging},
+};
+
+class FuryChargeTest : public FuryTest, public ::testing::WithParamInterface<ChargeCase> {};
+
 // A fury bonus worth more than the charge still missing fills the meter exactly; without the skill the
 // meter is hidden and neither kills nor bonuses charge anything.
-TEST_F(FuryTest, ABonusFillsTheMeterExactlyAndNothingChargesWithoutTheSkill) {
-  struct Case {
-    const char* name;
-    int level;
-    std::vector<float> charges;
-    float missing;
-    FuryState state;
-  };
-  const Case cases[] = {
-      {"a bonus of 5 with 2 missing", 5, {8.0f, 5.0f}, 0.0f, FuryState::Discharging},
-      {"a bonus of exactly what is missing", 5, {4.0f, 6.0f}, 0.0f, FuryState::Discharging},
-      {"bonuses short of it", 5, {4.0f, 5.5f}, 0.5f, FuryState::Charging},
-      {"no skill", 0, {1.0f, 1.0f, 50.0f}, 0.0f, FuryState::Charging},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    RunAtFuryLevel(c.level);
-    for (float charge : c.charges) Running().ChargeFury(charge);
-    EXPECT_FLOAT_EQ(Running().GetEnemiesCountToFury(), c.missing);
-    EXPECT_EQ(State(), c.state);
-    EXPECT_EQ(meter->GetEntity().IsActiveSelf(), c.level > 0);
-    const float shown = c.level == 0 ? 0.0f : 1.0f - c.missing / static_cast<float>(hero->GetStats().furyEnemiesCount);
-    EXPECT_FLOAT_EQ(meter->value, shown);
-  }
+TEST_P(FuryChargeTest, ABonusFillsTheMeterExactlyAndNothingChargesWithoutTheSkill) {
+  const ChargeCase& c = GetParam();
+  RunAtFuryLevel(c.level);
+  for (float charge : c.charges) Running().ChargeFury(charge);
+  EXPECT_FLOAT_EQ(Running().GetEnemiesCountToFury(), c.missing);
+  EXPECT_EQ(State(), c.state);
+  EXPECT_EQ(meter->GetEntity().IsActiveSelf(), c.level > 0);
+  const float shown = c.level == 0 ? 0.0f : 1.0f - c.missing / static_cast<float>(hero->GetStats().furyEnemiesCount);
+  EXPECT_FLOAT_EQ(meter->value, shown);
 }
+INSTANTIATE_TEST_SUITE_P(, FuryChargeTest, ::testing::ValuesIn(CHARGE_CASES), NameOfCase());
 
 // The whole fury on the clocks: the berserk phase in scaled time, the slow-down in real time with the
 // global time scale easing from 1 to a fifth (just above it in the last frame), 1 again from the burst
@@ -274,36 +276,40 @@ TEST_F(FuryTest, DeactivatingTheFuryInTheSlowDownRestoresEverythingAndEmptiesThe
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
+/// The phase of a fury in which key B is pressed again, and how many frames into it.
+struct RestartCase {
+  const char* name;
+  FuryState pressedIn;
+  int framesInto;
+};
+const RestartCase RESTART_CASES[] = {
+    {"early in the slow-down", FuryState::BurstSlowDown, 5},
+    {"late in the slow-down", FuryState::BurstSlowDown, 40},
+    {"in the burst", FuryState::Burst, 5},
+};
+
+class FuryRestartTest : public FuryTest, public ::testing::WithParamInterface<RestartCase> {};
+
 // Key B in the slow-down or the burst starts the fury again from its beginning, at full time scale: the
 // new fury lasts as long as a first one, not stretched by the slow-down it cut short.
-TEST_F(FuryTest, KeyBDuringTheSlowDownOrTheBurstStartsAWholeFuryAtFullSpeed) {
-  struct Case {
-    const char* name;
-    FuryState pressedIn;
-    int framesInto;
-  };
-  for (const Case& c : {Case{"early in the slow-down", FuryState::BurstSlowDown, 5},
-                        Case{"late in the slow-down", FuryState::BurstSlowDown, 40},
-                        Case{"in the burst", FuryState::Burst, 5}}) {
-    SCOPED_TRACE(c.name);
-    RunAtFuryLevel(1);
-    PressKey(Key::B);
-    while (State() != c.pressedIn) Frames(1);
-    Frames(c.framesInto);
-    ASSERT_EQ(State(), c.pressedIn);
-    PressKey(Key::B);
-    EXPECT_EQ(State(), FuryState::Discharging);
-    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
-    const RunningState::FuryFigures f = Running().GetFuryFigures();
-    int discharging = 0;
-    const int frames = FramesUntilCharging([&] { discharging += State() == FuryState::Discharging ? 1 : 0; });
-    EXPECT_NEAR(discharging * FRAME, f.duration, 2 * FRAME);
-    EXPECT_NEAR(frames * FRAME, f.duration + f.burstSlowDownDuration + f.burstFxDuration, 0.2f);
-    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
-    TearDown();
-    SetUp();
-  }
+TEST_P(FuryRestartTest, KeyBDuringTheSlowDownOrTheBurstStartsAWholeFuryAtFullSpeed) {
+  const RestartCase& c = GetParam();
+  RunAtFuryLevel(1);
+  PressKey(Key::B);
+  while (State() != c.pressedIn) Frames(1);
+  Frames(c.framesInto);
+  ASSERT_EQ(State(), c.pressedIn);
+  PressKey(Key::B);
+  EXPECT_EQ(State(), FuryState::Discharging);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  const RunningState::FuryFigures f = Running().GetFuryFigures();
+  int discharging = 0;
+  const int frames = FramesUntilCharging([&] { discharging += State() == FuryState::Discharging ? 1 : 0; });
+  EXPECT_NEAR(discharging * FRAME, f.duration, 2 * FRAME);
+  EXPECT_NEAR(frames * FRAME, f.duration + f.burstSlowDownDuration + f.burstFxDuration, 0.2f);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
+INSTANTIATE_TEST_SUITE_P(, FuryRestartTest, ::testing::ValuesIn(RESTART_CASES), NameOfCase());
 
 }  // namespace
 }  // namespace grondel::testing

@@ -76,9 +76,9 @@ TEST_F(LookTest, BloodMarksDeepenWithKillsThenStay) {
     const uint32_t uploads = Uploads();
     palette->IncreaseBloodMarksIntensity();
     greens.push_back(Entry(40).g);
-    if (kill >= 7) EXPECT_EQ(Uploads(), uploads) << kill;
-    if (kill < 3) EXPECT_EQ(Color32::From(Entry(41)), Color32::From(Color::White())) << kill;
-    if (kill >= 3) EXPECT_NEAR(Entry(41).r, 0.5f, 1.0f / 255.0f) << kill;
+    if (kill >= 7) { EXPECT_EQ(Uploads(), uploads) << kill; }
+    if (kill < 3) { EXPECT_EQ(Color32::From(Entry(41)), Color32::From(Color::White())) << kill; }
+    if (kill >= 3) { EXPECT_NEAR(Entry(41).r, 0.5f, 1.0f / 255.0f) << kill; }
   }
   // 1/6 of the way at the first kill, full red at the sixth.
   EXPECT_NEAR(greens[0], 1.0f - 1.0f / 6.0f, 1.0f / 255.0f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "adversaries/ObstacleController.h"
@@ -10,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/CircleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/CaseName.h"
 
 namespace grondel::testing {
 namespace {
@@ -61,34 +63,38 @@ class RunningTest : public HeroTest {
   }
 };
 
+/// Touches that begin in one frame, in index order, each at this many pixels right of the screen's middle
+/// (left of it when negative); and whether he jumps and attacks.
+struct TouchCase {
+  const char* name;
+  std::vector<float> fromHalf;
+  bool jump, attack;
+};
+const TouchCase TOUCH_CASES[] = {
+    {"left", {-540.0f}, true, false},
+    {"exactly half", {0.0f}, true, false},
+    {"just right of half", {0.5f}, false, true},
+    {"right", {560.0f}, false, true},
+    {"left then right", {-540.0f, 560.0f}, true, false},
+    {"right then left", {560.0f, -540.0f}, true, true},
+};
+
+class RunningTouchTest : public RunningTest, public ::testing::WithParamInterface<TouchCase> {};
+
 // Where a new touch lands decides: the left half, exactly half included, jumps; the right half attacks.
 // Touches that begin in one frame each act in index order: a jump first leaves no attack (he is taking
 // off), an attack first is followed by the jump.
-TEST_F(RunningTest, TouchesOnTheLeftHalfJumpAndOnTheRightHalfAttack) {
-  struct Case {
-    const char* name;
-    std::vector<float> xs;
-    bool jump, attack;
-  };
+TEST_P(RunningTouchTest, TouchesOnTheLeftHalfJumpAndOnTheRightHalfAttack) {
+  const TouchCase& c = GetParam();
   const float half = static_cast<float>(Input::ScreenWidth()) * 0.5f;
-  const Case cases[] = {
-      {"left", {100.0f}, true, false},
-      {"exactly half", {half}, true, false},
-      {"just right of half", {half + 0.5f}, false, true},
-      {"right", {1200.0f}, false, true},
-      {"left then right", {100.0f, 1200.0f}, true, false},
-      {"right then left", {1200.0f, 100.0f}, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    Run();
-    TouchesInOneFrame(c.xs);
-    EXPECT_EQ(hero->IsEarlyJumpPhase(), c.jump);
-    EXPECT_EQ(hero->GetAttackState() != AttackState::None, c.attack);
-  }
+  std::vector<float> xs;
+  for (const float dx : c.fromHalf) xs.push_back(half + dx);
+  Run();
+  TouchesInOneFrame(xs);
+  EXPECT_EQ(hero->IsEarlyJumpPhase(), c.jump);
+  EXPECT_EQ(hero->GetAttackState() != AttackState::None, c.attack);
 }
+INSTANTIATE_TEST_SUITE_P(, RunningTouchTest, ::testing::ValuesIn(TOUCH_CASES), NameOfCase());
 
 TEST_F(RunningTest, KeyCJumpsAndKeyVAttacks) {
   Run();
@@ -206,7 +212,7 @@ TEST_F(RunningTest, LandingAfterADoubleJumpRollsAsManyTimesAsBought) {
   while (hero->GetAttackState() == AttackState::Rolling && frames < 300) {
     Frames(1);
     ++frames;
-    if (hero->GetRemainingRollsCount() == 1) EXPECT_EQ(Body().CurrentStateName(), "Roll");
+    if (hero->GetRemainingRollsCount() == 1) { EXPECT_EQ(Body().CurrentStateName(), "Roll"); }
   }
   EXPECT_EQ(hero->GetRemainingRollsCount(), 0);
   EXPECT_EQ(Body().CurrentStateName(), "Run");
@@ -295,49 +301,53 @@ TEST_F(RunningTest, AGroundAttackWhileARecentTargetIsAheadNeverMisses) {
   EXPECT_NEAR(hero->GetHitCooldownProgress(), hero->successfulHitCooldown, 1.5f * FRAME);
 }
 
+/// An attack and where its weapon circle's radius comes from.
+struct ReachCase {
+  const char* name;
+  AttackState attack;
+  float GrondelStats::*radius;  // or null for the ground attacks
+  int groundIndex;
+};
+const ReachCase REACH_CASES[] = {
+    {"ground attack 1", AttackState::GroundAttack1, nullptr, 0},
+    {"ground attack 2", AttackState::GroundAttack2, nullptr, 1},
+    {"ground attack 3", AttackState::GroundAttack3, nullptr, 2},
+    {"ground attack 4", AttackState::GroundAttack4, nullptr, 3},
+    {"jump attack", AttackState::JumpAttack, &GrondelStats::jumpAttackHitCheckRadius, -1},
+    {"double-jump attack", AttackState::DoubleJumpAttack, &GrondelStats::doubleJumpAttackHitCheckRadius, -1},
+    {"roll", AttackState::Rolling, &GrondelStats::rollAttackHitCheckRadius, -1},
+};
+
+/// Each attack with the target at the edge of its reach (true) or just beyond it (false).
+class RunningReachTest : public RunningTest, public ::testing::WithParamInterface<std::tuple<ReachCase, bool>> {};
+
 // Each attack's weapon circle reaches a body at the edge of its radius and misses one just beyond it.
 // The circle sits at the weapon trigger; the target's near face is put at radius ∓ 0.25 from its centre.
-TEST_F(RunningTest, EachAttacksWeaponCircleReachesTheEdgeOfItsRadiusAndNoFurther) {
-  struct Case {
-    const char* name;
-    AttackState attack;
-    float GrondelStats::*radius;  // or null for the ground attacks
-    int groundIndex;
-  };
-  const Case cases[] = {
-      {"ground attack 1", AttackState::GroundAttack1, nullptr, 0},
-      {"ground attack 2", AttackState::GroundAttack2, nullptr, 1},
-      {"ground attack 3", AttackState::GroundAttack3, nullptr, 2},
-      {"ground attack 4", AttackState::GroundAttack4, nullptr, 3},
-      {"jump attack", AttackState::JumpAttack, &GrondelStats::jumpAttackHitCheckRadius, -1},
-      {"double-jump attack", AttackState::DoubleJumpAttack, &GrondelStats::doubleJumpAttackHitCheckRadius, -1},
-      {"roll", AttackState::Rolling, &GrondelStats::rollAttackHitCheckRadius, -1},
-  };
-  for (const bool inside : {true, false}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(::testing::Message() << c.name << (inside ? " at the edge" : " just beyond"));
-      TearDown();
-      SetUp();
-      Run(2, 2, 2, 2);
-      const GrondelStats& s = hero->GetStats();
-      const float radius = c.radius ? s.*c.radius : s.groundAttacksHitCheckRadius[static_cast<size_t>(c.groundIndex)];
-      ASSERT_GT(radius, 0.0f);
-      const Vec2 centre = hero->hitCheckTrigger->Position().XY();
-      const float face = centre.x + radius + (inside ? -0.25f : 0.25f);
-      Entity* enemy = MakeTarget("Enemy", {face, centre.y - 2.0f}, {6.0f, 4.0f});
-      if (c.radius) {
-        hero->StartContinuousAttackMode(c.attack, radius);
-      } else {
-        hero->StartAttackMode(c.attack, radius, 1.0f);
-      }
-      Frames(2);
-      EXPECT_EQ(hero->IsTargetHitDuringAttack(), inside);
-      EXPECT_FLOAT_EQ(Running().GetLastHitDistance(), inside ? hero->GetHorizontalAbsoluteDistanceTo(*enemy) : -1.0f);
-      // A kill stains the blade.
-      EXPECT_EQ(hero->GetPalette()->BloodMarksIntensity() > 0, inside);
-    }
+TEST_P(RunningReachTest, EachAttacksWeaponCircleReachesTheEdgeOfItsRadiusAndNoFurther) {
+  const auto& [c, inside] = GetParam();
+  Run(2, 2, 2, 2);
+  const GrondelStats& s = hero->GetStats();
+  const float radius = c.radius ? s.*c.radius : s.groundAttacksHitCheckRadius[static_cast<size_t>(c.groundIndex)];
+  ASSERT_GT(radius, 0.0f);
+  const Vec2 centre = hero->hitCheckTrigger->Position().XY();
+  const float face = centre.x + radius + (inside ? -0.25f : 0.25f);
+  Entity* enemy = MakeTarget("Enemy", {face, centre.y - 2.0f}, {6.0f, 4.0f});
+  if (c.radius) {
+    hero->StartContinuousAttackMode(c.attack, radius);
+  } else {
+    hero->StartAttackMode(c.attack, radius, 1.0f);
   }
+  Frames(2);
+  EXPECT_EQ(hero->IsTargetHitDuringAttack(), inside);
+  EXPECT_FLOAT_EQ(Running().GetLastHitDistance(), inside ? hero->GetHorizontalAbsoluteDistanceTo(*enemy) : -1.0f);
+  // A kill stains the blade.
+  EXPECT_EQ(hero->GetPalette()->BloodMarksIntensity() > 0, inside);
 }
+INSTANTIATE_TEST_SUITE_P(, RunningReachTest, ::testing::Combine(::testing::ValuesIn(REACH_CASES), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<ReachCase, bool>>& info) {
+                           return CaseName(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "AtTheEdge" : "JustBeyond");
+                         });
 
 // A hit lets the next attack start at once; the attack that hit ends with the successful cooldown.
 TEST_F(RunningTest, AHitGroundAttackCanBeChainedAndEndsWithTheSuccessfulCooldown) {
@@ -356,33 +366,40 @@ TEST_F(RunningTest, AHitGroundAttackCanBeChainedAndEndsWithTheSuccessfulCooldown
   EXPECT_NEAR(hero->GetHitCooldownProgress(), hero->successfulHitCooldown, 1.5f * FRAME);
 }
 
+/// The first ground attack's level, the obstacle it hits, and whether the obstacle breaks.
+struct UnstoppableCase {
+  const char* name;
+  int level;
+  bool destructible, breaks;
+};
+const UnstoppableCase UNSTOPPABLE_CASES[] = {
+    {"level 2, sturdy", 2, false, false},
+    {"level 3, sturdy", 3, false, true},
+    {"level 4, sturdy", 4, false, true},
+    {"level 1, destructible", 1, true, true},
+};
+
+class RunningUnstoppableTest : public RunningTest, public ::testing::WithParamInterface<UnstoppableCase> {};
+
 // An obstacle that is not destructible withstands a ground attack below level 3 (which still counts
 // as a hit) and breaks under one of level 3 or more; a destructible one breaks under any, and once only
 // although the weapon reports it at every step until it is gone.
-TEST_F(RunningTest, UnstoppableGroundAttacksBreakWhatOthersCannot) {
-  struct Case {
-    int level;
-    bool destructible, breaks;
-  };
-  const Case cases[] = {{2, false, false}, {3, false, true}, {4, false, true}, {1, true, true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.destructible ? " destructible" : " sturdy"));
-    TearDown();
-    SetUp();
-    Run();
-    Save().attack1Level = c.level;
-    hero->UpdateStats();
-    const Vec2 centre = hero->hitCheckTrigger->Position().XY();
-    Entity* obstacle = MakeTarget("Obstacle", {centre.x + 2.0f, centre.y - 2.0f}, {4.0f, 4.0f});
-    obstacle->AddComponent<ObstacleController>()->destructible = c.destructible;
-    const int before = Save().destroyedObstacles;
-    hero->StartAttackMode(AttackState::GroundAttack1, hero->GetStats().groundAttacksHitCheckRadius[0], 0.5f);
-    Frames(6);
-    EXPECT_TRUE(hero->IsTargetHitDuringAttack());
-    EXPECT_EQ(Save().destroyedObstacles - before, c.breaks ? 1 : 0);
-    EXPECT_EQ(engine->Find("Obstacle") == nullptr, c.breaks);
-  }
+TEST_P(RunningUnstoppableTest, UnstoppableGroundAttacksBreakWhatOthersCannot) {
+  const UnstoppableCase& c = GetParam();
+  Run();
+  Save().attack1Level = c.level;
+  hero->UpdateStats();
+  const Vec2 centre = hero->hitCheckTrigger->Position().XY();
+  Entity* obstacle = MakeTarget("Obstacle", {centre.x + 2.0f, centre.y - 2.0f}, {4.0f, 4.0f});
+  obstacle->AddComponent<ObstacleController>()->destructible = c.destructible;
+  const int before = Save().destroyedObstacles;
+  hero->StartAttackMode(AttackState::GroundAttack1, hero->GetStats().groundAttacksHitCheckRadius[0], 0.5f);
+  Frames(6);
+  EXPECT_TRUE(hero->IsTargetHitDuringAttack());
+  EXPECT_EQ(Save().destroyedObstacles - before, c.breaks ? 1 : 0);
+  EXPECT_EQ(engine->Find("Obstacle") == nullptr, c.breaks);
 }
+INSTANTIATE_TEST_SUITE_P(, RunningUnstoppableTest, ::testing::ValuesIn(UNSTOPPABLE_CASES), NameOfCase());
 
 // Colliders that are disabled or are themselves triggers never reach the weapon's handler.
 TEST_F(RunningTest, TheWeaponIgnoresTriggersAndDisabledColliders) {

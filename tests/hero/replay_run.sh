@@ -3,20 +3,20 @@
 # that starts with the given save file, and checks the run the save file records at its end: the record
 # distance (in tiles) lies in [MIN_TILES, MAX_TILES], and each further piece of text is in the file.
 #   replay_run.sh GRONDEL INPUT FRAMES SAVE_TEXT MIN_TILES MAX_TILES [EXPECTED...]
-# With GRONDEL_REPLAY_SHOTS=DIR it also writes a screenshot every 6 frames into DIR.
+# Nothing is drawn; with GRONDEL_REPLAY_SHOTS=DIR every 6th frame is, and written into DIR.
 set -u
 grondel=$1 input=$2 frames=$3 save=$4 min=$5 max=$6
 shift 6
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 printf '%s' "$save" > "$dir/grondel.dat"
-shots=""
+shots="--no-draw"
 if [ -n "${GRONDEL_REPLAY_SHOTS:-}" ]; then
   mkdir -p "$GRONDEL_REPLAY_SHOTS"
-  shots="--window 640x360 --screenshot-every 6 $GRONDEL_REPLAY_SHOTS"
+  shots="--draw-only-shots --window 640x360 --screenshot-every 6 $GRONDEL_REPLAY_SHOTS"
 fi
 # shellcheck disable=SC2086
-"$grondel" --headless --scene Main --seed 1 --data-dir "$dir" --input "$input" --frames "$frames" $shots \
+"$grondel" --scene Main --seed 1 --data-dir "$dir" --input "$input" --frames "$frames" $shots \
   > "$dir/log" 2>&1 || { cat "$dir/log"; exit 1; }
 status=0
 tiles=$(sed -n 's/.*"recordRunTilesTraveled":\([0-9]*\).*/\1/p' "$dir/grondel.dat")

@@ -118,7 +118,7 @@ TEST_F(InfoMenu, LeavingLocksTheMenuSoNothingElseCanBePressed) {
   Frame();
   if (menu.Get()) {
     Tap(menu->resetButton.Get());
-    if (menu.Get()) EXPECT_FALSE(menu->IsInResetQuestion()) << "a locked menu takes no more presses";
+    if (menu.Get()) { EXPECT_FALSE(menu->IsInResetQuestion()) << "a locked menu takes no more presses"; }
   }
   Frames(90);
   EXPECT_TRUE(MainSceneLoaded());

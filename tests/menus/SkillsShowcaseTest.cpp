@@ -90,7 +90,7 @@ TEST_F(SkillsShowcase, EachSkillHasItsOwnScript) {
     EXPECT_EQ(Showcase().GetCurrentSkill(), c.skill) << static_cast<int>(c.skill);
     EXPECT_TRUE(t.PlayedAny(c.states)) << "skill " << static_cast<int>(c.skill) << " plays " << *c.states.begin();
     EXPECT_EQ(t.leaps > 0, c.airborne) << "skill " << static_cast<int>(c.skill);
-    if (c.airborne) EXPECT_GE(t.landings, 1) << "skill " << static_cast<int>(c.skill) << " lands on the floor";
+    if (c.airborne) { EXPECT_GE(t.landings, 1) << "skill " << static_cast<int>(c.skill) << " lands on the floor"; }
     // Let an airborne demonstration come down before the next one.
     Watch(1.5f);
   }

@@ -3,8 +3,9 @@
 // The real scene "Main" played in the test's own process: a temporary save directory holding the save
 // text a test gives, the game's assets registered as the program registers them, an engine with the
 // program's physics settings and input, and (when a test draws, or when the environment variable it names
-// asks for screenshots) a headless drawing device of 1280 × 720. Frames run at a fixed 1/60 s; with a
-// screenshot directory, every `shotEvery`th frame is written there as PREFIX_FRAME.png.
+// asks for screenshots) a headless drawing device of 1280 × 720. Frames run at a fixed 1/60 s. Only the
+// frames whose picture is used are drawn, as --draw-only-shots does in the program: those a test runs by
+// DrawnFrame, and with a screenshot directory every `shotEvery`th frame, written there as PREFIX_FRAME.png.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ class MainRunTest : public ::testing::Test {
   struct Setup {
     std::string save;            // the save file's text before the scene loads
     uint64_t seed = 11;          // the shared random sequence
-    bool draw = false;           // open the drawing device even without screenshots
+    bool draw = false;           // open the drawing device even without screenshots, for DrawnFrame
     const char* shotsVariable = nullptr;  // names the directory for screenshots, when set
     const char* shotPrefix = "main";
     int shotEvery = 6;
@@ -78,18 +79,14 @@ class MainRunTest : public ::testing::Test {
     Assets::Clear();
   }
 
-  void Frame() {
-    engine->Frame(DT);
-    ++frame;
-    if (device && !shotsDir.empty() && frame % shotEvery_ == 0) {
-      std::filesystem::create_directories(shotsDir);
-      char name[64];
-      std::snprintf(name, sizeof name, "/%s_%05ld.png", shotPrefix_.c_str(), frame);
-      device->SaveScreenshot(shotsDir + name);
-    }
-  }
+  void Frame() { RunFrame(false); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
+  }
+  /// A frame that is drawn (it needs the device), for a test that reads its pixels afterwards.
+  void DrawnFrame() {
+    ASSERT_TRUE(device) << "open \"Main\" with .draw = true to draw";
+    RunFrame(true);
   }
 
   /// The save file as it is on disk now.
@@ -102,6 +99,19 @@ class MainRunTest : public ::testing::Test {
   long frame = 0;
 
  private:
+  void RunFrame(bool draw) {
+    const bool shot = device && !shotsDir.empty() && (frame + 1) % shotEvery_ == 0;
+    if (device) engine->System<RenderSystem>().SetDrawing(draw || shot);
+    engine->Frame(DT);
+    ++frame;
+    if (shot) {
+      std::filesystem::create_directories(shotsDir);
+      char name[64];
+      std::snprintf(name, sizeof name, "/%s_%05ld.png", shotPrefix_.c_str(), frame);
+      device->SaveScreenshot(shotsDir + name);
+    }
+  }
+
   void OpenDevice() {
     RenderDeviceConfig config;
     config.headless = true;

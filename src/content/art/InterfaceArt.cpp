@@ -156,10 +156,6 @@ IndexedImage MeterTicks(int w, int h, int segments, uint8_t outline) {
   return image;
 }
 
-void Blit(IndexedImage& into, const IndexedImage& picture) {
-  into.Blit(picture, (into.Width() - picture.Width()) / 2, (into.Height() - picture.Height()) / 2);
-}
-
 IndexedImage Splash(const SplashRecipe& r, const Names& names, const Palette& master) {
   if (r.width < 16 || r.height < 16 || r.width > 512 || r.height > 512) {
     throw DataError(names.File(), "/splash/width", "the splash is 16 to 512 pixels on each side");

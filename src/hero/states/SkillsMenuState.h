@@ -5,7 +5,7 @@
 
 namespace grondel {
 
-class Skill;
+struct Skill;
 
 /// The hero in front of his tent in the skills and info menus, where he shows the skill the player looks
 /// at: he runs for speed, rages for fury, swings each ground attack, jumps, dives from a jump or a double

@@ -208,6 +208,9 @@ bool RunFrame(Engine& engine, const AppOptions& options, long frame, float dt) {
   PublishContent(false);
   bool goOn = true;
   for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
+  // Said once the first frame is done (the content of a fixed-time run is ready by then): from here on a
+  // stop signal ends the run at the end of the frame it arrives in.
+  if (frame == 0) Log::Info("app: the frame loop runs");
   return goOn && !Application::IsQuitRequested() && stopSignal == 0;
 }
 
@@ -341,6 +344,10 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
   cli.add_flag("--headless", options.headless, "run without a window or sound device");
   cli.add_flag("--no-draw", options.noDraw,
                "run headless without drawing the picture (simulation, physics, sound clocks and UI still run)");
+  cli.add_flag("--draw-only-shots", options.drawOnlyShots,
+               "run headless and draw only the frames that --screenshot or --screenshot-every writes (and "
+               "the last frame of a run that quits)")
+      ->excludes("--no-draw");
   cli.add_option("--frames", options.frames, "stop after this many frames (0: run until the game quits)")
       ->check(WholeNumber(std::numeric_limits<long>::max()));
   cli.add_option("--seed", options.seed, "seed of the random source, for reproducible runs")
@@ -371,7 +378,7 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
     return 1;
   }
   options.seedGiven = cli.count("--seed") > 0;
-  if (options.noDraw) options.headless = true;
+  if (options.noDraw || options.drawOnlyShots) options.headless = true;
   if (options.headless && options.fixedDt <= 0.0f) options.fixedDt = 1.0f / 60.0f;
   if (options.scene.empty()) options.scene = defaultScene;
 

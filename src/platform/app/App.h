@@ -16,6 +16,7 @@ class Engine;
 struct AppOptions {
   bool headless = false;
   bool noDraw = false;       // --no-draw: headless, and no picture is drawn (everything else runs)
+  bool drawOnlyShots = false;  // --draw-only-shots: headless, and only the frames screenshots are taken of are drawn
   long frames = 0;           // 0: until the game quits
   uint64_t seed = 0;
   bool seedGiven = false;

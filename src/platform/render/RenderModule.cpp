@@ -89,6 +89,9 @@ void RenderModule::AddOptions(CLI::App& cli, AppOptions& /*options*/) {
 
 bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
   noDraw_ = options.noDraw;
+  drawOnlyShots_ = options.drawOnlyShots;
+  lastFrameDrawn_ = false;
+  screenshotWritten_ = false;
   if (noDraw_ && (!screenshot_.empty() || !screenshotEvery_.empty())) {
     Log::Error(!screenshot_.empty() ? "--screenshot" : "--screenshot-every",
                ": nothing is drawn with --no-draw, so there is no picture to write");
@@ -146,17 +149,28 @@ bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
   return false;
 }
 
-void RenderModule::Install(Engine& engine, const AppOptions& /*options*/) {
+bool RenderModule::IsShotFrame(const AppOptions& options, long frame) const {
+  return (everyFrames_ > 0 && (frame + 1) % everyFrames_ == 0) ||
+         (!screenshot_.empty() && options.frames > 0 && frame + 1 == options.frames);
+}
+
+void RenderModule::Install(Engine& engine, const AppOptions& options) {
   const std::string shaders = DataPath("shaders.json");
   std::error_code ec;
   if (std::filesystem::exists(shaders, ec)) Shader::LoadDefinitions(shaders);
   RenderSystem& system = engine.System<RenderSystem>();
   system.SetDevice(device_.get());
-  system.SetDrawing(!noDraw_);
+  system.SetDrawing(!noDraw_ && (!drawOnlyShots_ || IsShotFrame(options, 0)));
+  // The picture of a run that ends by quitting is its last screenshot.
+  system.SetDrawingWhenQuitting(drawOnlyShots_ && !screenshot_.empty());
 }
 
-bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, long frame) {
+bool RenderModule::AfterFrame(Engine& engine, const AppOptions& options, long frame) {
   if (!device_) return true;
+  RenderSystem& system = engine.System<RenderSystem>();
+  lastFrameDrawn_ = system.DrewLastFrame();
+  // Only the frames that are kept are drawn: the next one when a screenshot will be written of it.
+  if (drawOnlyShots_) system.SetDrawing(IsShotFrame(options, frame + 1));
   // The intervals between a window's presents (what the player sees), or between frame ends headless.
   const double now = device_->IsHeadless() || device_->LastPresentSeconds() <= 0.0
                          ? std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()
@@ -231,7 +245,13 @@ void RenderModule::PrintFramePacing() const {
 void RenderModule::Shutdown() {
   if (device_ && printPacing_) PrintFramePacing();
   if (device_ && !screenshot_.empty() && !screenshotWritten_) {
-    WriteScreenshot(*device_, screenshot_);
+    if (lastFrameDrawn_ || !drawOnlyShots_) {
+      WriteScreenshot(*device_, screenshot_);
+    } else {
+      // A run with --draw-only-shots stopped by a signal: its last frame was not drawn.
+      Log::Error("--screenshot: the last frame was not drawn (the run was stopped before its end)");
+      App::ReportOutputFailure();
+    }
   }
   device_.reset();
 }

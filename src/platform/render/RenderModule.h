@@ -11,7 +11,8 @@ namespace grondel {
 
 /// Drawing in the program: opens the window (or the headless device), joins the frame, writes screenshots.
 ///   --fullscreen, --window WxH, --screenshot FILE (after the last frame), --screenshot-every N DIR; with
-///   --no-draw the device is open (the rendering resolution follows it) but nothing is drawn.
+///   --no-draw the device is open (the rendering resolution follows it) but nothing is drawn; with
+///   --draw-only-shots only the frames a screenshot is written of are drawn.
 ///   --vsync on|off (on by default): a window's present waits for the display's refresh where the driver
 ///   offers it; where it offers none, or accepts and ignores it (the frames come faster than half the
 ///   display's period), the present sleeps until it is due instead, at the target frame rate.
@@ -32,9 +33,15 @@ class RenderModule : public AppModule {
   RenderDevice* Device() const { return device_.get(); }
 
  private:
+  /// Whether a screenshot is written after frame `frame` (0 is the first).
+  bool IsShotFrame(const AppOptions& options, long frame) const;
+
   std::unique_ptr<RenderDevice> device_;
   bool fullscreen_ = false;
   bool noDraw_ = false;
+  bool drawOnlyShots_ = false;
+  /// Whether the last frame drew a picture (a screenshot of an undrawn frame would show an older one).
+  bool lastFrameDrawn_ = false;
   std::string window_;
   std::string screenshot_;
   bool screenshotWritten_ = false;

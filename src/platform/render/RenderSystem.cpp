@@ -71,7 +71,8 @@ void RenderSystem::WarmUpDevice() {
 
 void RenderSystem::Draw() {
   const auto& settings = Engine::Get().GetSettings();
-  if (!device_ || !drawing_) {
+  drewLastFrame_ = device_ && (drawing_ || (drawWhenQuitting_ && settings.quitRequested));
+  if (!drewLastFrame_) {
     if (device_) device_->FollowWindow(settings.resolutionCapWidth, settings.resolutionCapHeight);
     submissions_.clear();
     items_.clear();

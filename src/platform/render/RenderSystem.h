@@ -37,6 +37,11 @@ class RenderSystem : public EngineSystem {
   /// and the cap); everything else of the frame runs as before. True by default.
   void SetDrawing(bool drawing) { drawing_ = drawing; }
   bool IsDrawing() const { return drawing_; }
+  /// True: with drawing switched off, the frame in which the program is asked to quit is drawn all the
+  /// same (its picture is the run's last). False by default.
+  void SetDrawingWhenQuitting(bool draw) { drawWhenQuitting_ = draw; }
+  /// Whether the last frame drew a picture.
+  bool DrewLastFrame() const { return drewLastFrame_; }
   RenderDevice* Device() const { return device_; }
   /// Null without a device.
   RenderContext* Context() const { return context_.get(); }
@@ -96,6 +101,8 @@ class RenderSystem : public EngineSystem {
   std::vector<DrawItem> items_;
   uint64_t nextSequence_ = 0;
   bool drawing_ = true;
+  bool drawWhenQuitting_ = false;
+  bool drewLastFrame_ = false;
   Stats stats_;
 };
 

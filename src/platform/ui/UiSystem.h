@@ -57,7 +57,6 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   std::vector<bool> drawInput_;
   std::vector<Selectable*> controls_;
   std::array<Press, 16> presses_{};
-  bool overlayAdded_ = false;
 };
 
 }  // namespace grondel
