@@ -46,6 +46,8 @@ class Engine {
   void DestroySceneEntities();
   /// Sends the application-pause notification to every component.
   void SendApplicationPause(bool paused);
+  /// Sends the application-quit notification to every component.
+  void SendApplicationQuit();
 
   // Systems.
   template <typename T>
