@@ -32,7 +32,11 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
       .Field("pantsCustomization", &SaveData::pantsCustomization)
       .Field("weaponCustomization", &SaveData::weaponCustomization)
       .Field("hairCustomization", &SaveData::hairCustomization)
-      .Field("jewelryCustomization", &SaveData::jewelryCustomization);
+      .Field("jewelryCustomization", &SaveData::jewelryCustomization)
+      .Field("fullscreen", &SaveData::fullscreen)
+      .Field("musicVolume", &SaveData::musicVolume)
+      .Field("sfxVolume", &SaveData::sfxVolume)
+      .Field("reducedMotion", &SaveData::reducedMotion);
 }
 
 void SaveData::ResetProgress() {

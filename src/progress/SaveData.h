@@ -46,9 +46,16 @@ struct SaveData {
   std::string weaponCustomization;
   std::string hairCustomization;
   std::string jewelryCustomization;
+  /// Settings, after the progress so that files written before them still load (they take these values).
+  bool fullscreen = false;
+  /// Percent, 0 to 100; a value outside is read as the nearest end.
+  int musicVolume = 100;
+  int sfxVolume = 100;
+  /// No camera shakes and no full-screen flashes.
+  bool reducedMotion = false;
 
-  /// Back to a beginner's coins, statistics and levels. The sound switches, the tutorial flags and the
-  /// chosen colours stay. Does not save.
+  /// Back to a beginner's coins, statistics and levels. The sound switches, the tutorial flags, the
+  /// chosen colours and the settings stay. Does not save.
   void ResetProgress();
   /// A reward: raises both the coins to spend and the lifetime total.
   void AddCoins(int amount);

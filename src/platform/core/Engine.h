@@ -106,6 +106,8 @@ class Engine {
     int resolutionCapWidth = 0;
     int resolutionCapHeight = 0;
     bool quitRequested = false;
+    /// The window fills the screen; the drawing layer follows it at its next frame.
+    bool fullscreen = false;
   };
   Settings& GetSettings() { return settings_; }
 

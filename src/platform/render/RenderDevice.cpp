@@ -297,7 +297,10 @@ Vec2 RenderDevice::WindowToScreen(float x, float y) const {
 }
 
 void RenderDevice::SetFullscreen(bool on) {
-  if (window_ && !config_.headless) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  config_.fullscreen = on;
+  if (window_ && !config_.headless && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning("render: cannot ", on ? "enter" : "leave", " full screen (", SDL_GetError(), ")");
+  }
 }
 
 }  // namespace grondel

@@ -124,6 +124,7 @@ void RenderModule::Install(Engine& engine, const AppOptions& /*options*/) {
   if (std::filesystem::exists(shaders, ec)) Shader::LoadDefinitions(shaders);
   RenderSystem& system = engine.System<RenderSystem>();
   system.SetDevice(device_.get());
+  engine.GetSettings().fullscreen = fullscreen_;
   system.SetDrawing(!noDraw_);
 }
 

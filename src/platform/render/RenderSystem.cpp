@@ -66,6 +66,7 @@ void RenderSystem::SubmitMesh(const Mesh& mesh, const Transform2D& transform, co
 
 void RenderSystem::Draw() {
   const auto& settings = Engine::Get().GetSettings();
+  if (device_ && device_->IsFullscreen() != settings.fullscreen) device_->SetFullscreen(settings.fullscreen);
   if (!device_ || !drawing_) {
     if (device_) device_->FollowWindow(settings.resolutionCapWidth, settings.resolutionCapHeight);
     submissions_.clear();
