@@ -2,6 +2,7 @@
 
 #include "audio/AudioController.h"
 #include "game/GameController.h"
+#include "game/SettingsPanel.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
@@ -37,7 +38,10 @@ void QuitQuestion::OnSetup() {
 
 void QuitQuestion::FrameStep() {
   if (!Input::GetKeyDown(Key::Escape)) return;
-  if (IsOpen()) {
+  // One reader of the key for both, so that the Escape that closes the settings does not also ask.
+  if (SettingsPanel* settings = SettingsPanel::instance; settings && settings->IsOpen()) {
+    settings->OnCloseButton();
+  } else if (IsOpen()) {
     OnNo();
   } else if (Open()) {
     PlayClick(clickSfx);

@@ -12,7 +12,8 @@ class Entity;
 /// The main menu's way out on desktops: Escape asks "Leave the game?" over a dim that covers the whole
 /// screen (so only the two answers can be pressed). Yes ends the program as the window's close button
 /// does; No, or Escape again, closes the question. It is asked only in the main menu, never while the menu
-/// is locked (the intro, a fade out towards another scene).
+/// is locked (the intro, a fade out towards another scene). While the settings are open, Escape closes
+/// them instead.
 class QuitQuestion : public Component {
   GRONDEL_COMPONENT(QuitQuestion)
  public:
