@@ -233,8 +233,8 @@ void GameController::FrameStep() {
       worldSpeed_ = baseSpeed * speed_ * speedMod_;
       UpdateMainMenu();
       UpdateMultiplier();
-      // On desktops Escape or P pauses a run as the application pause does.
-      if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P)) Pause();
+      // On desktops Escape, P or a gamepad's Start pauses a run as the application pause does.
+      if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P) || Input::GetKeyDown(Key::PadStart)) Pause();
       break;
     case State::Paused: UpdatePause(); break;
     case State::GameOver: UpdateGameRestart(); break;

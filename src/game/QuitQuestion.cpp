@@ -37,10 +37,14 @@ void QuitQuestion::OnSetup() {
 }
 
 void QuitQuestion::FrameStep() {
-  if (!Input::GetKeyDown(Key::Escape)) return;
-  // One reader of the key for both, so that the Escape that closes the settings does not also ask.
+  // A gamepad's Back asks as Escape does; its B only closes (it is "back" everywhere else).
+  const bool back = Input::GetKeyDown(Key::PadB);
+  if (!Input::GetKeyDown(Key::Escape) && !Input::GetKeyDown(Key::PadBack) && !back) return;
+  // One reader of the keys for both, so that the Escape that closes the settings does not also ask.
   if (SettingsPanel* settings = SettingsPanel::instance; settings && settings->IsOpen()) {
     settings->OnCloseButton();
+  } else if (back && !IsOpen()) {
+    return;
   } else if (IsOpen()) {
     OnNo();
   } else if (Open()) {

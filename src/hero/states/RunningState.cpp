@@ -78,10 +78,14 @@ void RunningState::UpdateInput() {
       Jump();
     }
   }
-  if (Input::GetKeyDown(Key::C)) Jump();
-  if (Input::GetKeyDown(Key::V)) Attack();
+  // A gamepad: A jumps, X attacks, Y or a shoulder button is the fury key.
+  if (Input::GetKeyDown(Key::C) || Input::GetKeyDown(Key::PadA)) Jump();
+  if (Input::GetKeyDown(Key::V) || Input::GetKeyDown(Key::PadX)) Attack();
   // Fury at once, charged or not, with or without the skill.
-  if (Input::GetKeyDown(Key::B)) ActivateFury();
+  if (Input::GetKeyDown(Key::B) || Input::GetKeyDown(Key::PadY) || Input::GetKeyDown(Key::PadLeftShoulder) ||
+      Input::GetKeyDown(Key::PadRightShoulder)) {
+    ActivateFury();
+  }
 }
 
 void RunningState::UpdateLastHitDistance() {
