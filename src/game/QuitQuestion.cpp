@@ -42,7 +42,7 @@ void QuitQuestion::FrameStep() {
   if (!Input::GetKeyDown(Key::Escape) && !Input::GetKeyDown(Key::PadBack) && !back) return;
   // One reader of the keys for both, so that the Escape that closes the settings does not also ask.
   if (SettingsPanel* settings = SettingsPanel::instance; settings && settings->IsOpen()) {
-    settings->OnCloseButton();
+    settings->OnBackKey();
   } else if (back && !IsOpen()) {
     return;
   } else if (IsOpen()) {

@@ -10,6 +10,7 @@
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/input/Input.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Ui.h"
 #include "progress/DisplaySettings.h"
@@ -27,6 +28,9 @@ void SettingsPanel::Describe(TypeBuilder<SettingsPanel>& t) {
       .Field("sfxValueLabel", &SettingsPanel::sfxValueLabel)
       .Field("reducedMotionSwitch", &SettingsPanel::reducedMotionSwitch)
       .Field("fullscreenSwitch", &SettingsPanel::fullscreenSwitch)
+      .Field("jumpKeyButton", &SettingsPanel::jumpKeyButton)
+      .Field("attackKeyButton", &SettingsPanel::attackKeyButton)
+      .Field("furyKeyButton", &SettingsPanel::furyKeyButton)
       .Field("switchOnSprite", &SettingsPanel::switchOnSprite)
       .Field("switchOffSprite", &SettingsPanel::switchOffSprite)
       .Field("clickSfx", &SettingsPanel::clickSfx);
@@ -62,7 +66,64 @@ void SettingsPanel::OnSetup() {
   if (Slider* s = sfxSlider.Get()) s->onValueChanged.Subscribe(this, &SettingsPanel::OnSfxVolume);
   if (Button* b = reducedMotionSwitch.Get()) b->onClick.Subscribe(this, &SettingsPanel::OnReducedMotionSwitch);
   if (Button* b = fullscreenSwitch.Get()) b->onClick.Subscribe(this, &SettingsPanel::OnFullscreenSwitch);
+  if (Button* b = jumpKeyButton.Get()) b->onClick.Subscribe([this] { ListenForKey(KeyBindings::Action::Jump); });
+  if (Button* b = attackKeyButton.Get()) b->onClick.Subscribe([this] { ListenForKey(KeyBindings::Action::Attack); });
+  if (Button* b = furyKeyButton.Get()) b->onClick.Subscribe([this] { ListenForKey(KeyBindings::Action::Fury); });
   if (Entity* p = panel.Get()) p->SetActive(false);
+}
+
+void SettingsPanel::FrameStep() {
+  if (!listening_ || Time::FrameCount() == listeningSince_ || !IsOpen()) return;
+  SaveData* save = Record();
+  if (!save) return;
+  for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+    const Key key = static_cast<Key>(k);
+    if (!Input::GetKeyDown(key) || !KeyBindings::CanBind(key)) continue;
+    KeyBindings::Bind(*save, listeningFor_, key);
+    changed_ = true;
+    listening_ = false;
+    PlayClick(clickSfx);
+    ShowKeys();
+    return;
+  }
+}
+
+void SettingsPanel::ListenForKey(KeyBindings::Action action) {
+  PlayClick(clickSfx);
+  listening_ = true;
+  listeningFor_ = action;
+  listeningSince_ = Time::FrameCount();
+  ShowKeys();
+}
+
+void SettingsPanel::OnBackKey() {
+  if (listening_) {
+    listening_ = false;
+    ShowKeys();
+    return;
+  }
+  OnCloseButton();
+}
+
+Button* SettingsPanel::KeyButton(KeyBindings::Action action) const {
+  switch (action) {
+    case KeyBindings::Action::Jump: return jumpKeyButton.Get();
+    case KeyBindings::Action::Attack: return attackKeyButton.Get();
+    case KeyBindings::Action::Fury: return furyKeyButton.Get();
+  }
+  return nullptr;
+}
+
+void SettingsPanel::ShowKeys() {
+  static constexpr std::pair<KeyBindings::Action, const char*> ACTIONS[] = {
+      {KeyBindings::Action::Jump, "Jump"}, {KeyBindings::Action::Attack, "Attack"}, {KeyBindings::Action::Fury, "Fury"}};
+  for (const auto& [action, name] : ACTIONS) {
+    Button* b = KeyButton(action);
+    Text* label = b ? b->GetEntity().GetComponentInChildren<Text>(true) : nullptr;
+    if (!label) continue;
+    const bool waiting = listening_ && listeningFor_ == action;
+    label->SetText(waiting ? "Press a key" : std::string(name) + ": " + std::string(KeyName(KeyBindings::Get(action))));
+  }
 }
 
 void SettingsPanel::OnApplicationQuit() { SaveIfChanged(); }
@@ -85,6 +146,7 @@ bool SettingsPanel::Open() {
 }
 
 void SettingsPanel::Close() {
+  listening_ = false;
   SaveIfChanged();
   if (Entity* p = panel.Get()) p->SetActive(false);
 }
@@ -142,12 +204,14 @@ void SettingsPanel::ShowSettings() {
   if (Text* t = sfxValueLabel.Get()) t->SetText(Percent(sfx));
   ShowSwitch(reducedMotionSwitch.Get(), save->reducedMotion);
   ShowSwitch(fullscreenSwitch.Get(), Application::IsFullscreen());
+  listening_ = false;
+  ShowKeys();
 }
 
 void SettingsPanel::ShowSwitch(Button* button, bool on) const {
   if (!button) return;
   if (Image* image = button->GetComponent<Image>()) image->SetSprite(on ? switchOnSprite : switchOffSprite);
-  if (Text* label = button->GetEntity().GetComponentInChildren<Text>()) label->SetText(on ? "On" : "Off");
+  if (Text* label = button->GetEntity().GetComponentInChildren<Text>(true)) label->SetText(on ? "On" : "Off");
 }
 
 void SettingsPanel::SaveIfChanged() {

@@ -36,7 +36,10 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
       .Field("fullscreen", &SaveData::fullscreen)
       .Field("musicVolume", &SaveData::musicVolume)
       .Field("sfxVolume", &SaveData::sfxVolume)
-      .Field("reducedMotion", &SaveData::reducedMotion);
+      .Field("reducedMotion", &SaveData::reducedMotion)
+      .Field("jumpKey", &SaveData::jumpKey)
+      .Field("attackKey", &SaveData::attackKey)
+      .Field("furyKey", &SaveData::furyKey);
 }
 
 void SaveData::ResetProgress() {

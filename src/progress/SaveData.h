@@ -53,6 +53,11 @@ struct SaveData {
   int sfxVolume = 100;
   /// No camera shakes and no full-screen flashes.
   bool reducedMotion = false;
+  /// The keys of the run, by name (Key's names: "C", "Space", "Up"); a name that is no key reads as the
+  /// default.
+  std::string jumpKey = "C";
+  std::string attackKey = "V";
+  std::string furyKey = "B";
 
   /// Back to a beginner's coins, statistics and levels. The sound switches, the tutorial flags, the
   /// chosen colours and the settings stay. Does not save.

@@ -87,5 +87,28 @@ TEST_F(SettingsInMain, TheFullScreenSwitchSavesAtOnceAsF11Does) {
   EXPECT_EQ(Settings().fullscreenSwitch->GetEntity().GetComponentInChildren<Text>()->GetText(), "On");
 }
 
+TEST_F(SettingsInMain, AKeyButtonBindsTheNextKeyPressedAndEscapeGivesUp) {
+  Seconds(1.5f);
+  Settings().openButton->Click();
+  Settings().jumpKeyButton->Click();
+  Text* label = Settings().jumpKeyButton->GetEntity().GetComponentInChildren<Text>(true);
+  EXPECT_EQ(label->GetText(), "Press a key");
+  Queue(InputEvent::KeyDown(Key::Escape));
+  Frames(1);
+  Queue(InputEvent::KeyUp(Key::Escape));
+  Frames(1);
+  EXPECT_TRUE(Settings().IsOpen()) << "Escape gives up the wait, and the panel stays";
+  EXPECT_EQ(label->GetText(), "Jump: C");
+
+  Settings().jumpKeyButton->Click();
+  Queue(InputEvent::KeyDown(Key::Space));
+  Frames(1);
+  Queue(InputEvent::KeyUp(Key::Space));
+  Frames(1);
+  EXPECT_EQ(label->GetText(), "Jump: Space");
+  Settings().closeButton->Click();
+  EXPECT_NE(SaveText().find(R"("jumpKey":"Space")"), std::string::npos) << SaveText();
+}
+
 }  // namespace
 }  // namespace grondel::testing

@@ -239,7 +239,7 @@ TEST_F(DesignerData, TheCheckSceneWritesTheNewPlayersRecordOnAnEmptyDirectory) {
             R"("attack4Level":1,"jumpLevel":0,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":0,)"
             R"("jumpTutorialCompleted":false,"attackTutorialCompleted":false,"skinCustomization":"",)"
             R"("pantsCustomization":"","weaponCustomization":"","hairCustomization":"","jewelryCustomization":"",)"
-            R"("fullscreen":false,"musicVolume":100,"sfxVolume":100,"reducedMotion":false})");
+            R"("fullscreen":false,"musicVolume":100,"sfxVolume":100,"reducedMotion":false,"jumpKey":"C","attackKey":"V","furyKey":"B"})");
   EXPECT_EQ(Log::Captured().find("error"), std::string::npos) << Log::Captured();
 }
 

@@ -33,6 +33,7 @@ SaveData KnownRecord() {
   d.musicVolume = 40;
   d.sfxVolume = 0;
   d.reducedMotion = true;
+  d.jumpKey = "Space";
   return d;
 }
 
@@ -43,7 +44,7 @@ const char* KNOWN_TEXT =
     R"("attack4Level":0,"jumpLevel":2,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":1,)"
     R"("jumpTutorialCompleted":false,"attackTutorialCompleted":true,"skinCustomization":"",)"
     R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
-    R"("jewelryCustomization":"Sølv","fullscreen":true,"musicVolume":40,"sfxVolume":0,"reducedMotion":true})";
+    R"("jewelryCustomization":"Sølv","fullscreen":true,"musicVolume":40,"sfxVolume":0,"reducedMotion":true,"jumpKey":"Space","attackKey":"V","furyKey":"B"})";
 
 TEST_F(SaveFile, IsOneCompactLineWithEveryFieldInDeclarationOrder) {
   GameState* state = CloneGameState();
@@ -123,6 +124,7 @@ TEST_F(SaveFile, AFileWrittenBeforeTheSettingsKeepsItsProgressAndGetsTheirDefaul
   expected.musicVolume = 100;
   expected.sfxVolume = 100;
   expected.reducedMotion = false;
+  expected.jumpKey = "C";
   EXPECT_EQ(GameState::ToSaveText(state->saveData), GameState::ToSaveText(expected));
   EXPECT_TRUE(std::filesystem::exists(MainFile())) << "an old file is not damaged";
   EXPECT_EQ(Log::Captured().find("warning"), std::string::npos) << Log::Captured();
@@ -400,7 +402,7 @@ TEST_F(SaveFile, ResetKeepsSwitchesFlagsAndColoursThroughASave) {
       R"("attack4Level":1,"jumpLevel":0,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":0,)"
       R"("jumpTutorialCompleted":true,"attackTutorialCompleted":true,"skinCustomization":"Umber",)"
       R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
-      R"("jewelryCustomization":"Sølv","fullscreen":true,"musicVolume":40,"sfxVolume":0,"reducedMotion":true})";
+      R"("jewelryCustomization":"Sølv","fullscreen":true,"musicVolume":40,"sfxVolume":0,"reducedMotion":true,"jumpKey":"Space","attackKey":"V","furyKey":"B"})";
   EXPECT_EQ(ReadText(MainFile()), expected) << "the settings stay too";
 }
 
