@@ -1,5 +1,7 @@
 #include "progress/SaveData.h"
 
+#include <utility>
+
 #include "platform/data/FieldCodec.h"
 
 namespace grondel {
@@ -42,28 +44,26 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
       .Field("furyKey", &SaveData::furyKey);
 }
 
-void SaveData::ResetProgress() {
-  coins = 0;
-  killedEnemies = 0;
-  destroyedObstacles = 0;
-  tilesTraveled = 0;
-  recordRunTilesTraveled = 0;
-  totalCoins = 0;
-  livesLevel = 0;
-  furyLevel = 0;
-  bonusLevel = 0;
-  jumpLevel = 0;
-  jumpAttackLevel = 0;
-  doubleJumpAttackLevel = 0;
-  rollAttackLevel = 0;
-  // A beginner runs at the first speed and knows the four ground attacks at their first level; with
-  // speed level 0 the world would not move.
-  maxMultiplier = 1;
-  speedLevel = 1;
-  attack1Level = 1;
-  attack2Level = 1;
-  attack3Level = 1;
-  attack4Level = 1;
+void SaveData::ResetProgress(const SaveData& newPlayer) {
+  // What stays: the switches, the tutorial flags, the colours and the settings.
+  SaveData kept = newPlayer;
+  kept.sfxEnabled = sfxEnabled;
+  kept.musicEnabled = musicEnabled;
+  kept.jumpTutorialCompleted = jumpTutorialCompleted;
+  kept.attackTutorialCompleted = attackTutorialCompleted;
+  kept.skinCustomization = skinCustomization;
+  kept.pantsCustomization = pantsCustomization;
+  kept.weaponCustomization = weaponCustomization;
+  kept.hairCustomization = hairCustomization;
+  kept.jewelryCustomization = jewelryCustomization;
+  kept.fullscreen = fullscreen;
+  kept.musicVolume = musicVolume;
+  kept.sfxVolume = sfxVolume;
+  kept.reducedMotion = reducedMotion;
+  kept.jumpKey = jumpKey;
+  kept.attackKey = attackKey;
+  kept.furyKey = furyKey;
+  *this = std::move(kept);
 }
 
 void SaveData::AddCoins(int amount) {

@@ -59,9 +59,9 @@ struct SaveData {
   std::string attackKey = "V";
   std::string furyKey = "B";
 
-  /// Back to a beginner's coins, statistics and levels. The sound switches, the tutorial flags, the
-  /// chosen colours and the settings stay. Does not save.
-  void ResetProgress();
+  /// Back to the coins, statistics and skill levels of `newPlayer` (a new player's record). The sound
+  /// switches, the tutorial flags, the chosen colours and the settings stay. Does not save.
+  void ResetProgress(const SaveData& newPlayer);
   /// A reward: raises both the coins to spend and the lifetime total.
   void AddCoins(int amount);
   void SetCustomization(CustomizationType type, const std::string& customizationName);

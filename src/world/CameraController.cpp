@@ -138,6 +138,11 @@ void CameraController::UpdateShake(float dt) {
   if (down || fury) ApplyShake();
 }
 
+void CameraController::SetBasePosition(Vec3 position) {
+  basePosition = position;
+  ApplyShake();
+}
+
 void CameraController::ApplyShake() {
   Vec2 total = downShake.shake + furyShake.shake;
   // With reduced motion the shakes still run (their random draws keep every replay's sequence), but the

@@ -24,8 +24,13 @@ struct Collision;
 ///   OnDestroy      at the end of the frame of its destruction
 ///   OnApplicationQuit  once, when the program is asked to end (the window closed, a quit, SIGINT or
 ///                  SIGTERM), after the last frame and before anything is destroyed
-///   OnReuse        a pooled clone is taken again (ClonePool): set the run-time state back to what
-///                  OnCreate left; OnActivate and OnSetup follow as for a new clone
+///   OnReuse        a pooled clone is taken again (ClonePool), after the pool has put back its designer
+///                  fields and its run-time state (TypeBuilder::RunState) as made: redo what lies outside
+///                  the component (a lookup in the scene, a draw from the random sequence, a body's
+///                  velocity in the physics world); OnActivate and OnSetup follow as for a new clone
+/// Run-time state that play changes lives in one struct per component, declared in Describe with
+/// t.RunState(&Type::run_), so that a reused clone is put back by assignment and a member added to it
+/// needs no reset line.
 /// Components of inactive entities get no steps; their delayed calls still run.
 class Component : public Object {
  public:
