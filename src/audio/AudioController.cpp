@@ -1,7 +1,10 @@
 #include "audio/AudioController.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -84,10 +87,18 @@ void AudioController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+void AudioController::ApplyVolumes(const SaveData& save) {
+  AudioSystem* system = Engine::Exists() ? Engine::Get().GetSystem<AudioSystem>() : nullptr;
+  if (!system) return;
+  const auto share = [](int percent) { return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f; };
+  system->SetMixVolumes(share(save.musicVolume), share(save.sfxVolume));
+}
+
 void AudioController::OnSetup() {
   if (GameState::instance) {
     sfxEnabled_ = GameState::instance->saveData.sfxEnabled;
     musicEnabled_ = GameState::instance->saveData.musicEnabled;
+    ApplyVolumes(GameState::instance->saveData);
   }
   if (musicEnabled_) PlayMusic(MENU_MUSIC_INDEX);
 }

@@ -9,6 +9,8 @@
 
 namespace grondel {
 
+struct SaveData;
+
 class AudioClip;
 class AudioSource;
 
@@ -86,6 +88,9 @@ class AudioController : public Component {
   void OnPause();
   void OnUnpause();
   /// The switches: stored in the save record, which is saved.
+  /// The record's music and effects volumes (percent, a value outside 0..100 read as the nearest end) to
+  /// the sound system, whose music sources and other sources they scale.
+  static void ApplyVolumes(const SaveData& save);
   void SetSfxEnabled(bool enabled);
   void SetMusicEnabled(bool enabled);
   bool IsSfxEnabled() const { return sfxEnabled_; }

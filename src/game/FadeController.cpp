@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/ui/Ui.h"
+#include "progress/GameState.h"
 
 namespace grondel {
 
@@ -42,6 +43,11 @@ void FadeController::SetCatchesTouches(bool on) {
 }
 
 void FadeController::SetColor(Color color) {
+  // With reduced motion a bright fade (the white of a game over) would flash the whole screen: it is
+  // made dark instead, at the same alpha.
+  if (GameState::instance && GameState::instance->saveData.reducedMotion && color.r + color.g + color.b > 1.5f) {
+    color = {0.0f, 0.0f, 0.0f, color.a};
+  }
   if (Image* image = image_.Get()) image->color = color;
 }
 

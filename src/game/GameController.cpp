@@ -257,8 +257,8 @@ void GameController::FrameStep() {
       UpdateMainMenu();
       UpdateMultiplier();
       UpdateDistanceText();
-      // On desktops Escape or P pauses a run as the application pause does.
-      if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P)) Pause();
+      // On desktops Escape, P or a gamepad's Start pauses a run as the application pause does.
+      if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P) || Input::GetKeyDown(Key::PadStart)) Pause();
       break;
     case State::Paused: UpdatePause(); break;
     case State::GameOver: UpdateGameRestart(); break;
@@ -487,7 +487,17 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
   if (EndOfRunPanel* board = endOfRunPanel.Get()) {
     board->Show(runBeatRecord_, GetRunCoins(), GetAffordableSkill(), gameOverInputCooldown);
   }
-  LogRunReport(finalEnemyKilled);
+  LogRunReport(finalEnemyKilled ? "won" : "lost");
+}
+
+void GameController::OnApplicationQuit() {
+  // Closing the window is not a crash: the coins and statistics of the run are the player's. The
+  // coins and kills are in the record already; the distance joins it as at game over.
+  if (state_ != State::Run && state_ != State::Paused) return;
+  state_ = State::GameOver;
+  if (GroundController* ground = groundController.Get()) ground->OnGameOver();
+  if (GameState::instance) GameState::instance->Save();
+  LogRunReport("quit");
 }
 
 void GameController::OnFury(bool enabled) {
@@ -501,7 +511,7 @@ void GameController::OnFury(bool enabled) {
   inFury_ = enabled;
 }
 
-void GameController::LogRunReport(bool finalEnemyKilled) const {
+void GameController::LogRunReport(const char* outcome) const {
   // One line per run, for whoever tunes the game from played runs (docs/balance.md): how far, how long,
   // where it ended and where the furies came (the run's distance when each began). Written once at game
   // over, never during the run. The ground's environment is the one its newest tile belongs to, at the
@@ -511,7 +521,7 @@ void GameController::LogRunReport(bool finalEnemyKilled) const {
   std::string furies;
   const int kept = std::min(furiesInRun_, static_cast<int>(furyTiles_.size()));
   for (int i = 0; i < kept; ++i) furies += " " + std::to_string(furyTiles_[static_cast<size_t>(i)]);
-  Log::Info("run: ", finalEnemyKilled ? "won" : "lost", " after ", ground ? ground->GetLastRunTilesTraveled() : 0,
+  Log::Info("run: ", outcome, " after ", ground ? ground->GetLastRunTilesTraveled() : 0,
             " tiles in ", static_cast<int>((Time::UnscaledNow() - runStartedAt_) * 10.0 + 0.5) / 10.0,
             " s, the ground in environment ", ground ? ground->GetEnvironmentIndex() : -1, ", ", furiesInRun_,
             " furies (at tiles", furies.empty() ? " none" : furies, "), the hero at x ",

@@ -171,6 +171,9 @@ class GameController : public Component {
   void OnSetup() override;
   void FrameStep() override;
   void OnApplicationPause(bool paused) override;
+  /// The program ends during a run (or its pause): the run counts for the save record as a game over
+  /// would (the record distance, then one save), without its ending being played.
+  void OnApplicationQuit() override;
   void OnDestroy() override;
 
   // --- what the other parts of the game call ---------------------------------------------------------
@@ -304,8 +307,8 @@ class GameController : public Component {
   void LoadMenuScene(const std::string& sceneName);
   void ReloadActiveScene();
   void IncreaseMultiplier(bool enemy);
-  /// The run's report line in the log.
-  void LogRunReport(bool finalEnemyKilled) const;
+  /// The run's report line in the log; `outcome` is "won", "lost" or "quit".
+  void LogRunReport(const char* outcome) const;
   void UpdateMultiplier();
   void UpdateMultiplierSplash(bool enemy);
   void HideMultiplierSplash();

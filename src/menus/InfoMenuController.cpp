@@ -65,7 +65,7 @@ void InfoMenuController::OnSetup() {
 void InfoMenuController::FrameStep() {
   // The back key (a phone's back key arrives as Escape) closes the question first, then leaves. Pressed
   // again during the fade out, it starts another fade out that ends in the same load.
-  if (!Input::GetKeyDown(Key::Escape)) return;
+  if (!Input::GetKeyDown(Key::Escape) && !Input::GetKeyDown(Key::PadB)) return;
   if (inResetQuestion_) {
     OnNoButton();
   } else {

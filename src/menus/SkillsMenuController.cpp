@@ -107,7 +107,7 @@ void SkillsMenuController::OnSetup() {
 void SkillsMenuController::FrameStep() {
   // The back key: a phone's back key arrives as Escape, and Escape is the same key on a desktop. Pressed
   // again during the fade out, it starts another fade out that ends in the same load.
-  if (Input::GetKeyDown(Key::Escape)) OnBackButton();
+  if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::PadB)) OnBackButton();
   CheckDeniedPresses();
 }
 

@@ -10,7 +10,8 @@ void SkillsMenuCustomizationPanel::Describe(TypeBuilder<SkillsMenuCustomizationP
   t.Field("prevoiusButton", &SkillsMenuCustomizationPanel::prevoiusButton)
       .Field("nextButton", &SkillsMenuCustomizationPanel::nextButton)
       .Field("swatchImage", &SkillsMenuCustomizationPanel::swatchImage)
-      .Field("swatchColorIndex", &SkillsMenuCustomizationPanel::swatchColorIndex);
+      .Field("swatchColorIndex", &SkillsMenuCustomizationPanel::swatchColorIndex)
+      .Field("nameLabel", &SkillsMenuCustomizationPanel::nameLabel);
 }
 
 void SkillsMenuCustomizationPanel::StepBack() {
@@ -26,11 +27,12 @@ void SkillsMenuCustomizationPanel::StepForward() {
 }
 
 void SkillsMenuCustomizationPanel::UpdateSwatch() const {
-  Image* swatch = swatchImage.Get();
   const GameData* data = GameData::instance;
-  if (!swatch || !data) return;
+  if (!data) return;
   const Customization* choice = data->GetCustomization(customizationType, index);
-  if (!choice || choice->colors.empty()) return;
+  if (Text* label = nameLabel.Get()) label->SetText(choice ? choice->name : std::string());
+  Image* swatch = swatchImage.Get();
+  if (!swatch || !choice || choice->colors.empty()) return;
   const size_t c = static_cast<size_t>(swatchColorIndex) < choice->colors.size() ? static_cast<size_t>(swatchColorIndex) : 0;
   swatch->color = choice->colors[c];
 }

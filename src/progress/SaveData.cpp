@@ -34,11 +34,18 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
       .Field("pantsCustomization", &SaveData::pantsCustomization)
       .Field("weaponCustomization", &SaveData::weaponCustomization)
       .Field("hairCustomization", &SaveData::hairCustomization)
-      .Field("jewelryCustomization", &SaveData::jewelryCustomization);
+      .Field("jewelryCustomization", &SaveData::jewelryCustomization)
+      .Field("fullscreen", &SaveData::fullscreen)
+      .Field("musicVolume", &SaveData::musicVolume)
+      .Field("sfxVolume", &SaveData::sfxVolume)
+      .Field("reducedMotion", &SaveData::reducedMotion)
+      .Field("jumpKey", &SaveData::jumpKey)
+      .Field("attackKey", &SaveData::attackKey)
+      .Field("furyKey", &SaveData::furyKey);
 }
 
 void SaveData::ResetProgress(const SaveData& newPlayer) {
-  // What stays: the switches, the tutorial flags and the colours.
+  // What stays: the switches, the tutorial flags, the colours and the settings.
   SaveData kept = newPlayer;
   kept.sfxEnabled = sfxEnabled;
   kept.musicEnabled = musicEnabled;
@@ -49,6 +56,13 @@ void SaveData::ResetProgress(const SaveData& newPlayer) {
   kept.weaponCustomization = weaponCustomization;
   kept.hairCustomization = hairCustomization;
   kept.jewelryCustomization = jewelryCustomization;
+  kept.fullscreen = fullscreen;
+  kept.musicVolume = musicVolume;
+  kept.sfxVolume = sfxVolume;
+  kept.reducedMotion = reducedMotion;
+  kept.jumpKey = jumpKey;
+  kept.attackKey = attackKey;
+  kept.furyKey = furyKey;
   *this = std::move(kept);
 }
 

@@ -46,9 +46,21 @@ struct SaveData {
   std::string weaponCustomization;
   std::string hairCustomization;
   std::string jewelryCustomization;
+  /// Settings, after the progress so that files written before them still load (they take these values).
+  bool fullscreen = false;
+  /// Percent, 0 to 100; a value outside is read as the nearest end.
+  int musicVolume = 100;
+  int sfxVolume = 100;
+  /// No camera shakes and no full-screen flashes.
+  bool reducedMotion = false;
+  /// The keys of the run, by name (Key's names: "C", "Space", "Up"); a name that is no key reads as the
+  /// default.
+  std::string jumpKey = "C";
+  std::string attackKey = "V";
+  std::string furyKey = "B";
 
   /// Back to the coins, statistics and skill levels of `newPlayer` (a new player's record). The sound
-  /// switches, the tutorial flags and the chosen colours stay. Does not save.
+  /// switches, the tutorial flags, the chosen colours and the settings stay. Does not save.
   void ResetProgress(const SaveData& newPlayer);
   /// A reward: raises both the coins to spend and the lifetime total.
   void AddCoins(int amount);

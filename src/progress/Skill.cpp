@@ -9,6 +9,7 @@ void Skill::Level::Describe(TypeBuilder<Level>& t) { t.Field("name", &Level::nam
 
 void Skill::Describe(TypeBuilder<Skill>& t) {
   t.Field("name", &Skill::name)
+      .Field("description", &Skill::description)
       .Field("skillType", &Skill::skillType)
       .Field("iconSprite", &Skill::iconSprite)
       .Field("levels", &Skill::levels)

@@ -27,6 +27,8 @@ struct Skill {
   };
 
   std::string name;
+  /// One line for the skills menu: what the skill does for the hero, in a player's words.
+  std::string description;
   SkillType skillType = SkillType::None;
   /// Shown in the skills menu; none: the row keeps the icon its scene gives it.
   Sprite* iconSprite = nullptr;

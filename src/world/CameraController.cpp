@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/render/Camera.h"
+#include "progress/GameState.h"
 #include "platform/render/Shader.h"
 #include "world/ColorPostprocess.h"
 
@@ -144,6 +145,9 @@ void CameraController::SetBasePosition(Vec3 position) {
 
 void CameraController::ApplyShake() {
   Vec2 total = downShake.shake + furyShake.shake;
+  // With reduced motion the shakes still run (their random draws keep every replay's sequence), but the
+  // camera stays at rest.
+  if (GameState::instance && GameState::instance->saveData.reducedMotion) total = {};
   if (total.SqrMagnitude() > maxShakeMagnitudeSquared) total = total.Normalized() * maxShakeMagnitude;
   GetEntity().SetPosition(basePosition + Vec3(total.x, total.y, 0.0f));
 }

@@ -68,9 +68,12 @@ TEST_F(InfoMenu, AConfirmedResetClearsTheProgressAndKeepsSwitchesTutorialsAndCol
       {"sfxEnabled", false}, {"musicEnabled", false}, {"jumpTutorialCompleted", true}, {"attackTutorialCompleted", true},
       {"skinCustomization", "Bronze"}, {"pantsCustomization", "Crimson"}, {"weaponCustomization", "Gold"},
       {"hairCustomization", "Flame"}, {"jewelryCustomization", "Jade"},
+      // The settings too (the save gave none: a new player's).
+      {"fullscreen", false}, {"musicVolume", 100}, {"sfxVolume", 100}, {"reducedMotion", false},
+      {"jumpKey", "C"}, {"attackKey", "V"}, {"furyKey", "B"},
   };
   for (const auto& e : expected) EXPECT_EQ(saved.at(e.field), e.value) << e.field;
-  EXPECT_EQ(saved.size(), 28u);
+  EXPECT_EQ(saved.size(), std::size(expected)) << "every field of the record is one of these";
   EXPECT_EQ(Label(menu->coinsLabel), "0") << "the labels show the new values at once";
   EXPECT_EQ(Label(menu->maxMultiplierLabel), "\u00d71");
   EXPECT_FALSE(GameState::instance->showJumpTutorial) << "the jump is gone, so its hint is too";

@@ -35,20 +35,24 @@ TEST_F(SkillsMenu, RowsShowLevelsCostsAndWhetherTheNextLevelCanBeBought) {
     int coins;
     int jumpLevel;
     const char* name;
-    const char* levels;
+    int pips;
+    const char* effect;
     const char* cost;
     bool canBuy;
   } cases[] = {
-      {"affordable exactly", SkillType::Speed, 1, 400, 0, "Steady Pace", "*----", "400", true},
-      {"one coin short", SkillType::Speed, 1, 399, 0, "Steady Pace", "*----", "400", false},
-      {"at its maximum", SkillType::Speed, 5, 100000, 0, "Stormfoot", "*****", "Max", false},
-      {"not bought yet", SkillType::Lives, 0, 120, 0, "Lives", "---", "120", true},
-      {"requirement missing", SkillType::JumpAttack, 0, 100000, 0, "Jump Attack", "---", "150", false},
-      {"requirement met", SkillType::JumpAttack, 0, 150, 1, "Jump Attack", "---", "150", true},
-      {"a middle level", SkillType::Fury, 2, 0, 0, "Bloodlust", "**---", "2000", false},
+      {"affordable exactly", SkillType::Speed, 1, 400, 0, "Steady Pace", 1, "<b>Quick Feet</b>  speed \u00D71.12", "400", true},
+      {"one coin short", SkillType::Speed, 1, 399, 0, "Steady Pace", 1, "<b>Quick Feet</b>  speed \u00D71.12", "400", false},
+      {"at its maximum", SkillType::Speed, 5, 100000, 0, "Stormfoot", 5, "speed \u00D71.5", "", false},
+      {"not bought yet", SkillType::Lives, 0, 120, 0, "Lives", 0, "<b>Second Wind</b>  1 spare life, 2 s unhurt", "120", true},
+      {"requirement missing", SkillType::JumpAttack, 0, 100000, 0, "Jump Attack", 0, "Needs Jump", "150", false},
+      {"requirement met", SkillType::JumpAttack, 0, 150, 1, "Jump Attack", 0, "<b>Falling Blade</b>  0.15 s on landing", "150", true},
+      {"needs the second jump level", SkillType::DoubleJumpAttack, 0, 100000, 1, "Sky Dive", 0, "Needs Double Jump", "600", false},
+      {"a middle level", SkillType::Fury, 2, 0, 0, "Bloodlust", 2, "<b>Rage</b>  fury in 15 kills, lasts 7 s", "2000", false},
+      {"a rise over the level before", SkillType::Attack1, 1, 0, 0, "Slash", 1, "<b>Keen Slash</b>  reach +14%, hits 0.28 s", "150", false},
+      {"a level the curves do not change", SkillType::Jump, 1, 0, 1, "Jump", 1, "<b>Double Jump</b>", "400", false},
       // A damaged or edited save: read as the nearest level the skill has.
-      {"saved above the maximum", SkillType::Speed, 9, 100000, 0, "Stormfoot", "*****", "Max", false},
-      {"saved below zero", SkillType::Lives, -3, 120, 0, "Lives", "---", "120", true},
+      {"saved above the maximum", SkillType::Speed, 9, 100000, 0, "Stormfoot", 5, "speed \u00D71.5", "", false},
+      {"saved below zero", SkillType::Lives, -3, 120, 0, "Lives", 0, "<b>Second Wind</b>  1 spare life, 2 s unhurt", "120", true},
   };
   for (const Case& c : cases) {
     Record() = SaveData{};
@@ -60,11 +64,32 @@ TEST_F(SkillsMenu, RowsShowLevelsCostsAndWhetherTheNextLevelCanBeBought) {
     SkillsMenuController::SkillData* row = Menu()->GetSkillDataForSkillType(c.skill);
     ASSERT_NE(row, nullptr) << c.what;
     EXPECT_EQ(TextOf(row->nameLabel), c.name) << c.what;
-    EXPECT_EQ(TextOf(row->levelLabel), c.levels) << c.what;
+    EXPECT_EQ(TextOf(row->descriptionLabel), row->skill->description) << c.what;
+    EXPECT_FALSE(row->skill->description.empty()) << c.what << ": every skill says what it does";
+    EXPECT_EQ(row->LitPips(), c.pips) << c.what;
+    EXPECT_EQ(row->levelPips.Get()->Children().size(), static_cast<size_t>(row->skill->GetMaxLevel())) << c.what;
+    EXPECT_EQ(TextOf(row->effectLabel), c.effect) << c.what;
+    EXPECT_EQ(row->effectLabel.Get()->color, std::string(c.effect).rfind("Needs", 0) == 0 ? row->lockedColor : row->effectColor)
+        << c.what;
     EXPECT_EQ(TextOf(row->costLabel), c.cost) << c.what;
+    const bool maxed = *c.cost == '\0';
+    EXPECT_EQ(row->buyButton.Get()->GetEntity().IsActiveSelf(), !maxed) << c.what << ": a mastered skill shows no price";
+    EXPECT_EQ(row->maxedSign.Get()->IsActiveSelf(), maxed) << c.what;
     EXPECT_EQ(CanPress(row->buyButton), c.canBuy) << c.what;
     EXPECT_EQ(*Record().GetSkillLevel(c.skill), c.level) << c.what << ": showing a level never rewrites it";
   }
+}
+
+TEST_F(SkillsMenu, PickersNameTheChosenColour) {
+  WriteSave(R"({"skinCustomization":"Sunburnt"})");
+  Open("Skills Menu");
+  SkillsMenuController* menu = Menu();
+  EXPECT_EQ(TextOf(menu->skinCustomization.nameLabel), "Sunburnt");
+  menu->OnNextCustomization(menu->skinCustomization);
+  const Customization* next = GameData::instance->GetCustomization(CustomizationType::Skin, menu->skinCustomization.index);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(TextOf(menu->skinCustomization.nameLabel), next->name);
+  EXPECT_EQ(Saved().at("skinCustomization"), next->name);
 }
 
 TEST_F(SkillsMenu, BuyingTakesTheCoinsRaisesTheLevelAndSavesAtOnce) {
@@ -79,7 +104,7 @@ TEST_F(SkillsMenu, BuyingTakesTheCoinsRaisesTheLevelAndSavesAtOnce) {
   EXPECT_EQ(saved.at("totalCoins"), 2000) << "the lifetime total stays";
   EXPECT_EQ(TextOf(menu->coinsLabel), "100");
   EXPECT_EQ(TextOf(menu->speed.nameLabel), "Quick Feet");
-  EXPECT_EQ(TextOf(menu->speed.levelLabel), "**---");
+  EXPECT_EQ(menu->speed.LitPips(), 2);
   EXPECT_EQ(TextOf(menu->speed.costLabel), "1200");
   EXPECT_FALSE(CanPress(menu->speed.buyButton));
   EXPECT_EQ(menu->CurrentSelection(), menu->speed.backgroundButton.Get()) << "the bought skill is shown";

@@ -238,7 +238,8 @@ TEST_F(DesignerData, TheCheckSceneWritesTheNewPlayersRecordOnAnEmptyDirectory) {
             R"("livesLevel":1,"furyLevel":0,"bonusLevel":0,"attack1Level":1,"attack2Level":1,"attack3Level":1,)"
             R"("attack4Level":1,"jumpLevel":0,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":0,)"
             R"("jumpTutorialCompleted":false,"attackTutorialCompleted":false,"skinCustomization":"",)"
-            R"("pantsCustomization":"","weaponCustomization":"","hairCustomization":"","jewelryCustomization":""})");
+            R"("pantsCustomization":"","weaponCustomization":"","hairCustomization":"","jewelryCustomization":"",)"
+            R"("fullscreen":false,"musicVolume":100,"sfxVolume":100,"reducedMotion":false,"jumpKey":"C","attackKey":"V","furyKey":"B"})");
   EXPECT_EQ(Log::Captured().find("error"), std::string::npos) << Log::Captured();
 }
 

@@ -29,6 +29,11 @@ SaveData KnownRecord() {
   d.pantsCustomization = "Woad";
   d.hairCustomization = "Flame \"the Red\"";
   d.jewelryCustomization = "Sølv";
+  d.fullscreen = true;
+  d.musicVolume = 40;
+  d.sfxVolume = 0;
+  d.reducedMotion = true;
+  d.jumpKey = "Space";
   return d;
 }
 
@@ -39,7 +44,7 @@ const char* KNOWN_TEXT =
     R"("attack4Level":0,"jumpLevel":2,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":1,)"
     R"("jumpTutorialCompleted":false,"attackTutorialCompleted":true,"skinCustomization":"",)"
     R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
-    R"("jewelryCustomization":"Sølv"})";
+    R"("jewelryCustomization":"Sølv","fullscreen":true,"musicVolume":40,"sfxVolume":0,"reducedMotion":true,"jumpKey":"Space","attackKey":"V","furyKey":"B"})";
 
 TEST_F(SaveFile, IsOneCompactLineWithEveryFieldInDeclarationOrder) {
   GameState* state = CloneGameState();
@@ -100,6 +105,39 @@ TEST_F(SaveFile, LoadingOverwritesOnlyTheFieldsTheFileNames) {
     Destroy(e);
     engine.Frame(0.02f);
   }
+}
+
+TEST_F(SaveFile, AFileWrittenBeforeTheSettingsKeepsItsProgressAndGetsTheirDefaults) {
+  // A whole record as the game wrote it before the settings were part of it.
+  const char* old =
+      R"({"sfxEnabled":false,"musicEnabled":true,"coins":1234,"killedEnemies":56,"destroyedObstacles":7,)"
+      R"("tilesTraveled":890,"recordRunTilesTraveled":321,"maxMultiplier":6,"totalCoins":4321,"speedLevel":2,)"
+      R"("livesLevel":1,"furyLevel":3,"bonusLevel":0,"attack1Level":4,"attack2Level":0,"attack3Level":0,)"
+      R"("attack4Level":0,"jumpLevel":2,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":1,)"
+      R"("jumpTutorialCompleted":false,"attackTutorialCompleted":true,"skinCustomization":"",)"
+      R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
+      R"("jewelryCustomization":"Sølv"})";
+  WriteText(MainFile(), old);
+  GameState* state = CloneGameState();
+  SaveData expected = KnownRecord();
+  expected.fullscreen = false;
+  expected.musicVolume = 100;
+  expected.sfxVolume = 100;
+  expected.reducedMotion = false;
+  expected.jumpKey = "C";
+  EXPECT_EQ(GameState::ToSaveText(state->saveData), GameState::ToSaveText(expected));
+  EXPECT_TRUE(std::filesystem::exists(MainFile())) << "an old file is not damaged";
+  EXPECT_EQ(Log::Captured().find("warning"), std::string::npos) << Log::Captured();
+
+  // Written again, it holds the settings too, and they come back.
+  state->saveData.musicVolume = 35;
+  state->saveData.fullscreen = true;
+  ASSERT_TRUE(state->Save());
+  state->saveData = SaveData{};
+  state->Load();
+  EXPECT_EQ(state->saveData.musicVolume, 35);
+  EXPECT_TRUE(state->saveData.fullscreen);
+  EXPECT_EQ(state->saveData.coins, 1234);
 }
 
 TEST_F(SaveFile, DamagedMainFileIsDeletedAndTheBackupUsedUntouched) {
@@ -358,8 +396,8 @@ TEST_F(SaveFile, ResetKeepsSwitchesFlagsAndColoursThroughASave) {
       R"("attack4Level":1,"jumpLevel":0,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":0,)"
       R"("jumpTutorialCompleted":true,"attackTutorialCompleted":true,"skinCustomization":"Umber",)"
       R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"
-      R"("jewelryCustomization":"Sølv"})";
-  EXPECT_EQ(ReadText(MainFile()), expected);
+      R"("jewelryCustomization":"Sølv","fullscreen":true,"musicVolume":40,"sfxVolume":0,"reducedMotion":true,"jumpKey":"Space","attackKey":"V","furyKey":"B"})";
+  EXPECT_EQ(ReadText(MainFile()), expected) << "the settings stay too";
 }
 
 TEST_F(SaveFile, ASecondCopyDestroysItselfWithoutLoading) {

@@ -11,11 +11,15 @@
 #include "content/art/ArtLibrary.h"
 #include "content/art/ContactSheet.h"
 #include "content/art/InterfaceArt.h"
+#include "content/art/MenuArt.h"
 #include "content/art/RecipeFile.h"
+#include "content/art/WindowIcon.h"
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
+#include "platform/data/DataRoot.h"
 #include "platform/files/ImageFile.h"
+#include "platform/render/RenderDevice.h"
 
 namespace grondel::art {
 namespace {
@@ -29,9 +33,11 @@ class ArtModule : public AppModule {
 
   void AddOptions(CLI::App& cli, AppOptions& /*options*/) override {
     cli.add_option("--art-sheet", sheetPath_, "write a PNG contact sheet of every sprite and animation, then quit");
+    cli.add_option("--write-icon", iconPath_, "write the program's icon as a PNG (for a desktop file), then quit");
   }
 
   bool RunInsteadOfGame(const AppOptions& /*options*/, int& exitCode) override {
+    if (!iconPath_.empty()) return WriteIcon(exitCode);
     if (sheetPath_.empty()) return false;
     try {
       const auto start = std::chrono::steady_clock::now();
@@ -89,13 +95,29 @@ class ArtModule : public AppModule {
 
   void Publish(Engine& /*engine*/, const AppOptions& /*options*/) override {
     ArtAssets::Register(set_);
+    const RgbaImage icon = WindowIcon::Make(set_);
+    if (RenderDevice* device = RenderDevice::Current()) device->SetWindowIcon(icon.width, icon.height, icon.pixels);
     Log::Info("art: ", set_.sprites.size() + earlyNames_.size(), " sprites and ", set_.clips.size(), " clips made in ", ms_,
               " ms");
     set_ = {};
   }
 
  private:
+  bool WriteIcon(int& exitCode) const {
+    try {
+      const RgbaImage icon = WindowIcon::Make(ArtLibrary::Generate());
+      if (icon.width == 0) throw DataError(DataPath(MenuArt::FILE), "/sprites", std::string("no sprite \"") + WindowIcon::SPRITE + "\"");
+      exitCode = WritePng(iconPath_, icon.width, icon.height, icon.pixels) ? 0 : 1;
+      if (exitCode == 0) Log::Info("art: icon ", icon.width, " x ", icon.height, " written to ", iconPath_);
+    } catch (const DataError& e) {
+      Log::Error(e.what());
+      exitCode = 2;
+    }
+    return true;
+  }
+
   std::string sheetPath_;
+  std::string iconPath_;
   std::set<std::string> earlyNames_;
   ArtSet set_;
   double ms_ = 0.0;

@@ -10,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "progress/KeyBindings.h"
 
 namespace grondel {
 
@@ -78,10 +79,15 @@ void RunningState::UpdateInput() {
       Jump();
     }
   }
-  if (Input::GetKeyDown(Key::C)) Jump();
-  if (Input::GetKeyDown(Key::V)) Attack();
+  // A gamepad: A jumps, X attacks, Y or a shoulder button is the fury key.
+  // The keys are the record's (C, V and B unless the settings bound others).
+  if (KeyBindings::IsDown(KeyBindings::Action::Jump) || Input::GetKeyDown(Key::PadA)) Jump();
+  if (KeyBindings::IsDown(KeyBindings::Action::Attack) || Input::GetKeyDown(Key::PadX)) Attack();
   // Fury at once, charged or not, with or without the skill.
-  if (Input::GetKeyDown(Key::B)) ActivateFury();
+  if (KeyBindings::IsDown(KeyBindings::Action::Fury) || Input::GetKeyDown(Key::PadY) || Input::GetKeyDown(Key::PadLeftShoulder) ||
+      Input::GetKeyDown(Key::PadRightShoulder)) {
+    ActivateFury();
+  }
 }
 
 void RunningState::UpdateLastHitDistance() {

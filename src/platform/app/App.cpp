@@ -470,6 +470,9 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
           }
         }
       }
+      // A quit (the window's close button, the game's own) or a stop signal is the player leaving: the
+      // game may keep what is in play. A run cut short by its frame count is not.
+      if (Application::IsQuitRequested() || stopSignal != 0) engine.SendApplicationQuit();
     } catch (const DataError& e) {
       Log::Error(e.what());
       result = 2;

@@ -24,6 +24,8 @@ class AudioSource : public Component {
   bool loop = false;
   /// Starts the main sound as soon as the source is active.
   bool playOnAwake = false;
+  /// Plays music: scaled by the system's music volume; other sources by its effects volume.
+  bool music = false;
 
   ~AudioSource() override;
 

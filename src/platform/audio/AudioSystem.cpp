@@ -69,6 +69,11 @@ void AudioSystem::ForgetClip(const AudioClip& clip) {
   }
 }
 
+void AudioSystem::SetMixVolumes(float music, float effects) {
+  musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+  effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
 void AudioSystem::SetMasterVolume(float volume) {
   masterVolume_ = std::max(0.0f, volume);
   backend_->SetMasterGain(masterVolume_);
@@ -130,7 +135,7 @@ int AudioSystem::StartVoice(AudioSource& owner, const AudioClip& clip, bool oneS
 void AudioSystem::Apply(int voice) {
   Slot& s = slots_[voice];
   const AudioSource& o = *s.owner;
-  const float gain = std::max(0.0f, o.volume) * s.volumeScale;
+  const float gain = std::max(0.0f, o.volume) * s.volumeScale * (o.music ? musicVolume_ : effectsVolume_);
   const float pitch = std::clamp(o.pitch, MIN_PITCH, MAX_PITCH);
   const int loop = !s.oneShot && o.loop ? 1 : 0;
   if (gain != s.gain) backend_->SetGain(voice, s.gain = gain);

@@ -41,6 +41,11 @@ class AudioSystem : public EngineSystem {
   bool IsSilent() const { return backend_->IsSilent(); }
   void SetMasterVolume(float volume);
   float MasterVolume() const { return masterVolume_; }
+  /// The player's two volumes (0 to 1, clamped): music sources are scaled by the first, every other
+  /// source by the second, from the end of this frame on.
+  void SetMixVolumes(float music, float effects);
+  float MusicVolume() const { return musicVolume_; }
+  float EffectsVolume() const { return effectsVolume_; }
   /// Voices that are sounding or paused now.
   int BusyVoices() const;
 
@@ -88,6 +93,8 @@ class AudioSystem : public EngineSystem {
   std::vector<Slot> slots_;
   uint64_t starts_ = 0;
   float masterVolume_ = 1.0f;
+  float musicVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
   bool warnedFull_ = false;
 };
 

@@ -22,6 +22,8 @@ struct Collision;
 ///   FrameStep      once a frame; LateFrameStep after every FrameStep and the due delayed calls
 ///   OnDeactivate   when it stops being active and enabled, and before OnDestroy
 ///   OnDestroy      at the end of the frame of its destruction
+///   OnApplicationQuit  once, when the program is asked to end (the window closed, a quit, SIGINT or
+///                  SIGTERM), after the last frame and before anything is destroyed
 ///   OnReuse        a pooled clone is taken again (ClonePool), after the pool has put back its designer
 ///                  fields and its run-time state (TypeBuilder::RunState) as made: redo what lies outside
 ///                  the component (a lookup in the scene, a draw from the random sequence, a body's
@@ -58,6 +60,7 @@ class Component : public Object {
   virtual void OnDeactivate() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
   /// The entity's layer changed (colliders follow it).
   virtual void OnLayerChanged() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}

@@ -227,6 +227,12 @@ void Engine::SendApplicationPause(bool paused) {
   }
 }
 
+void Engine::SendApplicationQuit() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]->destroyRequested_) components_[i]->OnApplicationQuit();
+  }
+}
+
 namespace {
 
 Entity* FindIn(Entity* e, std::string_view name) {

@@ -46,6 +46,8 @@ class Engine {
   void DestroySceneEntities();
   /// Sends the application-pause notification to every component.
   void SendApplicationPause(bool paused);
+  /// Sends the application-quit notification to every component.
+  void SendApplicationQuit();
 
   // Systems.
   template <typename T>
@@ -104,6 +106,8 @@ class Engine {
     int resolutionCapWidth = 0;
     int resolutionCapHeight = 0;
     bool quitRequested = false;
+    /// The window fills the screen; the drawing layer follows it at its next frame.
+    bool fullscreen = false;
   };
   Settings& GetSettings() { return settings_; }
 

@@ -30,6 +30,8 @@ void Application::SetResolutionCap(int width, int height) {
 }
 int Application::ResolutionCapWidth() { return Engine::Get().GetSettings().resolutionCapWidth; }
 int Application::ResolutionCapHeight() { return Engine::Get().GetSettings().resolutionCapHeight; }
+void Application::SetFullscreen(bool on) { Engine::Get().GetSettings().fullscreen = on; }
+bool Application::IsFullscreen() { return Engine::Get().GetSettings().fullscreen; }
 void Application::Quit() { Engine::Get().GetSettings().quitRequested = true; }
 bool Application::IsQuitRequested() { return Engine::Get().GetSettings().quitRequested; }
 

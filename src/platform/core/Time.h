@@ -31,6 +31,9 @@ class Application {
   static void SetResolutionCap(int width, int height);
   static int ResolutionCapWidth();
   static int ResolutionCapHeight();
+  /// The window fills the screen (desktops; a headless run only keeps the state).
+  static void SetFullscreen(bool on);
+  static bool IsFullscreen();
   /// Asks the main loop to end after this frame.
   static void Quit();
   static bool IsQuitRequested();

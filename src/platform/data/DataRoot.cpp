@@ -18,11 +18,16 @@ std::mutex rootMutex;
 std::string root;
 
 std::string DefaultRoot() {
+  // Beside the program (a build tree), then where `cmake --install` puts it (bin/ and share/grondel/data
+  // under one prefix), then the source tree the build came from.
   if (char* base = SDL_GetBasePath()) {
-    std::string beside = std::string(base) + "data";
+    const std::string folder = base;
     SDL_free(base);
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside;
+    for (const char* relative : {"data", "../share/grondel/data"}) {
+      std::error_code ec;
+      const std::filesystem::path candidate = std::filesystem::path(folder + relative).lexically_normal();
+      if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
+    }
   }
 #ifdef GRONDEL_SOURCE_DIR
   return std::string(GRONDEL_SOURCE_DIR) + "/data";

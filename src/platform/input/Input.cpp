@@ -25,6 +25,11 @@ InputSystem* Current() { return Engine::Exists() ? Engine::Get().GetSystem<Input
 
 InputSystem::InputSystem() { queued_.reserve(32); }
 
+void InputSystem::SetLive(bool live) {
+  live_ = live;
+  if (live_) gamepads_.Start();
+}
+
 void InputSystem::SetScript(InputScript script) {
   script_ = std::move(script);
   nextScripted_ = 0;
@@ -163,7 +168,9 @@ void InputSystem::Apply(const InputEvent& e) {
 
 void InputSystem::PollWindow() {
   SDL_Event ev;
+  const auto apply = [this](const InputEvent& e) { Apply(e); };
   while (SDL_PollEvent(&ev)) {
+    if (gamepads_.Handle(ev, apply)) continue;
     switch (ev.type) {
       case SDL_QUIT: Apply(InputEvent::Quit()); break;
       case SDL_KEYDOWN:

@@ -7,6 +7,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
+#include "platform/input/Gamepads.h"
 #include "platform/input/InputEvent.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/Key.h"
@@ -33,8 +34,9 @@ class InputSystem : public EngineSystem {
  public:
   InputSystem();
 
-  /// Live input reads the window's events; headless runs read only scripted events.
-  void SetLive(bool live) { live_ = live; }
+  /// Live input reads the window's events and the gamepads; headless runs read only scripted events
+  /// (a pad left plugged in must not change a replay).
+  void SetLive(bool live);
   bool IsLive() const { return live_; }
   /// Replays a script; its frame numbers count this system's frames, the first being 0.
   void SetScript(InputScript script);
@@ -56,6 +58,8 @@ class InputSystem : public EngineSystem {
   bool AnyKey() const { return heldCount_ > 0; }
   bool AnyKeyDown() const { return anyDown_; }
   bool IsPaused() const { return paused_; }
+  /// Gamepads open now (live input only).
+  int GamepadCount() const { return gamepads_.Count(); }
 
  private:
   static constexpr size_t MAX_TOUCHES = 16;
@@ -68,6 +72,7 @@ class InputSystem : public EngineSystem {
   void SetPaused(bool paused);
 
   bool live_ = false;
+  Gamepads gamepads_;
   long frame_ = 0;
   InputScript script_;
   size_t nextScripted_ = 0;

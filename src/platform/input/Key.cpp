@@ -16,6 +16,8 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> NAMES{
     "Left", "Right", "Up", "Down",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PadA", "PadB", "PadX", "PadY", "PadLeftShoulder", "PadRightShoulder", "PadStart", "PadBack",
+    "PadUp", "PadDown", "PadLeft", "PadRight",
 };
 
 }  // namespace
@@ -55,6 +57,24 @@ Key KeyFromSdl(int k) {
     case SDLK_RALT: return Key::RightAlt;
     // Phones deliver their back key as AC Back; the game treats it as Escape, as desktops do.
     case SDLK_AC_BACK: return Key::Escape;
+    default: return Key::None;
+  }
+}
+
+Key KeyFromSdlPadButton(int b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
     default: return Key::None;
   }
 }

@@ -393,8 +393,27 @@ Vec2 RenderDevice::WindowToScreen(float x, float y) const {
   return {(px - left) / scale, static_cast<float>(height_) - (py - top) / scale};
 }
 
+void RenderDevice::SetWindowIcon(int width, int height, std::span<const uint8_t> rgba) {
+  if (!window_ || config_.headless || width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    return;
+  }
+  // SDL copies the pixels into the window's icon; the surface only lends them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Warning("render: no window icon (", SDL_GetError(), ")");
+    return;
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
 void RenderDevice::SetFullscreen(bool on) {
-  if (window_ && !config_.headless) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  config_.fullscreen = on;
+  if (window_ && !config_.headless && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning("render: cannot ", on ? "enter" : "leave", " full screen (", SDL_GetError(), ")");
+  }
 }
 
 }  // namespace grondel

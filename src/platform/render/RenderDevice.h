@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -90,8 +92,12 @@ class RenderDevice {
   SDL_Texture* Upload(const Texture& texture);
   SDL_Renderer* Sdl() const { return renderer_; }
   SDL_Texture* Target() const { return target_; }
-  /// Toggles the windowed device's full screen.
+  /// Toggles the windowed device's full screen (a headless device only keeps the state).
   void SetFullscreen(bool on);
+  bool IsFullscreen() const { return config_.fullscreen; }
+  /// The window's icon, RGBA rows top first (nothing for a headless device or a picture of the wrong
+  /// size).
+  void SetWindowIcon(int width, int height, std::span<const uint8_t> rgba);
   /// Changes the size of the window (or of the headless picture) from the next frame on.
   void Resize(int width, int height);
   /// A point of the window (SDL's window coordinates, origin top-left) as a screen position of the

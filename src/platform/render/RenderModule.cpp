@@ -160,6 +160,7 @@ void RenderModule::Install(Engine& engine, const AppOptions& options) {
   if (std::filesystem::exists(shaders, ec)) Shader::LoadDefinitions(shaders);
   RenderSystem& system = engine.System<RenderSystem>();
   system.SetDevice(device_.get());
+  engine.GetSettings().fullscreen = fullscreen_;
   system.SetDrawing(!noDraw_ && (!drawOnlyShots_ || IsShotFrame(options, 0)));
   // The picture of a run that ends by quitting is its last screenshot.
   system.SetDrawingWhenQuitting(drawOnlyShots_ && !screenshot_.empty());

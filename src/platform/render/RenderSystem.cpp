@@ -71,6 +71,7 @@ void RenderSystem::WarmUpDevice() {
 
 void RenderSystem::Draw() {
   const auto& settings = Engine::Get().GetSettings();
+  if (device_ && device_->IsFullscreen() != settings.fullscreen) device_->SetFullscreen(settings.fullscreen);
   drewLastFrame_ = device_ && (drawing_ || (drawWhenQuitting_ && settings.quitRequested));
   if (!drewLastFrame_) {
     if (device_) device_->FollowWindow(settings.resolutionCapWidth, settings.resolutionCapHeight);

@@ -23,6 +23,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("inputEnabled", &Canvas::inputEnabled)
+      .Field("navigable", &Canvas::navigable)
       .Field("worldSpace", &Canvas::worldSpace);
 }
 GRONDEL_REGISTER_COMPONENT(Canvas);

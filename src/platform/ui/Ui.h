@@ -52,6 +52,9 @@ class Canvas : public Component {
   int sortingOrder = 0;
   /// Off: no control of the canvas reacts to touches any more (they pass to canvases below).
   bool inputEnabled = true;
+  /// Its buttons and sliders can be walked with the arrow keys, a gamepad's pad or its stick, the one in
+  /// focus framed; Return, Space or the pad's A presses it (menus, not a run's interface).
+  bool navigable = false;
   /// In the world instead of on the screen: the canvas is a rectangle of `referenceResolution` world
   /// units (times the entity's scale) centred on its entity, seen through the main camera, one canvas
   /// unit per world unit (pop-ups over things of the world). It is still drawn over the world.
@@ -287,9 +290,11 @@ class Selectable : public Component {
 
  protected:
   friend class UiSystem;
+  friend class UiNavigation;
   int pressedBy_ = -1;  // touch id, or -1
   bool pointerInside_ = false;
   bool canvasInput_ = true;
+  bool canvasNavigable_ = false;
   Rect rect_;  // the control's rectangle in screen pixels, from the last layout
   UiTransform frame_;
   Sprite* normalSprite_ = nullptr;

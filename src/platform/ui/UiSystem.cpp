@@ -49,12 +49,13 @@ void UiSystem::LayOut() {
   }
   for (Canvas* canvas : canvases_) {
     if (!canvas->IsActiveAndEnabled()) continue;
-    LayOutEntity(canvas->GetEntity(), canvas->ScreenRect(), UiTransform{}, canvas->ScaleFactor(), canvas->inputEnabled);
+    LayOutEntity(canvas->GetEntity(), canvas->ScreenRect(), UiTransform{}, canvas->ScaleFactor(), canvas->inputEnabled,
+                 canvas->navigable);
   }
 }
 
 void UiSystem::LayOutEntity(Entity& entity, const Rect& parent, const UiTransform& parentFrame, float scale,
-                            bool canvasInput) {
+                            bool canvasInput, bool navigable) {
   Rect r = parent;
   UiTransform frame = parentFrame;
   for (const auto& c : entity.Components()) {
@@ -101,12 +102,13 @@ void UiSystem::LayOutEntity(Entity& entity, const Rect& parent, const UiTransfor
       s->rect_ = r;
       s->frame_ = frame;
       s->canvasInput_ = canvasInput;
+      s->canvasNavigable_ = navigable;
       controls_.push_back(s);
     }
   }
   for (Entity* child : entity.Children()) {
     // A canvas inside another is laid out on its own.
-    if (child->IsActiveSelf() && !child->GetComponent<Canvas>()) LayOutEntity(*child, r, frame, scale, canvasInput);
+    if (child->IsActiveSelf() && !child->GetComponent<Canvas>()) LayOutEntity(*child, r, frame, scale, canvasInput, navigable);
   }
 }
 
@@ -185,6 +187,7 @@ void UiSystem::BeginFrame() {
       s->OnRelease(t.position, inside);
     }
   }
+  navigation_.Step(*this, controls_);
 }
 
 void UiSystem::DrawOverlay(RenderContext& context) {
@@ -195,6 +198,7 @@ void UiSystem::DrawOverlay(RenderContext& context) {
     Graphic* g = drawList_[i];
     if (g->IsActiveAndEnabled()) g->Draw(context, drawScales_[i]);
   }
+  navigation_.Draw(context, Screen::Height());
 }
 
 }  // namespace grondel

@@ -8,6 +8,7 @@
 #include "platform/core/Object.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiNavigation.h"
 
 namespace grondel {
 
@@ -39,6 +40,8 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   /// The control a touch beginning at this screen point would press (null when none or when taken by a
   /// graphic that belongs to no interactable control).
   Selectable* HitTest(Vec2 screen);
+  /// The control the keys or the gamepad have focused, while the focus shows.
+  Selectable* Focused() const { return navigation_.Focused(); }
   /// Graphics in draw order after the last layout (tests).
   const std::vector<Graphic*>& DrawList() const { return drawList_; }
 
@@ -48,7 +51,7 @@ class UiSystem : public EngineSystem, public RenderOverlay {
     Ref<Selectable> control;
   };
   void LayOutEntity(Entity& entity, const Rect& parentPixels, const UiTransform& parentFrame, float scale,
-                    bool canvasInput);
+                    bool canvasInput, bool navigable);
   Graphic* TopGraphic(Vec2 screen);
 
   std::vector<Canvas*> canvases_;
@@ -57,6 +60,7 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   std::vector<bool> drawInput_;
   std::vector<Selectable*> controls_;
   std::array<Press, 16> presses_{};
+  UiNavigation navigation_;
 };
 
 }  // namespace grondel
