@@ -102,7 +102,7 @@ void EnemyController::TakeHit(Vec2 initiatorPosition, float destructionForce, bo
   if (IsDestroyed()) return;
   hit_ = true;
   DisableColliders();
-  if (GameState::instance) GameState::instance->saveData.killedEnemies += 1;
+  if (GameState::instance) SaveData::Count(GameState::instance->saveData.killedEnemies);
   SpawnFx();
   // The parts entity is looked up now: the spawner may not have existed when the enemy was made (the
   // main menu's nemesis), or may have been the one of the scene before.
