@@ -313,7 +313,8 @@ void GameController::StartRun() {
     audio->SetMiscSfxPitchAndVolume(1.0f, 1.0f);
   }
   if (GameData::instance && GameState::instance) {
-    speed_ = GameData::instance->speed.GetSpeed(GameState::instance->saveData.speedLevel);
+    const GameData& data = *GameData::instance;
+    speed_ = data.speed.GetSpeed(data.GetSkillLevel(SkillType::Speed, GameState::instance->saveData));
   }
   worldSpeed_ = speed_ * baseSpeed * speedMod_;
   if (GrondelController* hero = GrondelController::instance) hero->StartGame();

@@ -107,10 +107,16 @@ void GameData::UpdateSkillLevels() {
   UpdateSkillLevels(GameState::instance->saveData);
 }
 
+int GameData::GetSkillLevel(SkillType type, const SaveData& saveData) const {
+  const Skill* skill = GetSkillForSkillType(type);
+  const int* saved = saveData.GetSkillLevel(type);
+  return skill && saved ? skill->ClampLevel(*saved) : 0;
+}
+
 void GameData::UpdateSkillLevels(const SaveData& saveData) {
   // By field, as the save record names them: speed takes speedLevel, and so on.
   const auto skills = GetSkills();
-  for (size_t i = 0; i < skills.size(); ++i) skills[i]->level = *saveData.GetSkillLevel(SKILL_TYPES[i]);
+  for (size_t i = 0; i < skills.size(); ++i) skills[i]->level = GetSkillLevel(SKILL_TYPES[i], saveData);
 }
 
 bool GameData::CanAnySkillBeUpgraded() {

@@ -74,6 +74,9 @@ class GameData : public Component {
   const Skill* GetSkillForSkillType(SkillType type) const;
 
   /// Copies the save record's twelve levels into the skills.
+  /// The save record's level of that skill as the game plays it: clamped to the skill's levels
+  /// (Skill::ClampLevel). Every reader of a saved level goes through here. 0 for None.
+  int GetSkillLevel(SkillType type, const SaveData& saveData) const;
   void UpdateSkillLevels();
   void UpdateSkillLevels(const SaveData& saveData);
   /// Whether the coins of the save record buy the next level of at least one skill (main menu badge).
