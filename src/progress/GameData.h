@@ -121,8 +121,10 @@ class GameData : public Component {
   /// Grows the list by one blank entry at the end, of the type of its first entry (skin when empty).
   static void AddNewEmptyCustomization(std::vector<Customization>& customizations);
 
-  /// Checks the catalogue; throws DataError at the first fault. Run at creation.
-  void Validate() const;
+  /// Checks what the field ranges cannot say; raises DataError at the first fault, in the file and below
+  /// the place of the context. The loader runs it once the component's fields are applied, before it
+  /// is created: a broken catalogue never becomes the instance.
+  void Validate(ReadContext& ctx) const;
 };
 
 }  // namespace grondel

@@ -44,6 +44,10 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   /// For components: the address of the described object inside a component (what fields read into).
   std::function<void*(Component*)> objectOf;
+  /// What the fields alone cannot say (values that must agree with each other), checked once the object
+  /// is read; raises DataError through the context, whose pointer is the object's. A record is checked
+  /// after each read of it, a component once every source of its fields has been applied to it.
+  std::function<void(const void* object, ReadContext& ctx)> check;
 
   const FieldInfo* FindField(std::string_view fieldName) const {
     for (const auto& f : fields) {
@@ -109,6 +113,14 @@ class TypeBuilder {
     info_.operations.push_back({std::move(name), [method](Component& c) {
                                   (static_cast<T&>(c).*method)();
                                 }});
+    return *this;
+  }
+
+  /// Declares the check of the whole object (TypeInfo::check): `void Check(ReadContext&) const`.
+  template <typename C>
+  TypeBuilder& Check(void (C::*method)(ReadContext&) const) {
+    static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+    info_.check = [method](const void* o, ReadContext& ctx) { (static_cast<const T*>(o)->*method)(ctx); };
     return *this;
   }
 

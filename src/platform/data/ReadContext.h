@@ -44,6 +44,10 @@ class ReadContext {
   const std::string& Pointer() const { return pointer_; }
 
   [[noreturn]] void Fail(const std::string& reason) const { throw DataError(file_, pointer_, reason); }
+  /// A fault below the current place: `relative` is a JSON pointer from it ("/levels/2/cost").
+  [[noreturn]] void FailAt(const std::string& relative, const std::string& reason) const {
+    throw DataError(file_, pointer_ + relative, reason);
+  }
 
   /// Extends the JSON pointer for the lifetime of the guard.
   class Step {

@@ -414,6 +414,13 @@ void Apply(const EntityDesc& d, Entity& e, const LiveResolver& resolver) {
       ctx.SetResolver(&resolver, s.scope);
       ReadFields(*c.type, c.type->objectOf(component), *s.value, ctx);
     }
+    // The whole component, once its template's fields and the overrides are in: a fault is reported in
+    // the file and at the place that declared it.
+    if (c.type->check && !c.sources.empty()) {
+      ReadContext ctx(c.sources.front().file, false);
+      ctx.SetPointer(c.sources.front().pointer);
+      c.type->check(c.type->objectOf(component), ctx);
+    }
   }
   for (size_t i = 0; i < d.children.size(); ++i) Apply(d.children[i], *e.Children()[i], resolver);
 }
