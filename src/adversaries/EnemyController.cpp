@@ -21,7 +21,7 @@ namespace grondel {
 
 void EnemyController::Describe(TypeBuilder<EnemyController>& t) {
   t.Field("destructor", &EnemyController::destructor)
-      .Field("hitFxPrefab", &EnemyController::hitFxPrefab)
+      .Field("hitFxPrefab", &EnemyController::hitFxPrefab, OPTIONAL_REF)
       .Field("preserveHifFxYX", &EnemyController::preserveHifFxYX)
       .Field("coins", &EnemyController::coins);
 }

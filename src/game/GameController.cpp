@@ -40,8 +40,8 @@ void GameController::MultiplierLevel::Describe(TypeBuilder<MultiplierLevel>& t) 
 }
 
 void GameController::Describe(TypeBuilder<GameController>& t) {
-  t.Field("gameDataPrefab", &GameController::gameDataPrefab)
-      .Field("gameStatePrefab", &GameController::gameStatePrefab)
+  t.Field("gameDataPrefab", &GameController::gameDataPrefab, Carrying("GameData"))
+      .Field("gameStatePrefab", &GameController::gameStatePrefab, Carrying("GameState"))
       .Field("spawnController", &GameController::spawnController)
       .Field("worldSize", &GameController::worldSize)
       .Field("gameOverInputCooldown", &GameController::gameOverInputCooldown)
@@ -57,7 +57,7 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("groundController", &GameController::groundController)
       .Field("groundLayerMask", &GameController::groundLayerMask)
       .Field("objectsToSitDown", &GameController::objectsToSitDown)
-      .Field("nemesis", &GameController::nemesis)
+      .Field("nemesis", &GameController::nemesis, Carrying("NemesisController"))
       .Field("nemesisSkipTimeScale", &GameController::nemesisSkipTimeScale)
       .Field("baseSpeed", &GameController::baseSpeed)
       .Field("mainMenu", &GameController::mainMenu)
@@ -76,7 +76,7 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("infoPanelShowDelay", &GameController::infoPanelShowDelay)
       .Field("coinsLabel", &GameController::coinsLabel)
       .Field("coinsAddedParent", &GameController::coinsAddedParent)
-      .Field("coinsAddedPrefab", &GameController::coinsAddedPrefab)
+      .Field("coinsAddedPrefab", &GameController::coinsAddedPrefab, Carrying("CoinsAddedTextController"))
       .Field("coinsAddedOffset", &GameController::coinsAddedOffset)
       .Field("coinsAddedTextsAhead", &GameController::coinsAddedTextsAhead, 0, 64)
       .Field("fadeImageParent", &GameController::fadeImageParent)
@@ -103,6 +103,9 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Operation("OnSkillsButton", &GameController::OnSkillsButton)
       .Operation("OnInfoButton", &GameController::OnInfoButton)
       .Operation("OnPauseButton", &GameController::OnPauseButton);
+  t.OnePerScene();
+  // The world and the hero it runs; they reach one another through it.
+  t.NeedsInScene({"GrondelController", "GroundController", "SpawnController", "BackgroundController", "CameraController"});
 }
 GRONDEL_REGISTER_COMPONENT(GameController);
 

@@ -19,8 +19,8 @@
 namespace grondel {
 
 void SkillsMenuController::Describe(TypeBuilder<SkillsMenuController>& t) {
-  t.Field("gameDataPrefab", &SkillsMenuController::gameDataPrefab)
-      .Field("gameStatePrefab", &SkillsMenuController::gameStatePrefab)
+  t.Field("gameDataPrefab", &SkillsMenuController::gameDataPrefab, Carrying("GameData"))
+      .Field("gameStatePrefab", &SkillsMenuController::gameStatePrefab, Carrying("GameState"))
       .Field("backButton", &SkillsMenuController::backButton)
       .Field("categoryButtons", &SkillsMenuController::categoryButtons)
       .Field("speed", &SkillsMenuController::speed)

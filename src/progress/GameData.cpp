@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <tuple>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/scene/EntityDesc.h"
 #include "progress/GameState.h"
 
 namespace grondel {
@@ -257,6 +259,16 @@ constexpr const char* SKILL_FIELDS[GameData::SKILLS_COUNT] = {
     "speed", "lives", "fury", "bonus", "attack1", "attack2", "attack3", "attack4",
     "jump", "jumpAttack", "doubleJumpAttack", "rollAttack"};
 
+/// Whether the template's root carries the component of that registered name.
+bool Carries(const Template* t, const char* component) {
+  const TypeInfo* type = ComponentRegistry::Find(component);
+  if (!t || !type || t->Tree().roots.empty()) return false;
+  for (const ComponentDesc& c : t->Root().components) {
+    if (c.type->IsA(*type)) return true;
+  }
+  return false;
+}
+
 /// The curves of a skill kind, with their field names, for the checks: each curve's shape, and what it
 /// gives at every level from 1 to the last within its range (S::CURVE_RANGES).
 template <typename S>
@@ -346,6 +358,21 @@ void GameData::Validate(ReadContext& ctx) const {
                          ") must come before the environment's last tile (" + std::to_string(e.length) + ")");
       }
       previousEnd = trap.start + trap.length;
+    }
+    // A group's members are spawned as what their list says they are.
+    const std::tuple<const std::vector<SpawnGroup>*, const char*, const char*> groupLists[] = {
+        {&e.enemiesGroups, "enemiesGroups", "EnemyController"}, {&e.bonusesGroups, "bonusesGroups", "BonusController"}};
+    for (const auto& [groups, list, kind] : groupLists) {
+      for (size_t g = 0; g < groups->size(); ++g) {
+        const std::vector<const Template*>& prefabs = (*groups)[g].prefabs;
+        for (size_t p = 0; p < prefabs.size(); ++p) {
+          if (!Carries(prefabs[p], kind)) {
+            Fail(at + "/" + list + "/" + std::to_string(g) + "/prefabs/" + std::to_string(p),
+                 "the template \"" + (prefabs[p] ? prefabs[p]->Name() : std::string()) + "\" has no " + kind +
+                     " (every member of " + list + " needs one)");
+          }
+        }
+      }
     }
     for (const auto& [chance, name] : {std::pair{e.tinyObjectChances, "tinyObjectChances"},
                                        std::pair{e.enemyChance, "enemyChance"},

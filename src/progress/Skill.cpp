@@ -12,7 +12,7 @@ void Skill::Level::Describe(TypeBuilder<Level>& t) { t.Field("name", &Level::nam
 void Skill::Describe(TypeBuilder<Skill>& t) {
   t.Field("name", &Skill::name)
       .Field("skillType", &Skill::skillType)
-      .Field("iconSprite", &Skill::iconSprite)
+      .Field("iconSprite", &Skill::iconSprite, OPTIONAL_REF)
       .Field("levels", &Skill::levels)
       .Field("requiredOtherSkill", &Skill::requiredOtherSkill)
       .Field("requiredOtherSkillLevel", &Skill::requiredOtherSkillLevel, 0, 1000);

@@ -47,6 +47,7 @@ void GroundController::Describe(TypeBuilder<GroundController>& t) {
       .Field("trapEdgeTilePrefab", &GroundController::trapEdgeTilePrefab)
       .Field("countTiles", &GroundController::countTiles)
       .Field("lastRunTilesTraveled", &GroundController::lastRunTilesTraveled);
+  t.OnePerScene();
 }
 GRONDEL_REGISTER_COMPONENT(GroundController);
 

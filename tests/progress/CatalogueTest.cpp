@@ -288,6 +288,13 @@ TEST_F(DesignerData, BrokenCataloguesStopWithTheirPlace) {
       {"/environments/0/bonusesGroups/0/countVariation", 46, "/environments/0/bonusesGroups/0"},
       {"/environments/0/bonusesGroups/0/distance", 0, "/environments/0/bonusesGroups/0/distance"},
       {"/environments/0/bonusesGroups/3/distanceVariation", 16, "/environments/0/bonusesGroups/3/distanceVariation"},
+      // References: a required sprite is never none, and each template is of the kind its list spawns.
+      {"/environments/5/groundSprites/0", nullptr, "/environments/5/groundSprites/0"},
+      {"/environments/0/enemiesPrefabs/0", "Grondel", "/environments/0/enemiesPrefabs/0"},
+      {"/environments/0/obstaclesPrefabs/1", "BonusCoin", "/environments/0/obstaclesPrefabs/1"},
+      {"/environments/0/bonusesGroups/0/prefabs/0", "GameController", "/environments/0/bonusesGroups/0/prefabs/0"},
+      {"/environments/1/enemiesGroups", Json::array({Json{{"count", 2}, {"prefabs", {"EnemyAttacker", "ObstacleCrate"}}}}),
+       "/environments/1/enemiesGroups/0/prefabs/1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);

@@ -48,6 +48,10 @@ class TypeInfo {
   /// is read; raises DataError through the context, whose pointer is the object's. A record is checked
   /// after each read of it, a component once every source of its fields has been applied to it.
   std::function<void(const void* object, ReadContext& ctx)> check;
+  /// A scene holds at most one of these components (one that the others reach as the scene's instance).
+  bool onePerScene = false;
+  /// Components (registered names) that a scene holding this one must hold too.
+  std::vector<const char*> needsInScene;
 
   const FieldInfo* FindField(std::string_view fieldName) const {
     for (const auto& f : fields) {
@@ -73,6 +77,20 @@ class TypeInfo {
 
 template <typename T>
 class TypeBuilder;
+
+/// What a reference field (an entity, a template, a sprite, a clip, ...) accepts beyond its kind.
+struct RefOptions {
+  /// null means none. A required reference (the default) refuses null: a missing tile sprite or enemy
+  /// template must stop the load, not play as nothing.
+  bool optional = false;
+  /// The component (its registered name) that the referenced template's root, or the entity, must
+  /// carry; null for any. By name, so that a lower folder's field can name a higher folder's kind.
+  const char* carries = nullptr;
+};
+/// A reference that may be null (none).
+inline constexpr RefOptions OPTIONAL_REF{true, nullptr};
+/// A template or entity reference that must carry that component.
+constexpr RefOptions Carrying(const char* component, bool optional = false) { return {optional, component}; }
 
 /// One name of an enumeration. An enumeration opts in to designer data with a function
 /// `EnumNames(E*)` found by argument-dependent lookup (a friend of the owning class, or a function of
@@ -105,6 +123,9 @@ class TypeBuilder {
   /// of a billion seconds, a negative font size) before they allocate, loop or overflow.
   template <typename M, typename C>
   TypeBuilder& Field(std::string name, M C::*member, std::type_identity_t<M> min, std::type_identity_t<M> max);
+  /// A reference field (or a list of them) that may be null, or whose target must carry a component.
+  template <typename M, typename C>
+  TypeBuilder& Field(std::string name, M C::*member, RefOptions options);
 
   /// Declares an operation callable by name (delayed calls, animation events).
   template <typename C>
@@ -121,6 +142,17 @@ class TypeBuilder {
   TypeBuilder& Check(void (C::*method)(ReadContext&) const) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
     info_.check = [method](const void* o, ReadContext& ctx) { (static_cast<const T*>(o)->*method)(ctx); };
+    return *this;
+  }
+
+  /// At most one of this component in a scene; a second is refused when the scene is loaded.
+  TypeBuilder& OnePerScene() {
+    info_.onePerScene = true;
+    return *this;
+  }
+  /// A scene that holds this component must hold each of these too (registered names), or it is refused.
+  TypeBuilder& NeedsInScene(std::initializer_list<const char*> components) {
+    info_.needsInScene.insert(info_.needsInScene.end(), components.begin(), components.end());
     return *this;
   }
 

@@ -75,6 +75,20 @@ class ReadContext {
 
   void SetPointer(std::string pointer) { pointer_ = std::move(pointer); }
 
+  /// What the references of the field being read accept (RefOptions); every field sets its own.
+  const RefOptions& Refs() const { return refs_; }
+  class RefScope {
+   public:
+    RefScope(ReadContext& ctx, RefOptions options) : ctx_(ctx), previous_(ctx.refs_) { ctx.refs_ = options; }
+    ~RefScope() { ctx_.refs_ = previous_; }
+    RefScope(const RefScope&) = delete;
+    RefScope& operator=(const RefScope&) = delete;
+
+   private:
+    ReadContext& ctx_;
+    RefOptions previous_;
+  };
+
  private:
   std::string file_;
   std::string pointer_;
@@ -82,6 +96,7 @@ class ReadContext {
   bool ignoreUnknownFields_ = false;
   const EntityResolver* resolver_ = nullptr;
   int scope_ = 0;
+  RefOptions refs_;
 };
 
 /// A short name of a JSON value's kind, for error messages.
