@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "demo/DemoArt.h"
 #include "platform/core/Engine.h"
@@ -50,8 +51,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (document.is_object()) {
       const auto templates = document.find("templates");
       if (templates != document.end() && templates->is_object()) {
-        for (const auto& [name, body] : templates->items()) {
-          TemplateLibrary::Add(name, body, "templates/" + name + ".json");
+        // The object's keys come sorted, not in the order the templates need one another: those that
+        // name one not added yet are tried again while any other gets added; the last refusal stands.
+        std::vector<std::string> pending;
+        for (const auto& [name, body] : templates->items()) pending.push_back(name);
+        while (!pending.empty()) {
+          std::vector<std::string> refused;
+          DataError lastError("", "", "");
+          for (const std::string& name : pending) {
+            try {
+              TemplateLibrary::Add(name, (*templates)[name], "templates/" + name + ".json");
+            } catch (const DataError& e) {
+              refused.push_back(name);
+              lastError = e;
+            }
+          }
+          if (refused.size() == pending.size()) throw lastError;
+          pending = std::move(refused);
         }
       }
       document.erase("templates");
