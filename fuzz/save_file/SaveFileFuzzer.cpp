@@ -39,7 +39,8 @@ class MemoryFiles : public FileSystem {
 /// A record a returning player might have, so that "unchanged" is not the same as "all defaults".
 SaveData Before() {
   SaveData d;
-  d.ResetProgress();
+  d.speedLevel = 1;
+  d.attack1Level = d.attack2Level = d.attack3Level = d.attack4Level = 1;
   d.coins = 321;
   d.jumpLevel = 2;
   d.sfxEnabled = false;

@@ -7,32 +7,28 @@ namespace grondel {
 
 void AttackingEnemyController::Describe(TypeBuilder<AttackingEnemyController>& t) {
   t.Base<EnemyController>();
+  t.RunState(&AttackingEnemyController::run_);
   t.Field("distanceToAttack", &AttackingEnemyController::distanceToAttack);
 }
 GRONDEL_REGISTER_COMPONENT(AttackingEnemyController);
 
 void AttackingEnemyController::OnCreate() {
   EnemyController::OnCreate();
-  squaredDistanceToAttack = distanceToAttack * distanceToAttack;
+  run_.squaredDistanceToAttack = distanceToAttack * distanceToAttack;
 }
 
 void AttackingEnemyController::FrameStep() {
-  if (state == State::Idle && IsHeroWithin(squaredDistanceToAttack)) {
+  if (run_.state == State::Idle && IsHeroWithin(run_.squaredDistanceToAttack)) {
     SetTrigger("Attack");
-    state = State::Attacking;
+    run_.state = State::Attacking;
     return;
   }
-  if (state == State::Attacking && IsGameOver()) {
+  if (run_.state == State::Attacking && IsGameOver()) {
     SetTrigger("Idle");
-    state = State::GameOver;
+    run_.state = State::GameOver;
   }
 }
 
 void AttackingEnemyController::PhysicsStep() { MoveWithGround(); }
-
-void AttackingEnemyController::OnReuse() {
-  EnemyController::OnReuse();
-  state = State::Idle;
-}
 
 }  // namespace grondel

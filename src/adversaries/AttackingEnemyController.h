@@ -11,7 +11,6 @@ namespace grondel {
 class AttackingEnemyController : public EnemyController {
   GRONDEL_COMPONENT(AttackingEnemyController)
  public:
-  void OnReuse() override;
   enum class State { Idle = 0, Attacking = 1, GameOver = 2 };
   friend constexpr auto EnumNames(State*) {
     using E = EnumName<State>;
@@ -21,15 +20,19 @@ class AttackingEnemyController : public EnemyController {
   /// World units to the hero below which the enemy attacks.
   float distanceToAttack = 20.0f;
 
-  State GetState() const { return state; }
+  State GetState() const { return run_.state; }
 
   void OnCreate() override;
   void FrameStep() override;
   void PhysicsStep() override;
 
  private:
-  float squaredDistanceToAttack = 400.0f;
-  State state = State::Idle;
+  struct RunState {
+    float squaredDistanceToAttack = 400.0f;
+    State state = State::Idle;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

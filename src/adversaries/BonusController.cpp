@@ -14,6 +14,7 @@
 
 namespace grondel {
 void BonusController::Describe(TypeBuilder<BonusController>& t) {
+  t.RunState(&BonusController::run_);
   t.Field("type", &BonusController::type)
       .Field("value", &BonusController::value)
       .Field("disappearVelocity", &BonusController::disappearVelocity)
@@ -27,27 +28,22 @@ GRONDEL_REGISTER_COMPONENT(BonusController);
 
 void BonusController::OnCreate() { rb = GetComponent<Rigidbody>(); }
 
-void BonusController::OnReuse() {
-  state = State::Floating;
-  bounceProgress = 0.5f;
-}
-
 void BonusController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
   // A trail of coins collected in a row shows several sparkles at once.
   if (collectFxPrefab) out.push_back({collectFxPrefab, 4});
 }
 
-void BonusController::OnSetup() { baseY = rb ? rb->Position().y : GetEntity().Position().y; }
+void BonusController::OnSetup() { run_.baseY = rb ? rb->Position().y : GetEntity().Position().y; }
 
 void BonusController::PhysicsStep() {
   if (!rb) return;
   const float dt = Time::FixedDeltaTime();
   Vec2 v{-WorldSpeed::Get(), 0.0f};
   const Vec2 current = rb->Position();
-  if (state == State::Floating) {
-    bounceProgress += bounceFrequency * dt;
-    bounceProgress -= std::floor(bounceProgress);
-    const float y = bounceHeight * (std::cos(2.0f * math::PI * bounceProgress) * 0.5f + 0.5f) + baseY;
+  if (run_.state == State::Floating) {
+    run_.bounceProgress += bounceFrequency * dt;
+    run_.bounceProgress -= std::floor(run_.bounceProgress);
+    const float y = bounceHeight * (std::cos(2.0f * math::PI * run_.bounceProgress) * 0.5f + 0.5f) + run_.baseY;
     rb->MovePosition({current.x + v.x * dt, y});
   } else {
     v += disappearVelocity;
@@ -57,7 +53,7 @@ void BonusController::PhysicsStep() {
 
 bool BonusController::Collect() {
   if (!IsCollectable()) return false;
-  state = State::Disappearing;
+  run_.state = State::Disappearing;
   DisableCollidersInHierarchy(GetEntity());
   if (collectFxPrefab) TakeClone(*collectFxPrefab, GetEntity().Position(), nullptr);
   Invoke("OnDisappearTimer", disappearTimeout);

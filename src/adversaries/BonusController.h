@@ -18,7 +18,6 @@ class Template;
 class BonusController : public Component {
   GRONDEL_COMPONENT(BonusController)
  public:
-  void OnReuse() override;
   void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
   static constexpr const char* TAG = "Bonus";
 
@@ -42,25 +41,29 @@ class BonusController : public Component {
   const Template* collectFxPrefab = nullptr;
 
   /// Whether the hero may still take it.
-  bool IsCollectable() const { return state == State::Floating && !IsDestroyRequested(); }
+  bool IsCollectable() const { return run_.state == State::Floating && !IsDestroyRequested(); }
   /// The bonus stops being collectable (its colliders are disabled), shows its collect effect, flies off and
   /// vanishes after disappearTimeout. True only for the call that collected it: two of the hero's sensors may touch it in
   /// the same step, and the second must find nothing to take.
   bool Collect();
   void OnDisappearTimer();
 
-  State GetState() const { return state; }
-  float BaseY() const { return baseY; }
+  State GetState() const { return run_.state; }
+  float BaseY() const { return run_.baseY; }
 
   void OnCreate() override;
   void OnSetup() override;
   void PhysicsStep() override;
 
  private:
-  State state = State::Floating;
   Rigidbody* rb = nullptr;
-  float baseY = 0.0f;
-  float bounceProgress = 0.5f;
+  struct RunState {
+    State state = State::Floating;
+    float baseY = 0.0f;
+    float bounceProgress = 0.5f;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -20,6 +20,7 @@
 namespace grondel {
 
 void EnemyController::Describe(TypeBuilder<EnemyController>& t) {
+  t.RunState(&EnemyController::run_);
   t.Field("destructor", &EnemyController::destructor)
       .Field("hitFxPrefab", &EnemyController::hitFxPrefab, OPTIONAL_REF)
       .Field("preserveHifFxYX", &EnemyController::preserveHifFxYX)
@@ -71,7 +72,7 @@ void EnemyController::OnCreate() {
 }
 
 void EnemyController::OnReuse() {
-  hit_ = false;
+  // The parts entity belongs to the scene, and a kept clone outlives it.
   destructor.parent = Ref<Entity>(EnemiesParts());
 }
 
@@ -88,7 +89,7 @@ void EnemyController::OnCollisionEnter(const Collision& /*collision*/) {
   if (rb) rb->SetVelocity({0.0f, 0.0f});
 }
 
-bool EnemyController::IsDestroyed() const { return hit_ || IsDestroyRequested() || GetEntity().IsDestroyRequested(); }
+bool EnemyController::IsDestroyed() const { return run_.hit || IsDestroyRequested() || GetEntity().IsDestroyRequested(); }
 
 void EnemyController::TakeDynamicHit(Vec2 initiatorPosition, float destructionForce) {
   TakeHit(initiatorPosition, destructionForce, false);
@@ -100,7 +101,7 @@ void EnemyController::TakeStaticHit(Vec2 initiatorPosition, float destructionFor
 
 void EnemyController::TakeHit(Vec2 initiatorPosition, float destructionForce, bool staticDestruction) {
   if (IsDestroyed()) return;
-  hit_ = true;
+  run_.hit = true;
   DisableColliders();
   if (GameState::instance) SaveData::Count(GameState::instance->saveData.killedEnemies);
   SpawnFx();

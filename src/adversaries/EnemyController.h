@@ -67,6 +67,7 @@ class EnemyController : public Component {
   bool IsDestroyed() const;
 
   void OnCreate() override;
+  /// The spawner's parts entity of the scene it now plays in.
   void OnReuse() override;
   void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
   void OnCollisionEnter(const Collision& collision) override;
@@ -99,7 +100,12 @@ class EnemyController : public Component {
   /// Colliders off, so that nothing reports the enemy again before it is gone.
   void DisableColliders();
 
-  bool hit_ = false;
+  struct RunState {
+    /// Broken by the hero: its colliders are off and it is on its way back to the pool.
+    bool hit = false;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -12,6 +12,7 @@ namespace grondel {
 
 void NemesisController::Describe(TypeBuilder<NemesisController>& t) {
   t.Base<EnemyController>();
+  t.RunState(&NemesisController::run_);
   t.Field("runningSpeed", &NemesisController::runningSpeed)
       .Field("waitBeforRun", &NemesisController::waitBeforRun)
       .Field("projectileSpawn", &NemesisController::projectileSpawn)
@@ -25,16 +26,16 @@ void NemesisController::Describe(TypeBuilder<NemesisController>& t) {
 }
 GRONDEL_REGISTER_COMPONENT(NemesisController);
 
-void NemesisController::OnSetup() { squaredDistanceToRun = distanceToRun * distanceToRun; }
+void NemesisController::OnSetup() { run_.squaredDistanceToRun = distanceToRun * distanceToRun; }
 
 void NemesisController::FrameStep() {
-  if (state == State::Idle && ShouldRun()) Run();
+  if (run_.state == State::Idle && ShouldRun()) Run();
 }
 
-bool NemesisController::ShouldRun() const { return runWhenClose && IsHeroWithin(squaredDistanceToRun); }
+bool NemesisController::ShouldRun() const { return runWhenClose && IsHeroWithin(run_.squaredDistanceToRun); }
 
 void NemesisController::PhysicsStep() {
-  switch (state) {
+  switch (run_.state) {
     case State::Idle:
       if (runWhenClose) MoveWithGround();
       break;
@@ -46,14 +47,14 @@ void NemesisController::PhysicsStep() {
 
 void NemesisController::Throw() {
   SetTrigger("Throw");
-  state = State::Throwing;
+  run_.state = State::Throwing;
 }
 
 void NemesisController::OnThrowAnimationFinished() {
   if (projectilePrefab) {
     const Entity* spawn = projectileSpawn.Get();
     Entity* rock = Clone(*projectilePrefab, spawn ? spawn->Position() : GetEntity().Position());
-    rock_ = Ref<Entity>(rock);
+    run_.rock = Ref<Entity>(rock);
     if (rock) {
       NemesisRock* flight = rock->GetComponent<NemesisRock>();
       if (Entity* hero = FindHero(); flight && hero) flight->SetTarget(*hero);
@@ -66,15 +67,15 @@ void NemesisController::OnThrowAnimationFinished() {
 void NemesisController::Run() {
   // Turning about twice would send it back towards the hero: a delayed run after the skills button has
   // already sent it off changes nothing.
-  if (state == State::Running) return;
+  if (run_.state == State::Running) return;
   Flip();
   SetTrigger("Run");
-  state = State::Running;
+  run_.state = State::Running;
 }
 
 void NemesisController::OnCleanup() {
-  if (!runWhenClose || escapeReported_) return;
-  escapeReported_ = true;
+  if (!runWhenClose || run_.escapeReported) return;
+  run_.escapeReported = true;
   if (GrondelController* hero = GrondelController::instance) hero->NemesisFled();
 }
 

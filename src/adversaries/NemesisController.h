@@ -54,19 +54,23 @@ class NemesisController : public EnemyController {
   void Run();
   bool ShouldRun() const;
 
-  State GetState() const { return state; }
+  State GetState() const { return run_.state; }
   /// The last rock released, while it exists.
-  Entity* GetRock() const { return rock_.Get(); }
+  Entity* GetRock() const { return run_.rock.Get(); }
 
   void OnSetup() override;
   void FrameStep() override;
   void PhysicsStep() override;
 
  private:
-  State state = State::Idle;
-  float squaredDistanceToRun = 0.0f;
-  Ref<Entity> rock_;
-  bool escapeReported_ = false;
+  struct RunState {
+    State state = State::Idle;
+    float squaredDistanceToRun = 0.0f;
+    Ref<Entity> rock;
+    bool escapeReported = false;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -16,6 +16,7 @@
 namespace grondel {
 
 void NemesisRock::Describe(TypeBuilder<NemesisRock>& t) {
+  t.RunState(&NemesisRock::run_);
   t.Field("duration", &NemesisRock::duration)
       .Field("height", &NemesisRock::height)
       .Field("bounceForce", &NemesisRock::bounceForce)
@@ -31,29 +32,29 @@ void NemesisRock::SetTarget(Entity& target) {
   // Into the middle of the target's collider rather than edge to edge with it: a rock that stops just
   // short of the seated hero would never touch him, and the run would never start.
   if (const Collider* collider = target.GetComponent<Collider>()) aim = collider->GetBounds().Center();
-  targetPosition = {aim.x, aim.y, own.z};
-  sourcePosition = own;
-  speed = heightProgressSpeed = duration > 0.0f ? 1.0f / duration : 1e6f;
-  progress = heightProgress = 0.0f;
-  hasTarget_ = true;
+  run_.targetPosition = {aim.x, aim.y, own.z};
+  run_.sourcePosition = own;
+  run_.speed = run_.heightProgressSpeed = duration > 0.0f ? 1.0f / duration : 1e6f;
+  run_.progress = run_.heightProgress = 0.0f;
+  run_.hasTarget = true;
 }
 
 void NemesisRock::FrameStep() {
-  if (state != State::Flying || !hasTarget_) return;
+  if (run_.state != State::Flying || !run_.hasTarget) return;
   const float t = Time::DeltaTime();
-  progress += t * speed;
-  heightProgress += t * heightProgressSpeed;
-  const float p = math::Clamp01(progress);
-  const float arc = std::sin(math::Clamp01(heightProgress) * math::PI) * height;
-  const Vec3 line = sourcePosition + (targetPosition - sourcePosition) * p;
+  run_.progress += t * run_.speed;
+  run_.heightProgress += t * run_.heightProgressSpeed;
+  const float p = math::Clamp01(run_.progress);
+  const float arc = std::sin(math::Clamp01(run_.heightProgress) * math::PI) * height;
+  const Vec3 line = run_.sourcePosition + (run_.targetPosition - run_.sourcePosition) * p;
   GetEntity().SetPosition(Vec3{line.x, line.y + arc, line.z});
 }
 
 void NemesisRock::OnTriggerEnter(Collider& other) {
-  if (state != State::Flying || !other.GetEntity().CompareTag("Player")) return;
+  if (run_.state != State::Flying || !other.GetEntity().CompareTag("Player")) return;
   const int debris = Layers::IndexOf("Debris");
   if (debris >= 0) GetEntity().SetLayer(debris);
-  state = State::Falling;
+  run_.state = State::Falling;
   if (Collider* own = GetComponent<Collider>()) own->SetTrigger(false);
   if (rb) {
     rb->SetBodyType(Rigidbody::BodyType::Dynamic);
@@ -65,8 +66,8 @@ void NemesisRock::OnTriggerEnter(Collider& other) {
 }
 
 void NemesisRock::OnCollisionEnter(const Collision& /*collision*/) {
-  if (state != State::Falling) return;
-  state = State::Laying;
+  if (run_.state != State::Falling) return;
+  run_.state = State::Laying;
   if (rb) {
     rb->SetBodyType(Rigidbody::BodyType::Kinematic);
     rb->SetVelocity({0.0f, 0.0f});
@@ -74,7 +75,7 @@ void NemesisRock::OnCollisionEnter(const Collision& /*collision*/) {
 }
 
 void NemesisRock::PhysicsStep() {
-  if (state != State::Laying || !rb) return;
+  if (run_.state != State::Laying || !rb) return;
   rb->SetVelocity({-EnemyController::GetWorldSpeed(), rb->Velocity().y});
 }
 

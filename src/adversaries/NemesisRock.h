@@ -39,8 +39,8 @@ class NemesisRock : public Component {
   /// always ends inside it, whatever the collider's size; starts from where the rock is now.
   void SetTarget(Entity& target);
 
-  State GetState() const { return state; }
-  Vec3 GetTargetPosition() const { return targetPosition; }
+  State GetState() const { return run_.state; }
+  Vec3 GetTargetPosition() const { return run_.targetPosition; }
 
   void OnCreate() override;
   void FrameStep() override;
@@ -50,14 +50,18 @@ class NemesisRock : public Component {
 
  private:
   Rigidbody* rb = nullptr;
-  Vec3 targetPosition;
-  Vec3 sourcePosition;
-  float progress = 0.0f;
-  float heightProgress = 0.0f;
-  float speed = 0.0f;
-  float heightProgressSpeed = 0.0f;
-  State state = State::Flying;
-  bool hasTarget_ = false;
+  struct RunState {
+    Vec3 targetPosition;
+    Vec3 sourcePosition;
+    float progress = 0.0f;
+    float heightProgress = 0.0f;
+    float speed = 0.0f;
+    float heightProgressSpeed = 0.0f;
+    State state = State::Flying;
+    bool hasTarget = false;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -13,6 +13,7 @@
 
 namespace grondel {
 void ObstacleController::Describe(TypeBuilder<ObstacleController>& t) {
+  t.RunState(&ObstacleController::run_);
   t.Field("destructor", &ObstacleController::destructor)
       .Field("destructible", &ObstacleController::destructible)
       .Field("randomizeRotation", &ObstacleController::randomizeRotation)
@@ -27,19 +28,18 @@ void ObstacleController::OnCreate() {
 }
 
 void ObstacleController::OnReuse() {
-  destroyed = false;
   if (SpawnController* spawner = SpawnController::instance) destructor.parent = spawner->obstaclesParts;
   if (randomizeRotation) GetEntity().SetRotation(Random::Value() * 360.0f);
 }
 
 void ObstacleController::PhysicsStep() {
-  if (!rb || destroyed) return;
+  if (!rb || run_.destroyed) return;
   rb->SetVelocity({-WorldSpeed::Get(), rb->Velocity().y});
 }
 
 void ObstacleController::OnCollisionEnter(const Collision& /*collision*/) {
   // The next physics step gives back the horizontal part.
-  if (rb && !destroyed) rb->SetVelocity({0.0f, 0.0f});
+  if (rb && !run_.destroyed) rb->SetVelocity({0.0f, 0.0f});
 }
 
 bool ObstacleController::DynamicDestruct(Vec2 initiatorPosition, float destructionForce) {
@@ -51,8 +51,8 @@ bool ObstacleController::StaticDestruct(Vec2 initiatorPosition, float destructio
 }
 
 bool ObstacleController::Destruct(Vec2 initiatorPosition, bool staticDestruction, float destructionForce) {
-  if (destroyed || IsDestroyRequested()) return false;
-  destroyed = true;
+  if (run_.destroyed || IsDestroyRequested()) return false;
+  run_.destroyed = true;
   // Out of every contact and query from now on, so later hits of this step or frame do not find it.
   DisableCollidersInHierarchy(GetEntity());
   if (GameState* state = GameState::instance) SaveData::Count(state->saveData.destroyedObstacles);

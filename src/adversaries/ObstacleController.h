@@ -16,6 +16,7 @@ class Rigidbody;
 class ObstacleController : public Component {
   GRONDEL_COMPONENT(ObstacleController)
  public:
+  /// The spawner's parts entity of the scene it now plays in, and a new turn as at creation.
   void OnReuse() override;
   static constexpr const char* TAG = "Obstacle";
 
@@ -30,7 +31,7 @@ class ObstacleController : public Component {
 
   bool IsDestructible() const { return destructible; }
   /// Whether it has been destroyed already (it stays in the scene until the end of the frame).
-  bool IsDestroyed() const { return destroyed; }
+  bool IsDestroyed() const { return run_.destroyed; }
 
   /// Counts the obstacle in the save record, breaks it into debris that slides away with the world and
   /// destroys it. Only the first call of either destruction does anything and returns true: contacts of
@@ -48,7 +49,11 @@ class ObstacleController : public Component {
   bool Destruct(Vec2 initiatorPosition, bool staticDestruction, float destructionForce);
 
   Rigidbody* rb = nullptr;
-  bool destroyed = false;
+  struct RunState {
+    bool destroyed = false;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -19,9 +19,4 @@ void Projectile::PhysicsStep() {
   if (rb) rb->SetAngularVelocity(angularVelocity);
 }
 
-void Projectile::OnReuse() {
-  EnemyController::OnReuse();
-  projectileParent.Reset();
-}
-
 }  // namespace grondel

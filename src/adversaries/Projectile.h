@@ -10,7 +10,6 @@ namespace grondel {
 class Projectile : public EnemyController {
   GRONDEL_COMPONENT(Projectile)
  public:
-  void OnReuse() override;
   /// World units per second relative to the ground, to the left.
   float velocity = 50.0f;
   /// Degrees per second.

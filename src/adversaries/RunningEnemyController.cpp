@@ -11,6 +11,7 @@ namespace grondel {
 
 void RunningEnemyController::Describe(TypeBuilder<RunningEnemyController>& t) {
   t.Base<EnemyController>();
+  t.RunState(&RunningEnemyController::run_);
   t.Field("idleAnimationName", &RunningEnemyController::idleAnimationName)
       .Field("runningSpeed", &RunningEnemyController::runningSpeed)
       .Field("distanceToRun", &RunningEnemyController::distanceToRun)
@@ -20,34 +21,29 @@ GRONDEL_REGISTER_COMPONENT(RunningEnemyController);
 
 void RunningEnemyController::OnCreate() {
   EnemyController::OnCreate();
-  squaredDistanceToRun = distanceToRun * distanceToRun;
+  run_.squaredDistanceToRun = distanceToRun * distanceToRun;
 }
 
 void RunningEnemyController::FrameStep() {
-  if (state == State::Idle && IsHeroWithin(squaredDistanceToRun)) Run();
+  if (run_.state == State::Idle && IsHeroWithin(run_.squaredDistanceToRun)) Run();
 }
 
 void RunningEnemyController::Run() {
   if (AudioSource* scream = screamAudioSource.Get()) scream->Play();
   Flip();
   SetTrigger("Run");
-  state = State::Running;
+  run_.state = State::Running;
 }
 
 void RunningEnemyController::PhysicsStep() {
-  SetHorizontalVelocity(state == State::Running ? runningSpeed - GetWorldSpeed() : -GetWorldSpeed());
+  SetHorizontalVelocity(run_.state == State::Running ? runningSpeed - GetWorldSpeed() : -GetWorldSpeed());
 }
 
 void RunningEnemyController::OnTriggerEnter(Collider& other) {
   if (!other.GetEntity().CompareTag("Trap")) return;
-  state = State::Trapped;
+  run_.state = State::Trapped;
   MoveWithGround();
   if (animator && !idleAnimationName.empty()) animator->Play(idleAnimationName);
-}
-
-void RunningEnemyController::OnReuse() {
-  EnemyController::OnReuse();
-  state = State::Idle;
 }
 
 }  // namespace grondel

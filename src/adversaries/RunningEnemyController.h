@@ -15,7 +15,6 @@ class AudioSource;
 class RunningEnemyController : public EnemyController {
   GRONDEL_COMPONENT(RunningEnemyController)
  public:
-  void OnReuse() override;
   enum class State { Idle = 0, Running = 1, Trapped = 2 };
   friend constexpr auto EnumNames(State*) {
     using E = EnumName<State>;
@@ -31,7 +30,7 @@ class RunningEnemyController : public EnemyController {
   /// Played when it starts running; optional.
   Ref<AudioSource> screamAudioSource;
 
-  State GetState() const { return state; }
+  State GetState() const { return run_.state; }
 
   void OnCreate() override;
   void FrameStep() override;
@@ -41,8 +40,12 @@ class RunningEnemyController : public EnemyController {
  private:
   void Run();
 
-  float squaredDistanceToRun = 8100.0f;
-  State state = State::Idle;
+  struct RunState {
+    float squaredDistanceToRun = 8100.0f;
+    State state = State::Idle;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

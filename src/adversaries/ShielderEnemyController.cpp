@@ -7,6 +7,7 @@ namespace grondel {
 
 void ShielderEnemyController::Describe(TypeBuilder<ShielderEnemyController>& t) {
   t.Base<EnemyController>();
+  t.RunState(&ShielderEnemyController::run_);
   t.Field("shieldDownDelay", &ShielderEnemyController::shieldDownDelay);
   t.Operation("ShieldDown", &ShielderEnemyController::ShieldDown);
 }
@@ -15,13 +16,8 @@ GRONDEL_REGISTER_COMPONENT(ShielderEnemyController);
 void ShielderEnemyController::OnSurvivedCollision() { Invoke("ShieldDown", shieldDownDelay); }
 
 void ShielderEnemyController::ShieldDown() {
-  canBeAttackedFromGround = true;
+  run_.canBeAttackedFromGround = true;
   SetTrigger("ShieldDown");
-}
-
-void ShielderEnemyController::OnReuse() {
-  EnemyController::OnReuse();
-  canBeAttackedFromGround = false;
 }
 
 }  // namespace grondel

@@ -10,11 +10,10 @@ namespace grondel {
 class ShielderEnemyController : public EnemyController {
   GRONDEL_COMPONENT(ShielderEnemyController)
  public:
-  void OnReuse() override;
   /// Seconds from the survived collision to the lowering of the shield.
   float shieldDownDelay = 0.5f;
 
-  bool CanBeAttackedFromGround() override { return canBeAttackedFromGround; }
+  bool CanBeAttackedFromGround() override { return run_.canBeAttackedFromGround; }
   bool CanBeDestroyedOnCollision() override { return false; }
   void OnSurvivedCollision() override;
   void ShieldDown();
@@ -22,7 +21,11 @@ class ShielderEnemyController : public EnemyController {
   void PhysicsStep() override { MoveWithGround(); }
 
  private:
-  bool canBeAttackedFromGround = false;
+  struct RunState {
+    bool canBeAttackedFromGround = false;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -15,6 +15,7 @@ namespace grondel {
 
 void SorcererEnemyController::Describe(TypeBuilder<SorcererEnemyController>& t) {
   t.Base<EnemyController>();
+  t.RunState(&SorcererEnemyController::run_);
   t.Field("weaponTrigger", &SorcererEnemyController::weaponTrigger)
       .Field("distanceToAttack", &SorcererEnemyController::distanceToAttack)
       .Field("attackFxSlot", &SorcererEnemyController::attackFxSlot)
@@ -25,34 +26,34 @@ GRONDEL_REGISTER_COMPONENT(SorcererEnemyController);
 
 void SorcererEnemyController::OnCreate() {
   EnemyController::OnCreate();
-  squaredDistanceToAttack = distanceToAttack * distanceToAttack;
+  run_.squaredDistanceToAttack = distanceToAttack * distanceToAttack;
 }
 
 void SorcererEnemyController::FrameStep() {
-  if (!isAttacking && IsHeroWithin(squaredDistanceToAttack)) Attack();
+  if (!run_.isAttacking && IsHeroWithin(run_.squaredDistanceToAttack)) Attack();
 }
 
 void SorcererEnemyController::Attack() {
   SetTrigger("Attack");
-  isAttacking = true;
+  run_.isAttacking = true;
   if (!attackFxPrefab) return;
   Entity* slot = attackFxSlot.Get();
   const Vec3 at = slot ? slot->Position() : GetEntity().Position();
   Entity* fx = TakeClone(*attackFxPrefab, at);
   if (!fx) return;
   if (slot) fx->SetParent(slot, true);
-  attackFx = Ref<Entity>(fx);
+  run_.attackFx = Ref<Entity>(fx);
 }
 
 void SorcererEnemyController::PhysicsStep() {
-  if (canMove) MoveWithGround();
+  if (run_.canMove) MoveWithGround();
 }
 
 void SorcererEnemyController::OnWeaponTrigger() {
-  canMove = false;
+  run_.canMove = false;
   if (rb) rb->SetVelocity({0.0f, 0.0f});
   SetTrigger("Idle");
-  if (Entity* fx = attackFx.Get()) {
+  if (Entity* fx = run_.attackFx.Get()) {
     std::vector<ParticleSystem*> systems;
     fx->GetComponentsInChildren(systems, true);
     for (ParticleSystem* ps : systems) ps->Stop();
@@ -63,13 +64,6 @@ void SorcererEnemyController::OnWeaponTrigger() {
 void SorcererEnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
   EnemyController::ListPooledPrefabs(out);
   if (attackFxPrefab) out.push_back({attackFxPrefab, 2});
-}
-
-void SorcererEnemyController::OnReuse() {
-  EnemyController::OnReuse();
-  isAttacking = false;
-  canMove = true;
-  attackFx.Reset();
 }
 
 }  // namespace grondel

@@ -11,7 +11,6 @@ namespace grondel {
 class SorcererEnemyController : public EnemyController {
   GRONDEL_COMPONENT(SorcererEnemyController)
  public:
-  void OnReuse() override;
   void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
   /// The spell's trigger; switched off when it has ended the hero's run.
   Ref<Collider> weaponTrigger;
@@ -29,9 +28,9 @@ class SorcererEnemyController : public EnemyController {
   }
   void OnWeaponTrigger() override;
 
-  bool IsAttacking() const { return isAttacking; }
-  bool CanMove() const { return canMove; }
-  Entity* GetAttackFx() const { return attackFx.Get(); }
+  bool IsAttacking() const { return run_.isAttacking; }
+  bool CanMove() const { return run_.canMove; }
+  Entity* GetAttackFx() const { return run_.attackFx.Get(); }
 
   void OnCreate() override;
   void FrameStep() override;
@@ -40,10 +39,14 @@ class SorcererEnemyController : public EnemyController {
  private:
   void Attack();
 
-  float squaredDistanceToAttack = 14400.0f;
-  bool isAttacking = false;
-  Ref<Entity> attackFx;
-  bool canMove = true;
+  struct RunState {
+    float squaredDistanceToAttack = 14400.0f;
+    bool isAttacking = false;
+    Ref<Entity> attackFx;
+    bool canMove = true;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

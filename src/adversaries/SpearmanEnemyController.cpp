@@ -9,22 +9,18 @@ namespace grondel {
 
 void SpearmanEnemyController::Describe(TypeBuilder<SpearmanEnemyController>& t) {
   t.Base<EnemyController>();
+  t.RunState(&SpearmanEnemyController::run_);
   t.Field("spearCollider", &SpearmanEnemyController::spearCollider);
 }
 GRONDEL_REGISTER_COMPONENT(SpearmanEnemyController);
 
 void SpearmanEnemyController::OnWeaponTrigger() {
-  canMove = false;
+  run_.canMove = false;
   if (rb) rb->SetVelocity({0.0f, 0.0f});
 }
 
 void SpearmanEnemyController::PhysicsStep() {
-  if (canMove) MoveWithGround();
-}
-
-void SpearmanEnemyController::OnReuse() {
-  EnemyController::OnReuse();
-  canMove = true;
+  if (run_.canMove) MoveWithGround();
 }
 
 }  // namespace grondel

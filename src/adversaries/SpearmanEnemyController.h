@@ -11,17 +11,20 @@ class BoxCollider;
 class SpearmanEnemyController : public EnemyController {
   GRONDEL_COMPONENT(SpearmanEnemyController)
  public:
-  void OnReuse() override;
   /// The spear's collider, carried for the template; nothing here reads it.
   Ref<BoxCollider> spearCollider;
 
   void OnWeaponTrigger() override;
   void PhysicsStep() override;
 
-  bool CanMove() const { return canMove; }
+  bool CanMove() const { return run_.canMove; }
 
  private:
-  bool canMove = true;
+  struct RunState {
+    bool canMove = true;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -11,6 +11,7 @@ namespace grondel {
 
 void ThrowingEnemyController::Describe(TypeBuilder<ThrowingEnemyController>& t) {
   t.Base<EnemyController>();
+  t.RunState(&ThrowingEnemyController::run_);
   t.Field("distanceToAttack", &ThrowingEnemyController::distanceToAttack)
       .Field("projectileSlot", &ThrowingEnemyController::projectileSlot)
       .Field("projectilePrefab", &ThrowingEnemyController::projectilePrefab, OPTIONAL_REF);
@@ -19,16 +20,16 @@ GRONDEL_REGISTER_COMPONENT(ThrowingEnemyController);
 
 void ThrowingEnemyController::OnCreate() {
   EnemyController::OnCreate();
-  squaredDistanceToAttack = distanceToAttack * distanceToAttack;
+  run_.squaredDistanceToAttack = distanceToAttack * distanceToAttack;
 }
 
 void ThrowingEnemyController::FrameStep() {
-  if (!hasAttacked && IsHeroWithin(squaredDistanceToAttack)) Attack();
+  if (!run_.hasAttacked && IsHeroWithin(run_.squaredDistanceToAttack)) Attack();
 }
 
 void ThrowingEnemyController::Attack() {
   SetTrigger("Attack");
-  hasAttacked = true;
+  run_.hasAttacked = true;
   if (!projectilePrefab) return;
   const Entity* slot = projectileSlot.Get();
   const Vec3 at = slot ? slot->Position() : GetEntity().Position();
@@ -40,11 +41,6 @@ void ThrowingEnemyController::Attack() {
 void ThrowingEnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
   EnemyController::ListPooledPrefabs(out);
   if (projectilePrefab) out.push_back({projectilePrefab, 2});
-}
-
-void ThrowingEnemyController::OnReuse() {
-  EnemyController::OnReuse();
-  hasAttacked = false;
 }
 
 }  // namespace grondel

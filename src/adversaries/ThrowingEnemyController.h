@@ -9,7 +9,6 @@ namespace grondel {
 class ThrowingEnemyController : public EnemyController {
   GRONDEL_COMPONENT(ThrowingEnemyController)
  public:
-  void OnReuse() override;
   void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
   /// Throwing distance, world units.
   float distanceToAttack = 120.0f;
@@ -18,7 +17,7 @@ class ThrowingEnemyController : public EnemyController {
   /// The projectile, normally carrying a Projectile; optional (the throw still plays).
   const Template* projectilePrefab = nullptr;
 
-  bool HasAttacked() const { return hasAttacked; }
+  bool HasAttacked() const { return run_.hasAttacked; }
 
   void OnCreate() override;
   void FrameStep() override;
@@ -27,8 +26,12 @@ class ThrowingEnemyController : public EnemyController {
  private:
   void Attack();
 
-  float squaredDistanceToAttack = 14400.0f;
-  bool hasAttacked = false;
+  struct RunState {
+    float squaredDistanceToAttack = 14400.0f;
+    bool hasAttacked = false;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -21,6 +21,8 @@ void FadeController::OnCreate() { image_ = GetComponent<Image>(); }
 
 void FadeController::FadeIn(Color color, float duration) {
   SetColor({color.r, color.g, color.b, 1.0f});
+  // What shows through a fade in is already there to be pressed: a tap on Play counts.
+  SetCatchesTouches(false);
   fadeSpeed = 1.0f / duration;
   fadeIn = true;
   fadeProgress = 0.0f;
@@ -28,9 +30,15 @@ void FadeController::FadeIn(Color color, float duration) {
 
 void FadeController::StartFadeOut(Color color, float duration) {
   SetColor({color.r, color.g, color.b, 0.0f});
+  // The player has chosen to leave: nothing under the cover may be pressed any more.
+  SetCatchesTouches(true);
   fadeSpeed = 1.0f / duration;
   fadeIn = false;
   fadeProgress = 0.0f;
+}
+
+void FadeController::SetCatchesTouches(bool on) {
+  if (Image* image = image_.Get()) image->raycastTarget = on;
 }
 
 void FadeController::SetColor(Color color) {

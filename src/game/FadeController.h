@@ -10,7 +10,8 @@ namespace grondel {
 class Image;
 
 /// A full-screen image that fades from a colour to transparent (fade in) or from transparent to a colour
-/// (fade out) with a quadratic ease, on scaled time. A fade in destroys itself when it is done. A fade out
+/// (fade out) with a quadratic ease, on scaled time. A fade in lets touches through to what it uncovers;
+/// a fade out takes every touch. A fade in destroys itself when it is done. A fade out
 /// stays, holding full cover, and calls its end handlers on every frame step from its end on, until the
 /// scene that a handler loads replaces the current one.
 class FadeController : public Component {
@@ -42,6 +43,7 @@ class FadeController : public Component {
 
  private:
   void StartFadeOut(Color color, float duration);
+  void SetCatchesTouches(bool on);
 
   Ref<Image> image_;
 };

@@ -51,10 +51,9 @@ void GrondelDialog::ShowDialog(DialogType dialogType, const std::vector<Sprite*>
   currentDialogType = dialogType;
   ShowSprite(dialogSprites);
   if (SpriteRenderer* bubble = dialogObject.Get()) bubble->GetEntity().SetActive(true);
-  if (autoHide) {
-    hideDialogTimeoutActive = true;
-    remainingDialogTime = dialogDisplayTime;
-  }
+  // A countdown belongs to the bubble it was started for: the one shown now replaces it or has none.
+  hideDialogTimeoutActive = autoHide;
+  remainingDialogTime = autoHide ? dialogDisplayTime : 0.0f;
   currentDialogSprites.assign(dialogSprites.begin(), dialogSprites.end());
   remainingDialogAutoSwitchTime = dialogAutoSwitchTime;
 }

@@ -42,8 +42,8 @@ struct GrondelDialog {
   void Init();
   /// The hide countdown and the picture switching, on scaled time.
   void FrameStep();
-  /// Shows a picture of the list at random; an empty list hides the bubble instead. A bubble shown
-  /// without `autoHide` leaves a running countdown as it is.
+  /// Shows a picture of the list at random; an empty list hides the bubble instead. With `autoHide` it
+  /// hides itself after dialogDisplayTime; a countdown started for the bubble it replaces ends unused.
   void ShowDialog(DialogType dialogType, const std::vector<Sprite*>& dialogSprites, bool autoHide);
   void MissedHit() { ShowDialog(DialogType::MissedHit, missedHitDialog, true); }
   void FinalHit() { ShowDialog(DialogType::FinalHit, finalHitDialog, false); }

@@ -126,7 +126,7 @@ void InfoMenuController::OnNoButton() {
 void InfoMenuController::OnYesButton() {
   menu_ui::PlayUiSfx(*this, clickSfx);
   if (GameState* state = GameState::instance) {
-    state->saveData.ResetProgress();
+    state->ResetProgress();
     // The jump is gone with the reset, so its hint must not come back in the next runs.
     state->showJumpTutorial = false;
     if (!state->Save()) Log::Warning("info menu: the progress reset is not on disk yet; the next save writes it");

@@ -26,6 +26,7 @@ void GameState::OnCreate() {
   }
   instance = this;
   GetEntity().KeepAcrossSceneLoads();
+  newPlayer_ = saveData;
   Load();
 }
 

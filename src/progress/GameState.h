@@ -39,6 +39,12 @@ class GameState : public Component {
   void OnCreate() override;
   void OnDestroy() override;
 
+  /// The record a new player starts with: the template's, before the save file overwrote it.
+  const SaveData& NewPlayerRecord() const { return newPlayer_; }
+  /// A confirmed reset: back to the new player's coins, statistics and skill levels (SaveData::
+  /// ResetProgress with NewPlayerRecord). Does not save.
+  void ResetProgress() { saveData.ResetProgress(newPlayer_); }
+
   /// Loads the main file, or the backup when the main file is missing or unreadable.
   void Load();
   /// Applies the file to the record as an overwrite: keys it holds set their fields, missing keys keep
@@ -78,6 +84,7 @@ class GameState : public Component {
 
   /// Unreadable files that could not be set aside: saves must not replace them.
   std::vector<std::string> pinnedFiles_;
+  SaveData newPlayer_;
 };
 
 }  // namespace grondel

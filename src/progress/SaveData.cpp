@@ -1,5 +1,7 @@
 #include "progress/SaveData.h"
 
+#include <utility>
+
 #include "platform/data/FieldCodec.h"
 
 namespace grondel {
@@ -38,28 +40,19 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
       .Field("jewelryCustomization", &SaveData::jewelryCustomization);
 }
 
-void SaveData::ResetProgress() {
-  coins = 0;
-  killedEnemies = 0;
-  destroyedObstacles = 0;
-  tilesTraveled = 0;
-  recordRunTilesTraveled = 0;
-  totalCoins = 0;
-  livesLevel = 0;
-  furyLevel = 0;
-  bonusLevel = 0;
-  jumpLevel = 0;
-  jumpAttackLevel = 0;
-  doubleJumpAttackLevel = 0;
-  rollAttackLevel = 0;
-  // A beginner runs at the first speed and knows the four ground attacks at their first level; with
-  // speed level 0 the world would not move.
-  maxMultiplier = 1;
-  speedLevel = 1;
-  attack1Level = 1;
-  attack2Level = 1;
-  attack3Level = 1;
-  attack4Level = 1;
+void SaveData::ResetProgress(const SaveData& newPlayer) {
+  // What stays: the switches, the tutorial flags and the colours.
+  SaveData kept = newPlayer;
+  kept.sfxEnabled = sfxEnabled;
+  kept.musicEnabled = musicEnabled;
+  kept.jumpTutorialCompleted = jumpTutorialCompleted;
+  kept.attackTutorialCompleted = attackTutorialCompleted;
+  kept.skinCustomization = skinCustomization;
+  kept.pantsCustomization = pantsCustomization;
+  kept.weaponCustomization = weaponCustomization;
+  kept.hairCustomization = hairCustomization;
+  kept.jewelryCustomization = jewelryCustomization;
+  *this = std::move(kept);
 }
 
 void SaveData::AddCoins(int amount) {

@@ -52,9 +52,9 @@ struct SaveData {
   std::string hairCustomization;
   std::string jewelryCustomization;
 
-  /// Back to a beginner's coins, statistics and levels. The sound switches, the tutorial flags and the
-  /// chosen colours stay. Does not save.
-  void ResetProgress();
+  /// Back to the coins, statistics and skill levels of `newPlayer` (a new player's record). The sound
+  /// switches, the tutorial flags and the chosen colours stay. Does not save.
+  void ResetProgress(const SaveData& newPlayer);
   /// A reward: raises both the coins to spend and the lifetime total, each held at MAX_COUNT.
   void AddCoins(int amount);
   /// One more on a counter of the record (a kill, an obstacle, a tile), held at MAX_COUNT.

@@ -8,6 +8,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "world/CameraController.h"
 
 namespace grondel {
 namespace {
@@ -19,7 +20,10 @@ bool Approximately(float a, float b) {
 
 }  // namespace
 
-void CameraAspectRatio::Describe(TypeBuilder<CameraAspectRatio>& t) { t.Field("useOffset", &CameraAspectRatio::useOffset); }
+void CameraAspectRatio::Describe(TypeBuilder<CameraAspectRatio>& t) {
+  t.Field("useOffset", &CameraAspectRatio::useOffset);
+  t.RunState(&CameraAspectRatio::run_);
+}
 GRONDEL_REGISTER_COMPONENT(CameraAspectRatio);
 
 float CameraAspectRatio::GetCurrentAspectRatio() {
@@ -27,23 +31,33 @@ float CameraAspectRatio::GetCurrentAspectRatio() {
 }
 
 float CameraAspectRatio::FittedSize(float size, float aspect) {
-  if (Approximately(aspect, DESIGN_ASPECT) || !(aspect > 0.0f)) return size;
+  if (Approximately(aspect, DESIGN_ASPECT) || !(aspect > 0.0f) || aspect > DESIGN_ASPECT) return size;
   return static_cast<float>(math::RoundToInt(size * (DESIGN_ASPECT / aspect)));
 }
 
+void CameraAspectRatio::OnCreate() {
+  if (const Camera* camera = GetComponent<Camera>()) run_.madeSize = camera->orthographicSize;
+  run_.madePosition = GetEntity().LocalPosition();
+  AdjustCamera();
+}
+
+void CameraAspectRatio::FrameStep() {
+  if (Screen::Width() != run_.fittedWidth || Screen::Height() != run_.fittedHeight) AdjustCamera();
+}
+
 void CameraAspectRatio::AdjustCamera() {
+  run_.fittedWidth = Screen::Width();
+  run_.fittedHeight = Screen::Height();
   Camera* camera = GetComponent<Camera>();
   if (!camera) return;
-  const float aspect = GetCurrentAspectRatio();
-  if (Approximately(aspect, DESIGN_ASPECT)) return;
-  const float old = camera->orthographicSize;
-  const float fitted = FittedSize(old, aspect);
+  const float fitted = FittedSize(run_.madeSize, GetCurrentAspectRatio());
   camera->orthographicSize = fitted;
-  if (useOffset) {
-    Vec3 p = GetEntity().LocalPosition();
-    p.y += fitted - old;
-    GetEntity().SetLocalPosition(p);
-  }
+  camera->maxAspect = DESIGN_ASPECT;
+  Vec3 p = run_.madePosition;
+  if (useOffset) p.y += fitted - run_.madeSize;
+  GetEntity().SetLocalPosition(p);
+  // Shakes return to the fitted place.
+  if (CameraController* controller = GetComponent<CameraController>()) controller->SetBasePosition(GetEntity().Position());
 }
 
 }  // namespace grondel

@@ -138,6 +138,11 @@ void CameraController::UpdateShake(float dt) {
   if (down || fury) ApplyShake();
 }
 
+void CameraController::SetBasePosition(Vec3 position) {
+  basePosition = position;
+  ApplyShake();
+}
+
 void CameraController::ApplyShake() {
   Vec2 total = downShake.shake + furyShake.shake;
   if (total.SqrMagnitude() > maxShakeMagnitudeSquared) total = total.Normalized() * maxShakeMagnitude;

@@ -92,6 +92,8 @@ class CameraController : public Component {
   void ApplyBackgroundColor();
 
   Vec3 BasePosition() const { return basePosition; }
+  /// Moves the place the shakes return to (the aspect fit after a change of the screen's size).
+  void SetBasePosition(Vec3 position);
   Color BaseBackgroundColor() const { return baseBackgroundColor; }
   const FollowingColor& GlobalColor() const { return globalColor; }
   const FollowingColor& GlobalSkyColor() const { return globalSkyColor; }

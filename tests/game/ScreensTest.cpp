@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/FadeController.h"
 #include "game/FullScreenText.h"
 #include "game/MainSceneFixture.h"
@@ -51,6 +54,28 @@ TEST_F(MainSceneTest, AFadeInClearsTheScreenAndDestroysItselfInTheFrameItEnds) {
   Frames(1);
   EXPECT_FALSE(entity) << "destroyed at the end of the frame that passed 1";
   EXPECT_EQ(ends, 1);
+}
+
+// The opening fade takes a second to clear, but the menu under it is there from the first frame: a tap on
+// Play while it still covers the screen starts the intro, as one after it does.
+TEST_F(MainSceneTest, ATapOnPlayDuringTheOpeningFadeCounts) {
+  for (const int frame : {2, 30, 55, 90}) {
+    SCOPED_TRACE("tap at frame " + std::to_string(frame));
+    engine.Scenes().LoadNow("Main");
+    Frames(frame - 1);
+    ASSERT_EQ(Game().GetState(), GameController::State::Menu);
+    const bool fading = frame < 60;
+    std::vector<FadeController*> fades;
+    Game().fadeImageParent->GetComponentsInChildren(fades, true);
+    EXPECT_EQ(!fades.empty(), fading) << "the opening fade still covers the screen";
+    const Rect r = Game().playButton->ScreenRect();
+    const Vec2 p{r.x + r.width / 2, r.y + r.height / 2};
+    Queue(InputEvent::TouchDown(0, p));
+    Frames(1);
+    Queue(InputEvent::TouchUp(0, p));
+    Frames(2);
+    EXPECT_EQ(Game().GetState(), GameController::State::Starting);
+  }
 }
 
 TEST_F(MainSceneWithoutMenusTest, AMenuSceneRequestedAgainByTheHoldingFadeIsLoadedOnce) {

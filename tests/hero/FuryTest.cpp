@@ -274,19 +274,35 @@ TEST_F(FuryTest, DeactivatingTheFuryInTheSlowDownRestoresEverythingAndEmptiesThe
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
-// Key B in the slow-down or the burst starts the fury again from its beginning; the time scale is left
-// where the slow-down had brought it, until the next slow-down and burst set it.
-TEST_F(FuryTest, KeyBDuringTheBurstStartsTheFuryAgain) {
-  RunAtFuryLevel(1);
-  PressKey(Key::B);
-  while (State() != FuryState::BurstSlowDown) Frames(1);
-  Frames(20);
-  PressKey(Key::B);
-  EXPECT_EQ(State(), FuryState::Discharging);
-  EXPECT_LT(Time::TimeScale(), 1.0f);
-  EXPECT_NEAR(Running().GetFuryProgress(), FRAME * Time::TimeScale() / Running().GetFuryFigures().duration, 1e-3f);
-  FramesUntilCharging([] {});
-  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+// Key B in the slow-down or the burst starts the fury again from its beginning, at full time scale: the
+// new fury lasts as long as a first one, not stretched by the slow-down it cut short.
+TEST_F(FuryTest, KeyBDuringTheSlowDownOrTheBurstStartsAWholeFuryAtFullSpeed) {
+  struct Case {
+    const char* name;
+    FuryState pressedIn;
+    int framesInto;
+  };
+  for (const Case& c : {Case{"early in the slow-down", FuryState::BurstSlowDown, 5},
+                        Case{"late in the slow-down", FuryState::BurstSlowDown, 40},
+                        Case{"in the burst", FuryState::Burst, 5}}) {
+    SCOPED_TRACE(c.name);
+    RunAtFuryLevel(1);
+    PressKey(Key::B);
+    while (State() != c.pressedIn) Frames(1);
+    Frames(c.framesInto);
+    ASSERT_EQ(State(), c.pressedIn);
+    PressKey(Key::B);
+    EXPECT_EQ(State(), FuryState::Discharging);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    const RunningState::FuryFigures f = Running().GetFuryFigures();
+    int discharging = 0;
+    const int frames = FramesUntilCharging([&] { discharging += State() == FuryState::Discharging ? 1 : 0; });
+    EXPECT_NEAR(discharging * FRAME, f.duration, 2 * FRAME);
+    EXPECT_NEAR(frames * FRAME, f.duration + f.burstSlowDownDuration + f.burstFxDuration, 0.2f);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

@@ -88,30 +88,47 @@ TEST_F(LookTest, BloodMarksDeepenWithKillsThenStay) {
   EXPECT_EQ(palette->BloodMarksIntensity(), 8);
 }
 
-// Showing the final-hit bubble (not self-hiding) while a self-hiding bubble counts down lets that
-// countdown hide it; a list of one picture keeps it through the switches; an empty list hides.
+// A bubble shown over another that counts down keeps only its own countdown: the final-hit bubble (not
+// self-hiding) stays until it is hidden, a self-hiding one its whole 1.5 s from its own start.
 TEST_F(LookTest, BubblesShowSwitchAndHide) {
+  using Type = GrondelDialog::DialogType;
   GrondelDialog& dialog = hero->dialog;
   Entity& bubble = *hero->GetEntity().FindChild("Bubble");
   EXPECT_FALSE(bubble.IsActiveSelf());
-  dialog.MissedHit();
-  EXPECT_TRUE(bubble.IsActiveSelf());
-  EXPECT_TRUE(dialog.IsMissedHit());
-  // The seated hero does not step his bubble: this test steps it, one frame's time at a time.
-  for (int i = 0; i < 30; ++i) {
-    dialog.FrameStep();
-    Frames(1);
+  struct Case {
+    const char* name;
+    void (GrondelDialog::*second)();
+    Type type;
+    int hiddenAfter;  // frames after the second bubble; 0: still shown after 200
+  };
+  for (const Case& c : {Case{"final hit over a missed hit", &GrondelDialog::FinalHit, Type::FinalHit, 0},
+                        Case{"smash over a missed hit", &GrondelDialog::SmashHit, Type::SmashHit, 90},
+                        Case{"missed hit over a missed hit", &GrondelDialog::MissedHit, Type::MissedHit, 90}}) {
+    SCOPED_TRACE(c.name);
+    dialog.MissedHit();
+    EXPECT_TRUE(bubble.IsActiveSelf());
+    EXPECT_TRUE(dialog.IsMissedHit());
+    // The seated hero does not step his bubble: this test steps it, one frame's time at a time.
+    for (int i = 0; i < 30; ++i) {
+      dialog.FrameStep();
+      Frames(1);
+    }
+    (dialog.*c.second)();
+    EXPECT_EQ(dialog.CurrentDialogType(), c.type);
+    int steps = 0;
+    for (; steps < 200 && bubble.IsActiveSelf(); ++steps) {
+      dialog.FrameStep();
+      Frames(1);
+    }
+    if (c.hiddenAfter == 0) {
+      EXPECT_TRUE(bubble.IsActiveSelf());
+      EXPECT_EQ(dialog.CurrentDialogType(), c.type);
+    } else {
+      EXPECT_NEAR(steps, c.hiddenAfter, 1);
+      EXPECT_EQ(dialog.CurrentDialogType(), Type::None);
+    }
+    dialog.Hide();
   }
-  dialog.FinalHit();
-  EXPECT_EQ(dialog.CurrentDialogType(), GrondelDialog::DialogType::FinalHit);
-  int steps = 0;
-  for (; steps < 200 && bubble.IsActiveSelf(); ++steps) {
-    dialog.FrameStep();
-    Frames(1);
-  }
-  EXPECT_FALSE(bubble.IsActiveSelf());
-  EXPECT_NEAR(steps, 60, 1);  // the second of the missed hit's 1.5 s that was left
-  EXPECT_EQ(dialog.CurrentDialogType(), GrondelDialog::DialogType::None);
 
   Sprite* only = dialog.trapDialog[1];
   const std::vector<Sprite*> one = {only};

@@ -58,9 +58,10 @@ TEST_F(InfoMenu, AConfirmedResetClearsTheProgressAndKeepsSwitchesTutorialsAndCol
     const char* field;
     Json value;
   } expected[] = {
-      // Cleared to a new player's values.
+      // Back to a new player's values (the "Game State" template's record): a spare life included, so
+      // a reset player is no worse off than a new one.
       {"coins", 0}, {"killedEnemies", 0}, {"destroyedObstacles", 0}, {"tilesTraveled", 0}, {"recordRunTilesTraveled", 0},
-      {"maxMultiplier", 1}, {"totalCoins", 0}, {"speedLevel", 1}, {"livesLevel", 0}, {"furyLevel", 0}, {"bonusLevel", 0},
+      {"maxMultiplier", 1}, {"totalCoins", 0}, {"speedLevel", 1}, {"livesLevel", 1}, {"furyLevel", 0}, {"bonusLevel", 0},
       {"attack1Level", 1}, {"attack2Level", 1}, {"attack3Level", 1}, {"attack4Level", 1}, {"jumpLevel", 0},
       {"jumpAttackLevel", 0}, {"doubleJumpAttackLevel", 0}, {"rollAttackLevel", 0},
       // Kept as they were.

@@ -162,13 +162,7 @@ TEST_F(SaveFile, DamagedMainAndBackupLeaveTheTemplateRecord) {
   WriteText(MainFile(), "{");
   WriteText(BackupFile(), R"({"coins":true})");
   GameState* state = CloneGameState();
-  EXPECT_EQ(GameState::ToSaveText(state->saveData), GameState::ToSaveText([] {
-              SaveData d;
-              d.ResetProgress();
-              // The template gives a beginner one spare life, which a reset does not.
-              d.livesLevel = 1;
-              return d;
-            }()));
+  EXPECT_EQ(GameState::ToSaveText(state->saveData), GameState::ToSaveText(state->NewPlayerRecord()));
   EXPECT_FALSE(std::filesystem::exists(MainFile()));
   EXPECT_FALSE(std::filesystem::exists(BackupFile()));
 }
@@ -393,12 +387,12 @@ TEST_F(SaveFile, ResetKeepsSwitchesFlagsAndColoursThroughASave) {
   d.skinCustomization = "Umber";
   d.bonusLevel = 3;
   d.doubleJumpAttackLevel = 2;
-  d.ResetProgress();
+  state->ResetProgress();
   ASSERT_TRUE(state->Save());
   const std::string expected =
       R"({"sfxEnabled":false,"musicEnabled":false,"coins":0,"killedEnemies":0,"destroyedObstacles":0,)"
       R"("tilesTraveled":0,"recordRunTilesTraveled":0,"maxMultiplier":1,"totalCoins":0,"speedLevel":1,)"
-      R"("livesLevel":0,"furyLevel":0,"bonusLevel":0,"attack1Level":1,"attack2Level":1,"attack3Level":1,)"
+      R"("livesLevel":1,"furyLevel":0,"bonusLevel":0,"attack1Level":1,"attack2Level":1,"attack3Level":1,)"
       R"("attack4Level":1,"jumpLevel":0,"jumpAttackLevel":0,"doubleJumpAttackLevel":0,"rollAttackLevel":0,)"
       R"("jumpTutorialCompleted":true,"attackTutorialCompleted":true,"skinCustomization":"Umber",)"
       R"("pantsCustomization":"Woad","weaponCustomization":"","hairCustomization":"Flame \"the Red\"",)"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -148,9 +149,11 @@ TEST_F(CameraTest, FitsTheViewToTheScreenShape) {
       {1280, 720, 54.0f, 54.0f},  // 16:9: nothing changes
       {1920, 1080, 50.0f, 50.0f},
       {1024, 768, 50.0f, 67.0f},  // 4:3: 66.67 rounds to 67
-      {2400, 1080, 54.0f, 43.0f},  // 20:9: 43.2
       {1280, 800, 54.0f, 60.0f},  // 16:10: 60.0
       {1600, 1200, 54.0f, 72.0f},  // 4:3: 72.0
+      // Wider: the whole height stays, with bars at the sides.
+      {2400, 1080, 54.0f, 54.0f},  // 20:9
+      {2560, 1080, 54.0f, 54.0f},  // 21:9
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -164,10 +167,13 @@ TEST_F(CameraTest, FitsTheViewToTheScreenShape) {
     // The bottom edge of the view stays where it was.
     EXPECT_FLOAT_EQ(e->Position().y - camera->orthographicSize, 1.0f - c.size);
     EXPECT_EQ(CameraAspectRatio::FittedSize(c.size, static_cast<float>(c.width) / c.height), c.fitted);
+    // The bars cover exactly what lies beyond a 16:9 picture of the screen's height.
+    const float shown = static_cast<float>(c.width) - 2.0f * camera->BarWidth();
+    EXPECT_NEAR(shown, std::min(static_cast<float>(c.width), c.height * CameraAspectRatio::DESIGN_ASPECT), 0.01f);
   }
   EXPECT_EQ(CameraAspectRatio::FittedSize(20.0f, 1.7777778f * 0.8f), 25.0f);
-  EXPECT_EQ(CameraAspectRatio::FittedSize(9.0f, 1.7777778f * 4.0f), 2.0f);  // 2.25 → 2
-  EXPECT_EQ(CameraAspectRatio::FittedSize(5.0f, 1.7777778f * 2.0f), 2.0f);  // 2.5 → 2, halves to even
+  EXPECT_EQ(CameraAspectRatio::FittedSize(9.0f, 1.7777778f * 0.5f), 18.0f);
+  EXPECT_EQ(CameraAspectRatio::FittedSize(5.0f, 1.7777778f * 0.8f), 6.0f);  // 6.25 → 6
 }
 
 TEST_F(CameraTest, TheClearColourIsTheSkyTopTimesTheSkyTint) {

@@ -95,6 +95,8 @@ void RunningState::ActivateFury() {
   furyState = FuryState::Discharging;
   furyProgressSpeed = PhaseSpeed(fury.duration);
   furyProgress = 0.0f;
+  // Started again in the slow-down or the burst: the new fury runs at full speed from its first frame.
+  Time::SetTimeScale(1.0f);
 
   c.UpdateFuryFxProperties(fury.fxRadius, FURY_FX_SIZE);
   c.SetFuryFxSizeCurve(FURY_FX_START_SIZE, FURY_FX_END_SIZE);

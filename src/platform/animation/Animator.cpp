@@ -44,15 +44,10 @@ GRONDEL_REGISTER_COMPONENT(Animator);
 
 // --- binding -----------------------------------------------------------------------------------------
 
-void Animator::OnCreate() {
-  madeController_ = controller;
-  madeSpeed_ = speed;
-  Bind();
-}
+void Animator::OnCreate() { Bind(); }
 
 void Animator::OnReuse() {
-  controller = madeController_;
-  speed = madeSpeed_;
+  // The controller and speed are back as made; the playing state starts over in the default state.
   Bind();
   wasDeactivated_ = false;
 }

@@ -103,7 +103,7 @@ class Animator : public Component {
   void OnActivate() override;
   void OnDeactivate() override;
   void OnSetup() override;
-  /// Back to the controller and speed it was made with, in its default state.
+  /// The controller's default state again (the controller and speed are back as made).
   void OnReuse() override;
   void LateFrameStep() override;
 
@@ -170,8 +170,6 @@ class Animator : public Component {
   /// Grows with every change of state; events stop when an event handler changes the state.
   unsigned generation_ = 0;
   bool wasDeactivated_ = false;
-  const AnimatorController* madeController_ = nullptr;
-  float madeSpeed_ = 1.0f;
   const AnimationClip* shownClip_ = nullptr;
   int shownFrame_ = -1;
   Sprite* shownSprite_ = nullptr;

@@ -22,8 +22,13 @@ struct Collision;
 ///   FrameStep      once a frame; LateFrameStep after every FrameStep and the due delayed calls
 ///   OnDeactivate   when it stops being active and enabled, and before OnDestroy
 ///   OnDestroy      at the end of the frame of its destruction
-///   OnReuse        a pooled clone is taken again (ClonePool): set the run-time state back to what
-///                  OnCreate left; OnActivate and OnSetup follow as for a new clone
+///   OnReuse        a pooled clone is taken again (ClonePool), after the pool has put back its designer
+///                  fields and its run-time state (TypeBuilder::RunState) as made: redo what lies outside
+///                  the component (a lookup in the scene, a draw from the random sequence, a body's
+///                  velocity in the physics world); OnActivate and OnSetup follow as for a new clone
+/// Run-time state that play changes lives in one struct per component, declared in Describe with
+/// t.RunState(&Type::run_), so that a reused clone is put back by assignment and a member added to it
+/// needs no reset line.
 /// Components of inactive entities get no steps; their delayed calls still run.
 class Component : public Object {
  public:

@@ -16,6 +16,13 @@ class Event {
   using Handler = std::function<void(Args...)>;
   using Id = uint64_t;
 
+  Event() = default;
+  // Handlers belong to the one event they subscribed to.
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  Event(Event&&) = default;
+  Event& operator=(Event&&) = default;
+
   Id Subscribe(Handler handler) {
     const Id id = ++lastId_;
     handlers_.push_back(std::make_unique<Entry>(Entry{id, nullptr, std::move(handler)}));

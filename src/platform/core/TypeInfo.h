@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,15 @@ struct FieldInfo {
   std::string name;
   std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
   std::function<void(const void* object, OrderedJson& out)> write;
+  /// Assigns the field of `from` to the same field of `to`.
+  std::function<void(void* to, const void* from)> copy;
+};
+
+/// One member of a component that holds run-time state: what play changes that is not a designer field,
+/// kept together in one struct, so that a pooled clone is put back by assigning it (ClonePool).
+struct StateInfo {
+  std::function<void(void* to, const void* from)> copy;
+  std::function<bool(const void* a, const void* b)> equal;
 };
 
 /// An operation that can be called by name: delayed calls, animation events, button bindings.
@@ -40,6 +50,8 @@ class TypeInfo {
   /// Fields in declaration order, the base's first.
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  /// Members of run-time state (declared with TypeBuilder::RunState), the base's first.
+  std::vector<StateInfo> states;
   /// Makes a fresh component with its constructor defaults; null for records and abstract types.
   std::function<std::unique_ptr<Component>()> create;
   /// For components: the address of the described object inside a component (what fields read into).
@@ -67,6 +79,21 @@ class TypeInfo {
     return nullptr;
   }
 
+  /// Assigns every designer field and every run-time state of `from` to `to` (objects of this type).
+  void CopyInto(void* to, const void* from) const {
+    for (const auto& f : fields) {
+      if (f.copy) f.copy(to, from);
+    }
+    for (const auto& s : states) s.copy(to, from);
+  }
+  /// Whether every run-time state of `a` equals that of `b`.
+  bool SameState(const void* a, const void* b) const {
+    for (const auto& s : states) {
+      if (!s.equal(a, b)) return false;
+    }
+    return true;
+  }
+
   bool IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base) {
       if (t == &other) return true;
@@ -91,6 +118,15 @@ struct RefOptions {
 inline constexpr RefOptions OPTIONAL_REF{true, nullptr};
 /// A template or entity reference that must carry that component.
 constexpr RefOptions Carrying(const char* component, bool optional = false) { return {optional, component}; }
+
+/// Whether a designer field of type T is copied when a pooled clone is put back. A container is when
+/// its elements are (a vector's own assignment is declared even for elements that cannot be copied).
+template <typename T>
+struct CopiesAsField : std::bool_constant<std::is_copy_assignable_v<T>> {};
+template <typename T, typename A>
+struct CopiesAsField<std::vector<T, A>> : CopiesAsField<T> {};
+template <typename T, size_t N>
+struct CopiesAsField<std::array<T, N>> : CopiesAsField<T> {};
 
 /// One name of an enumeration. An enumeration opts in to designer data with a function
 /// `EnumNames(E*)` found by argument-dependent lookup (a friend of the owning class, or a function of
@@ -126,6 +162,23 @@ class TypeBuilder {
   /// A reference field (or a list of them) that may be null, or whose target must carry a component.
   template <typename M, typename C>
   TypeBuilder& Field(std::string name, M C::*member, RefOptions options);
+
+  /// Declares the member that holds the component's run-time state: one struct whose default member
+  /// values, or what OnCreate leaves in it, are the as-made state. A pooled clone taken again gets it
+  /// back by assignment, so a member added to the struct needs no reset of its own. The struct compares
+  /// with == (tests check that a reused clone equals a fresh one).
+  template <typename S, typename C>
+    requires std::equality_comparable<S> && std::copy_constructible<S>
+  TypeBuilder& RunState(S C::*member) {
+    static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+    info_.states.push_back({[member](void* to, const void* from) {
+                              static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member;
+                            },
+                            [member](const void* a, const void* b) {
+                              return static_cast<const T*>(a)->*member == static_cast<const T*>(b)->*member;
+                            }});
+    return *this;
+  }
 
   /// Declares an operation callable by name (delayed calls, animation events).
   template <typename C>
@@ -169,6 +222,21 @@ class TypeBuilder {
                               },
                               [write = f.write](const void* o, OrderedJson& out) {
                                 write(static_cast<const B*>(static_cast<const T*>(o)), out);
+                              },
+                              f.copy ? std::function<void(void*, const void*)>(
+                                           [copy = f.copy](void* to, const void* from) {
+                                             copy(static_cast<B*>(static_cast<T*>(to)),
+                                                  static_cast<const B*>(static_cast<const T*>(from)));
+                                           })
+                                     : nullptr});
+    }
+    for (const auto& st : b.states) {
+      info_.states.push_back({[copy = st.copy](void* to, const void* from) {
+                                copy(static_cast<B*>(static_cast<T*>(to)), static_cast<const B*>(static_cast<const T*>(from)));
+                              },
+                              [equal = st.equal](const void* x, const void* y) {
+                                return equal(static_cast<const B*>(static_cast<const T*>(x)),
+                                             static_cast<const B*>(static_cast<const T*>(y)));
                               }});
     }
     for (const auto& op : b.operations) info_.operations.push_back(op);

@@ -420,6 +420,16 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
 
 // --- the field declaration ---------------------------------------------------------------------------
 
+/// Assigns a field from one object to another; none for a field that cannot be copied (an event).
+template <typename T, typename M, typename C>
+std::function<void(void*, const void*)> FieldCopyOf(M C::*member) {
+  if constexpr (CopiesAsField<M>::value) {
+    return [member](void* to, const void* from) { static_cast<T*>(to)->*member = static_cast<const T*>(from)->*member; };
+  } else {
+    return nullptr;
+  }
+}
+
 template <typename T>
 template <typename M, typename C>
 TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member) {
@@ -431,7 +441,8 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member) {
                           },
                           [member](const void* o, OrderedJson& out) {
                             FieldCodec<M>::Write(static_cast<const T*>(o)->*member, out);
-                          }});
+                          },
+                          FieldCopyOf<T>(member)});
   return *this;
 }
 
@@ -452,7 +463,8 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member, std::type_
                           },
                           [member](const void* o, OrderedJson& out) {
                             FieldCodec<M>::Write(static_cast<const T*>(o)->*member, out);
-                          }});
+                          },
+                          FieldCopyOf<T>(member)});
   return *this;
 }
 
@@ -467,7 +479,8 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member, RefOptions
                           },
                           [member](const void* o, OrderedJson& out) {
                             FieldCodec<M>::Write(static_cast<const T*>(o)->*member, out);
-                          }});
+                          },
+                          FieldCopyOf<T>(member)});
   return *this;
 }
 

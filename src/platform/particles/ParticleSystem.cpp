@@ -109,6 +109,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
       .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
       .Field("renderer", &ParticleSystem::renderer);
   t.Operation("Play", &ParticleSystem::Play).Operation("Clear", &ParticleSystem::Clear);
+  t.RunState(&ParticleSystem::run_);
 }
 GRONDEL_REGISTER_COMPONENT(ParticleSystem);
 
@@ -134,7 +135,7 @@ void ParticleSystem::OnActivate() {
   if (!main.playOnAwake) return;
   // Particles left from before a deactivation would reappear frozen where they were.
   Clear();
-  playing_ = false;
+  run_.playing = false;
   Play();
 }
 
@@ -151,28 +152,28 @@ void ParticleSystem::EnsureBuffer() {
   if (particles_.size() == capacity) return;
   particles_.resize(capacity);
   particles_.shrink_to_fit();
-  count_ = std::min(count_, static_cast<int>(capacity));
+  run_.count = std::min(run_.count, static_cast<int>(capacity));
 }
 
 // --- control -----------------------------------------------------------------------------------------
 
 void ParticleSystem::Play() {
-  if (playing_ && emitting_) return;
-  playing_ = true;
-  emitting_ = true;
-  cycleTime_ = 0.0;
-  cycleStart_ = true;
-  emitDebt_ = 0.0;
+  if (run_.playing && run_.emitting) return;
+  run_.playing = true;
+  run_.emitting = true;
+  run_.cycleTime = 0.0;
+  run_.cycleStart = true;
+  run_.emitDebt = 0.0;
 }
 
 void ParticleSystem::Stop(bool clear) {
-  playing_ = false;
-  emitting_ = false;
-  emitDebt_ = 0.0;
+  run_.playing = false;
+  run_.emitting = false;
+  run_.emitDebt = 0.0;
   if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { count_ = 0; }
+void ParticleSystem::Clear() { run_.count = 0; }
 
 void ParticleSystem::Emit(int count) {
   EnsureBuffer();
@@ -180,21 +181,21 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitMany(int count, const Affine& toWorld) {
-  for (int i = 0; i < count && count_ < static_cast<int>(particles_.size()); ++i) EmitOne(toWorld);
+  for (int i = 0; i < count && run_.count < static_cast<int>(particles_.size()); ++i) EmitOne(toWorld);
 }
 
 int ParticleSystem::GetParticles(std::span<Particle> out) const {
-  const int n = std::min(count_, static_cast<int>(out.size()));
+  const int n = std::min(run_.count, static_cast<int>(out.size()));
   std::copy_n(particles_.begin(), n, out.begin());
   return n;
 }
 
 void ParticleSystem::SetParticles(std::span<const Particle> in) {
   EnsureBuffer();
-  count_ = 0;
+  run_.count = 0;
   for (const Particle& p : in) {
-    if (count_ >= static_cast<int>(particles_.size())) break;
-    if (p.remainingLifetime > 0.0f) particles_[count_++] = p;
+    if (run_.count >= static_cast<int>(particles_.size())) break;
+    if (p.remainingLifetime > 0.0f) particles_[run_.count++] = p;
   }
 }
 
@@ -255,7 +256,7 @@ float ParticleSystem::ParticleValue(uint32_t seed, uint32_t salt) {
 }
 
 void ParticleSystem::EmitOne(const Affine& toWorld) {
-  Particle& p = particles_[count_++];
+  Particle& p = particles_[run_.count++];
   Vec2 direction;
   Vec2 point;
   const float u = RandomValue();
@@ -295,7 +296,7 @@ void ParticleSystem::ApplyWind(float dt, const Affine& toWorld, const Affine& to
   if (!registry || registry->Zones().empty()) return;
   const bool local = main.simulationSpace == SimulationSpace::Local;
   const float k = externalForces.multiplier * dt;
-  for (int i = 0; i < count_; ++i) {
+  for (int i = 0; i < run_.count; ++i) {
     Particle& p = particles_[i];
     const Vec2 world = local ? toWorld.Point(p.position.XY()) : p.position.XY();
     Vec2 a;
@@ -319,11 +320,11 @@ void ParticleSystem::Simulate(float deltaTime) {
   const bool worldSim = main.simulationSpace == SimulationSpace::World;
 
   // Age, and let the dead go (the last one takes the place of each).
-  for (int i = 0; i < count_;) {
+  for (int i = 0; i < run_.count;) {
     Particle& p = particles_[i];
     p.remainingLifetime -= dt;
     if (p.remainingLifetime <= 0.0f) {
-      p = particles_[--count_];
+      p = particles_[--run_.count];
       continue;
     }
     ++i;
@@ -337,7 +338,7 @@ void ParticleSystem::Simulate(float deltaTime) {
 
   if (forceOverLifetime.enabled) {
     const auto& f = forceOverLifetime;
-    for (int i = 0; i < count_; ++i) {
+    for (int i = 0; i < run_.count; ++i) {
       Particle& p = particles_[i];
       const Vec2 force{f.x.At(ParticleValue(p.randomSeed, FORCE_X)) * f.xMultiplier,
                        f.y.At(ParticleValue(p.randomSeed, FORCE_Y)) * f.yMultiplier};
@@ -347,7 +348,7 @@ void ParticleSystem::Simulate(float deltaTime) {
   ApplyWind(dt, toWorld, toLocal);
 
   const auto& v = velocityOverLifetime;
-  for (int i = 0; i < count_; ++i) {
+  for (int i = 0; i < run_.count; ++i) {
     Particle& p = particles_[i];
     Vec3 move = p.velocity;
     if (v.enabled) {
@@ -358,38 +359,38 @@ void ParticleSystem::Simulate(float deltaTime) {
   }
 
   // A one-shot system is done once its cycle is over and its last particle has died.
-  if (playing_ && !emitting_ && count_ == 0) playing_ = false;
-  if (!playing_ || !emitting_) return;
-  if (!emission.enabled) emitDebt_ = 0.0;
+  if (run_.playing && !run_.emitting && run_.count == 0) run_.playing = false;
+  if (!run_.playing || !run_.emitting) return;
+  if (!emission.enabled) run_.emitDebt = 0.0;
   const double duration = std::max(1e-3f, main.duration);
   double remaining = dt;
   // Walks the cycle, wrapping into the next one for a looping system, so that bursts and the rate follow
   // the cycle's time.
-  for (int wraps = 0; remaining > 0.0 && emitting_ && wraps < 4; ++wraps) {
-    const double from = cycleTime_;
+  for (int wraps = 0; remaining > 0.0 && run_.emitting && wraps < 4; ++wraps) {
+    const double from = run_.cycleTime;
     const double step = std::min(remaining, duration - from);
     const double to = from + step;
     if (emission.enabled) {
       for (const Burst& b : emission.bursts) {
-        const bool inWindow = (cycleStart_ ? b.time >= from : b.time > from) && b.time <= to && b.time < duration;
+        const bool inWindow = (run_.cycleStart ? b.time >= from : b.time > from) && b.time <= to && b.time < duration;
         if (inWindow) EmitMany(b.count, toWorld);
       }
       const double rate = std::max(0.0f, emission.rateOverTime * emission.rateOverTimeMultiplier);
-      emitDebt_ = std::min(MAX_RATE_DEBT, emitDebt_ + rate * step);
+      run_.emitDebt = std::min(MAX_RATE_DEBT, run_.emitDebt + rate * step);
       // The small slack keeps a sum of frame times from owing 0.99999 of a particle.
-      const int owed = static_cast<int>(std::floor(emitDebt_ + 1e-6));
-      emitDebt_ = std::max(0.0, emitDebt_ - owed);
+      const int owed = static_cast<int>(std::floor(run_.emitDebt + 1e-6));
+      run_.emitDebt = std::max(0.0, run_.emitDebt - owed);
       EmitMany(owed, toWorld);
     }
-    cycleStart_ = false;
-    cycleTime_ = to;
+    run_.cycleStart = false;
+    run_.cycleTime = to;
     remaining -= step;
-    if (cycleTime_ >= duration - 1e-9) {
+    if (run_.cycleTime >= duration - 1e-9) {
       if (main.looping) {
-        cycleTime_ = 0.0;
-        cycleStart_ = true;
+        run_.cycleTime = 0.0;
+        run_.cycleStart = true;
       } else {
-        emitting_ = false;
+        run_.emitting = false;
       }
     }
   }
@@ -407,9 +408,9 @@ const Shader& ParticleSystem::DefaultShader() const {
 
 Bounds ParticleSystem::GetBounds() const {
   const Vec3 origin = GetEntity().Position();
-  if (count_ == 0) return {origin, {}};
+  if (run_.count == 0) return {origin, {}};
   Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-  for (int i = 0; i < count_; ++i) {
+  for (int i = 0; i < run_.count; ++i) {
     const Particle& p = particles_[i];
     const Vec2 at = WorldPosition(p).XY();
     const float half = std::fabs(CurrentSize(p)) * 0.7072f;  // the corner of a turned square
@@ -456,7 +457,7 @@ const Material* ParticleSystem::DrawMaterial() {
 }
 
 void ParticleSystem::Render(RenderContext& context) {
-  if (!renderer.enabled || count_ == 0) return;
+  if (!renderer.enabled || run_.count == 0) return;
   EnsureDrawBuffers();
 
   // The sprite's rectangle in texture coordinates (v grows upwards like the texels' y).
@@ -473,7 +474,7 @@ void ParticleSystem::Render(RenderContext& context) {
   const Affine toWorld = EntityToWorld();
   const float z = GetEntity().Position().z;
   int quads = 0;
-  for (int i = 0; i < count_; ++i) {
+  for (int i = 0; i < run_.count; ++i) {
     const Particle& p = particles_[i];
     const Color colour = CurrentColor(p);
     const float half = CurrentSize(p) * 0.5f;

@@ -160,14 +160,14 @@ class ParticleSystem : public Renderer {
   void Clear();
   /// Emits `count` particles at once (also when stopped), up to the maximum count.
   void Emit(int count);
-  bool IsPlaying() const { return playing_; }
+  bool IsPlaying() const { return run_.playing; }
   /// Playing, and inside a cycle (a one-shot system stops emitting after its duration).
-  bool IsEmitting() const { return playing_ && emitting_; }
+  bool IsEmitting() const { return run_.playing && run_.emitting; }
   /// Playing or still showing particles.
-  bool IsAlive() const { return playing_ || count_ > 0; }
-  int ParticleCount() const { return count_; }
+  bool IsAlive() const { return run_.playing || run_.count > 0; }
+  int ParticleCount() const { return run_.count; }
   /// Seconds into the current cycle.
-  float CycleTime() const { return static_cast<float>(cycleTime_); }
+  float CycleTime() const { return static_cast<float>(run_.cycleTime); }
 
   /// Copies up to `out.size()` live particles into `out`; returns how many.
   int GetParticles(std::span<Particle> out) const;
@@ -229,14 +229,19 @@ class ParticleSystem : public Renderer {
   std::shared_ptr<Material> spriteMaterial_;
   const Material* spriteMaterialSource_ = nullptr;
   const Texture* spriteMaterialTexture_ = nullptr;
-  int count_ = 0;
-  bool playing_ = false;
-  bool emitting_ = false;
-  double cycleTime_ = 0.0;
-  /// Fractions of particles owed by the emission rate.
-  double emitDebt_ = 0.0;
-  /// The first frame of a cycle includes bursts at its very start.
-  bool cycleStart_ = true;
+  /// The particles' buffers above are capacity; what plays is here (the first `count` particles live).
+  struct RunState {
+    int count = 0;
+    bool playing = false;
+    bool emitting = false;
+    double cycleTime = 0.0;
+    /// Fractions of particles owed by the emission rate.
+    double emitDebt = 0.0;
+    /// The first frame of a cycle includes bursts at its very start.
+    bool cycleStart = true;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
   uint32_t random_ = 1;
 };
 

@@ -80,14 +80,6 @@ int Collider::Cast(Vec2 direction, LayerMask mask, std::span<RaycastHit> results
   return world.ShapeCast(shape, direction, distance, mask, results, body_ ? body_->body_ : ownBody_);
 }
 
-void Collider::OnCreate() { made_ = {offset, isTrigger, friction, bounciness}; }
-
-void Collider::OnReuse() {
-  friction = made_.friction;
-  bounciness = made_.bounciness;
-  if (offset.x != made_.offset.x || offset.y != made_.offset.y) SetOffset(made_.offset);
-  SetTrigger(made_.isTrigger);
-}
 
 void Collider::OnActivate() {
   world_ = &GetEntity().GetEngine().System<PhysicsWorld>();

@@ -73,11 +73,8 @@ class Collider : public Component {
   int Cast(Vec2 direction, std::span<RaycastHit> results, float distance = UNLIMITED) const;
   int Cast(Vec2 direction, LayerMask mask, std::span<RaycastHit> results, float distance = UNLIMITED) const;
 
-  void OnCreate() override;
   void OnActivate() override;
   void OnDeactivate() override;
-  /// Back to the trigger flag, offset and surface it was made with.
-  void OnReuse() override;
   void OnDestroy() override;
   void OnLayerChanged() override;
 
@@ -91,12 +88,6 @@ class Collider : public Component {
   void ApplyShapeChange();
 
  private:
-  struct Made {
-    Vec2 offset;
-    bool isTrigger = false;
-    float friction = 0.4f, bounciness = 0.0f;
-  };
-  Made made_;  // the designer settings at creation
   friend class PhysicsWorld;
   friend class Rigidbody;
 

@@ -543,7 +543,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   bodies_[i]->worldIndex_ = i;
   bodies_.pop_back();
   rb.worldIndex_ = -1;
-  rb.moving_ = false;
+  rb.run_.moving = false;
   rb.showingInterpolated_ = false;
   if (rb.body_) UpdateBodyEnabled(rb);
   Deliver();
@@ -629,7 +629,7 @@ void PhysicsWorld::UpdateBodyEnabled(Rigidbody& rb) {
   if (should == rb.body_->IsEnabled()) return;
   if (!should) {
     DropOwnTrackedPairs(rb);
-    rb.moving_ = false;
+    rb.run_.moving = false;
   }
   rb.body_->SetEnabled(should);  // off: ends every contact of its colliders, recording the exits
   rb.enabledInWorld_ = should;
@@ -783,7 +783,7 @@ void PhysicsWorld::StepPhysics(float dt) {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody& rb = *bodies_[i];
     if (!rb.body_ || !rb.body_->IsEnabled()) continue;
-    if (rb.moving_ && dt > 0.0f) rb.body_->SetLinearVelocity(ToB2((rb.moveTarget_ - rb.Position()) / dt));
+    if (rb.run_.moving && dt > 0.0f) rb.body_->SetLinearVelocity(ToB2((rb.run_.moveTarget - rb.Position()) / dt));
     if (rb.interpolate) {
       rb.previousPosition_ = rb.Position();
       rb.previousAngle_ = rb.Rotation();
@@ -798,13 +798,13 @@ void PhysicsWorld::StepPhysics(float dt) {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     Rigidbody& rb = *bodies_[i];
     if (!rb.body_ || !rb.body_->IsEnabled()) continue;
-    const bool moved = rb.moving_;
+    const bool moved = rb.run_.moving;
     if (moved) {
-      rb.moving_ = false;
-      rb.body_->SetLinearVelocity(ToB2(rb.velocityBeforeMove_));
+      rb.run_.moving = false;
+      rb.body_->SetLinearVelocity(ToB2(rb.run_.velocityBeforeMove));
       // A kinematic move longer than Box2D's limit per step still ends where it was asked to.
-      if (rb.body_->GetType() == b2_kinematicBody && (rb.Position() - rb.moveTarget_).SqrMagnitude() > 1e-8f) {
-        rb.body_->SetTransform(ToB2(rb.moveTarget_), rb.body_->GetAngle());
+      if (rb.body_->GetType() == b2_kinematicBody && (rb.Position() - rb.run_.moveTarget).SqrMagnitude() > 1e-8f) {
+        rb.body_->SetTransform(ToB2(rb.run_.moveTarget), rb.body_->GetAngle());
       }
     }
     if (rb.body_->GetType() != b2_staticBody && (rb.body_->IsAwake() || moved)) {

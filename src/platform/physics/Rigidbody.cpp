@@ -26,6 +26,7 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
       .Field("simulated", &Rigidbody::simulated)
       .Field("interpolate", &Rigidbody::interpolate)
       .Field("continuous", &Rigidbody::continuous);
+  t.RunState(&Rigidbody::run_);
 }
 GRONDEL_REGISTER_COMPONENT(Rigidbody);
 
@@ -39,7 +40,7 @@ Vec2 Rigidbody::Velocity() const {
 
 void Rigidbody::SetVelocity(Vec2 velocity) {
   if (!body_) return;
-  if (moving_) velocityBeforeMove_ = velocity;
+  if (run_.moving) run_.velocityBeforeMove = velocity;
   body_->SetLinearVelocity({velocity.x * S, velocity.y * S});
   if (velocity.x != 0.0f || velocity.y != 0.0f) body_->SetAwake(true);
 }
@@ -70,9 +71,9 @@ void Rigidbody::AddForce(Vec2 force, ForceMode mode) {
 
 void Rigidbody::MovePosition(Vec2 position) {
   if (!body_) return;
-  if (!moving_) velocityBeforeMove_ = Velocity();
-  moving_ = true;
-  moveTarget_ = position;
+  if (!run_.moving) run_.velocityBeforeMove = Velocity();
+  run_.moving = true;
+  run_.moveTarget = position;
   body_->SetAwake(true);
 }
 
@@ -128,21 +129,9 @@ bool Rigidbody::IsAwake() const { return body_ && body_->IsEnabled() && body_->I
 
 void Rigidbody::OnCreate() {
   colliders_.reserve(4);  // made now, not at the first activation in the middle of play
-  made_ = {bodyType,      mass,           gravityScale, linearDamping, angularDamping,
-           freezeRotation, simulated,     interpolate,  continuous};
 }
 
 void Rigidbody::OnReuse() {
-  bodyType = made_.bodyType;
-  mass = made_.mass;
-  gravityScale = made_.gravityScale;
-  linearDamping = made_.linearDamping;
-  angularDamping = made_.angularDamping;
-  freezeRotation = made_.freezeRotation;
-  simulated = made_.simulated;
-  interpolate = made_.interpolate;
-  continuous = made_.continuous;
-  moving_ = false;
   SetVelocity({0.0f, 0.0f});
   SetAngularVelocity(0.0f);
 }

@@ -83,19 +83,21 @@ class Rigidbody : public Component {
   void OnActivate() override;
   void OnDeactivate() override;
   void OnDestroy() override;
-  /// Back to the designer settings it was made with, at rest.
+  /// At rest: the body's velocities live in the physics world, outside the component's state.
   void OnReuse() override;
 
  private:
   friend class PhysicsWorld;
   friend class Collider;
 
-  struct Settings {
-    BodyType bodyType = BodyType::Dynamic;
-    float mass = 1.0f, gravityScale = 1.0f, linearDamping = 0.0f, angularDamping = 0.05f;
-    bool freezeRotation = false, simulated = true, interpolate = false, continuous = false;
+  /// A MovePosition waiting for the next step.
+  struct RunState {
+    bool moving = false;
+    Vec2 moveTarget;
+    Vec2 velocityBeforeMove;
+    bool operator==(const RunState&) const = default;
   };
-  Settings made_;  // the designer settings at creation
+  RunState run_;
 
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
@@ -112,10 +114,6 @@ class Rigidbody : public Component {
   bool appliedFreezeRotation_ = false;
   bool appliedContinuous_ = false;
   bool enabledInWorld_ = false;
-  // A MovePosition waiting for the next step.
-  bool moving_ = false;
-  Vec2 moveTarget_;
-  Vec2 velocityBeforeMove_;
   // Interpolation: the pose before the last step, and whether the entity shows an in-between pose.
   Vec2 previousPosition_;
   float previousAngle_ = 0.0f;

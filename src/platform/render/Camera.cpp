@@ -9,7 +9,9 @@
 namespace grondel {
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor);
+  t.Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("maxAspect", &Camera::maxAspect, 0.0f, 100.0f);
 }
 GRONDEL_REGISTER_COMPONENT(Camera);
 
@@ -31,6 +33,11 @@ float Camera::Aspect() const {
 
 float Camera::PixelsPerUnit() const {
   return orthographicSize > 0.0f ? Screen::Height() / (2.0f * orthographicSize) : 1.0f;
+}
+
+float Camera::BarWidth() const {
+  if (!(maxAspect > 0.0f) || Aspect() <= maxAspect) return 0.0f;
+  return (static_cast<float>(Screen::Width()) - maxAspect * static_cast<float>(Screen::Height())) * 0.5f;
 }
 
 Rect Camera::WorldRect() const {

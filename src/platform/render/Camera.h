@@ -14,6 +14,9 @@ class Camera : public Component {
   /// Half the visible height, in world units.
   float orthographicSize = 5.0f;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+  /// The widest picture (width / height) the scene is made to show; on a wider screen the world beyond
+  /// it at the sides is covered by black bars, under the user interface. 0: the whole screen, always.
+  float maxAspect = 0.0f;
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -22,8 +25,10 @@ class Camera : public Component {
   static Camera* Main();
 
   float Aspect() const;
-  /// The visible world rectangle.
+  /// The visible world rectangle (the bars of maxAspect included).
   Rect WorldRect() const;
+  /// Screen pixels of each side bar: 0 unless the screen is wider than maxAspect.
+  float BarWidth() const;
   /// World units to screen pixels (origin bottom-left, y up) and back; z is kept.
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec3 screen) const;

@@ -10,6 +10,7 @@
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 
 namespace grondel {
 
@@ -107,6 +108,15 @@ void RenderSystem::Draw() {
     }
     for (ColorPass* pass : colorPasses_) {
       if (pass->IsActiveAndEnabled()) context_->MultiplyScreen(pass->EffectiveColor());
+    }
+    // The device may draw at a capped resolution: the bars follow its pixels, not the window's.
+    if (const float bar = camera->BarWidth(); bar > 0.0f && Screen::Width() > 0) {
+      const float w = static_cast<float>(device_->Width()), h = static_cast<float>(device_->Height());
+      const float b = bar * w / static_cast<float>(Screen::Width());
+      const Vec2 left[4] = {{0.0f, h}, {b, h}, {b, 0.0f}, {0.0f, 0.0f}};
+      const Vec2 right[4] = {{w - b, h}, {w, h}, {w, 0.0f}, {w - b, 0.0f}};
+      context_->DrawScreenQuad(nullptr, {}, left, Color::Black());
+      context_->DrawScreenQuad(nullptr, {}, right, Color::Black());
     }
   }
   context_->SetView({}, device_->Height() * 0.5f);

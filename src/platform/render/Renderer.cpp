@@ -11,6 +11,7 @@ namespace grondel {
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
   t.Field("material", &Renderer::material).Field("sortingOrder", &Renderer::sortingOrder);
+  t.RunState(&Renderer::run_);
 }
 
 void Renderer::OnCreate() { GetEntity().GetEngine().System<RenderSystem>().Add(*this); }
@@ -23,24 +24,24 @@ void Renderer::OnDestroy() {
 
 void Renderer::SetMaterial(Material* m) {
   material = m;
-  if (!ownedMaterial_ || ownedMaterial_.get() != m) {
-    ownedMaterial_.reset();
-    isInstance_ = false;
+  if (!run_.ownedMaterial || run_.ownedMaterial.get() != m) {
+    run_.ownedMaterial.reset();
+    run_.isInstance = false;
   }
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> m) {
   material = m.get();
-  ownedMaterial_ = std::move(m);
-  isInstance_ = false;
+  run_.ownedMaterial = std::move(m);
+  run_.isInstance = false;
 }
 
 Material& Renderer::MaterialInstance() {
-  if (isInstance_ && ownedMaterial_ && ownedMaterial_.get() == material) return *ownedMaterial_;
-  ownedMaterial_ = material ? Material::Copy(*material) : Material::Create(&DefaultShader());
-  material = ownedMaterial_.get();
-  isInstance_ = true;
-  return *ownedMaterial_;
+  if (run_.isInstance && run_.ownedMaterial && run_.ownedMaterial.get() == material) return *run_.ownedMaterial;
+  run_.ownedMaterial = material ? Material::Copy(*material) : Material::Create(&DefaultShader());
+  material = run_.ownedMaterial.get();
+  run_.isInstance = true;
+  return *run_.ownedMaterial;
 }
 
 Transform2D Renderer::WorldTransform() const {

@@ -60,8 +60,14 @@ class Renderer : public Component {
   friend class RenderSystem;
   int drawIndex_ = -1;
   uint64_t drawSequence_ = 0;
-  std::shared_ptr<Material> ownedMaterial_;
-  bool isInstance_ = false;
+  struct RunState {
+    /// The material kept alive by the renderer (SetMaterial with ownership, MaterialInstance).
+    std::shared_ptr<Material> ownedMaterial;
+    /// ownedMaterial is the renderer's own copy, made by MaterialInstance.
+    bool isInstance = false;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

@@ -15,40 +15,18 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
       .Field("color", &SpriteRenderer::color)
       .Field("flipX", &SpriteRenderer::flipX)
       .Field("flipY", &SpriteRenderer::flipY);
+  t.RunState(&SpriteRenderer::run_);
 }
 GRONDEL_REGISTER_COMPONENT(SpriteRenderer);
 
 void SpriteRenderer::SetSprite(Sprite* s) {
   sprite = s;
-  if (ownedSprite_.get() != s) ownedSprite_.reset();
+  if (run_.ownedSprite.get() != s) run_.ownedSprite.reset();
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> s) {
   sprite = s.get();
-  ownedSprite_ = std::move(s);
-}
-
-void SpriteRenderer::OnCreate() {
-  Renderer::OnCreate();
-  madeSprite_ = sprite;
-  madeOwnedSprite_ = ownedSprite_;
-  madeColor_ = color;
-  madeFlipX_ = flipX;
-  madeFlipY_ = flipY;
-  madeSortingOrder_ = sortingOrder;
-}
-
-void SpriteRenderer::OnReuse() {
-  Renderer::OnReuse();
-  if (madeOwnedSprite_ && madeOwnedSprite_.get() == madeSprite_) {
-    SetSprite(madeOwnedSprite_);
-  } else {
-    SetSprite(madeSprite_);
-  }
-  color = madeColor_;
-  flipX = madeFlipX_;
-  flipY = madeFlipY_;
-  sortingOrder = madeSortingOrder_;
+  run_.ownedSprite = std::move(s);
 }
 
 Bounds SpriteRenderer::GetBounds() const {

@@ -22,19 +22,16 @@ class SpriteRenderer : public Renderer {
   /// Shows a sprite made at run time and keeps it alive while it is shown.
   void SetSprite(std::shared_ptr<Sprite> s);
 
-  void OnCreate() override;
-  /// Back to the sprite, colour and flips it was made with.
-  void OnReuse() override;
   Bounds GetBounds() const override;
   void Render(RenderContext& context) override;
 
  private:
-  std::shared_ptr<Sprite> ownedSprite_;
-  Sprite* madeSprite_ = nullptr;
-  std::shared_ptr<Sprite> madeOwnedSprite_;
-  Color madeColor_ = Color::White();
-  bool madeFlipX_ = false, madeFlipY_ = false;
-  int madeSortingOrder_ = 0;
+  struct RunState {
+    /// The sprite made at run time that is shown, kept alive while it is.
+    std::shared_ptr<Sprite> ownedSprite;
+    bool operator==(const RunState&) const = default;
+  };
+  RunState run_;
 };
 
 }  // namespace grondel

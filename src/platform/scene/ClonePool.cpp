@@ -31,6 +31,10 @@ const ClonePool::Record* ClonePool::Find(const Entity& root) const {
   return &it->second;
 }
 
+void ClonePool::KeptTemplates(std::vector<const Template*>& out) const {
+  for (const auto& [t, list] : kept_) out.push_back(t);
+}
+
 int ClonePool::Kept(const Template& t) const {
   auto it = kept_.find(&t);
   if (it == kept_.end()) return 0;
@@ -58,7 +62,12 @@ void ClonePool::Snapshot(Record& r, Entity& root) {
     s.scale = e->LocalScale();
     s.tag = e->Tag();
     r.entities.push_back(std::move(s));
-    for (const auto& c : e->Components()) r.components.push_back({c.get(), c->LifeToken(), c->IsEnabled()});
+    for (const auto& c : e->Components()) {
+      const TypeInfo& type = c->GetType();
+      std::unique_ptr<Component> made = type.create ? type.create() : nullptr;
+      if (made) type.CopyInto(type.objectOf(made.get()), type.objectOf(c.get()));
+      r.components.push_back({c.get(), c->LifeToken(), c->IsEnabled(), std::move(made)});
+    }
     for (auto it = e->Children().rbegin(); it != e->Children().rend(); ++it) stack.push_back(*it);
   }
 }
@@ -98,6 +107,12 @@ void ClonePool::Restore(Record& r, Entity* parent, Vec3 worldPosition) {
   }
   root.SetPosition(worldPosition);
   for (const ComponentState& s : r.components) s.component->SetEnabled(s.enabled);
+  // Every field and state first, then the hooks: an OnReuse may read a neighbour's fields.
+  for (const ComponentState& s : r.components) {
+    if (!s.made) continue;
+    const TypeInfo& type = s.component->GetType();
+    type.CopyInto(type.objectOf(s.component), type.objectOf(s.made.get()));
+  }
   for (const ComponentState& s : r.components) {
     s.component->OnReuse();
     engine.RequeueSetup(*s.component);

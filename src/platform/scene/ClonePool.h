@@ -26,9 +26,11 @@ class Template;
 ///     scene loads, so that a scene loaded again finds its clones made), and every handle (`Ref`) to its
 ///     root entity taken until then reports it gone, as after a destruction;
 ///   - taken again: each entity gets back its active flag, local transform, layer and tag, and each
-///     component its enabled flag, as they were when the clone was made (after OnCreate); every component
-///     gets OnReuse, then the clone is placed and activated (OnActivate) and each component's OnSetup
-///     runs again before its next step.
+///     component its enabled flag, every designer field and every run-time state (TypeBuilder::RunState),
+///     as they were when the clone was made (after OnCreate), by assignment from a copy kept then; every
+///     component gets OnReuse (for what lies outside it: a body's velocity in the physics world, a
+///     draw from the random sequence, a lookup in the scene), then the clone is placed and activated
+///     (OnActivate) and each component's OnSetup runs again before its next step.
 /// Children put under a clone while it was out are destroyed when it is given back. A clone whose own
 /// entities or components were destroyed while it was out is not kept: `Give` destroys it (and still
 /// returns true).
@@ -52,6 +54,8 @@ class ClonePool : public EngineSystem {
   long Made() const { return made_; }
   /// Takes served from the kept clones.
   long Reused() const { return reused_; }
+  /// Every template the pool has kept clones of, in no particular order.
+  void KeptTemplates(std::vector<const Template*>& out) const;
 
  private:
   struct EntityState {
@@ -69,6 +73,9 @@ class ClonePool : public EngineSystem {
     Component* component = nullptr;
     std::weak_ptr<void> life;
     bool enabled = true;
+    /// A component of the same type, never attached, holding the clone's designer fields and run-time
+    /// state as made; null for a type that cannot be made on its own.
+    std::unique_ptr<Component> made;
   };
   struct Record {
     const Template* source = nullptr;
