@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/Smoke.h"
 
 #include <memory>
 #include <string>
@@ -158,7 +159,7 @@ std::vector<ParticleSystem*> Populate(Engine& engine) {
 }
 
 void Measure(benchmark::State& state, Engine& engine, const std::vector<ParticleSystem*>& systems) {
-  for (int i = 0; i < 180; ++i) engine.Frame(1.0f / 60);  // warm up: the buffers fill, every state has played
+  for (int i = 0, n = bench::WarmUp(180); i < n; ++i) engine.Frame(1.0f / 60);  // warm up: the buffers fill, every state has played
   int live = 0;
   for (const ParticleSystem* ps : systems) live += ps->ParticleCount();
   const long eventsBefore = EventsSoFar();

@@ -4,7 +4,7 @@
 // and physics (the engine's frame without drawing: physics steps, the pieces' and tiles' steps, the
 // destructions), heap allocations per warm frame, and the live, flying and pooled pieces. A bare Box2D
 // world with the same count of bodies (16 tiles, the pieces as small dynamic boxes falling on them), the
-// physics of the floor tool, is measured in the same run.
+// physics of a floor, is measured in the same run.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -29,6 +29,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "support/AllocationCounter.h"
+#include "support/Smoke.h"
 #include "world/WorldSpeed.h"
 
 namespace grondel {
@@ -135,7 +136,7 @@ struct BusyRun {
 
 void BM_BusiestDestructionFrame(benchmark::State& state) {
   BusyRun run;
-  for (int i = 0; i < 1800; ++i) run.Frame();  // thirty seconds: the pool has grown to what the run needs
+  for (int i = 0, n = bench::WarmUp(1800); i < n; ++i) run.Frame();  // thirty seconds: the pool has grown to what the run needs
   const long before = bench::Allocations();
   long frames = 0;
   double live = 0.0, flying = 0.0;
@@ -154,7 +155,7 @@ void BM_BusiestDestructionFrame(benchmark::State& state) {
   state.counters["pooled"] = Destructor::PooledCount();
   state.counters["bodies"] = run.world.BodyCount();
 }
-BENCHMARK(BM_BusiestDestructionFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_BusiestDestructionFrame)->Unit(benchmark::kMicrosecond)->Iterations(bench::Iterations(1200));
 
 /// The floor: a bare Box2D world of 16 tiles moved by SetTransform and `pieces` small dynamic boxes (1 kg,
 /// rotation fixed, colliding with the tiles only) falling on them, stepped at the game's 0.02 s; per step.
@@ -206,7 +207,7 @@ void BM_BareBox2DStep(benchmark::State& state) {
   state.counters["bodies"] = world.GetBodyCount();
   state.counters["contacts"] = world.GetContactCount();
 }
-// All the live pieces simulated, as the floor tool counts them; and only the flying ones, as the game
+// All the live pieces simulated, as a floor would count them; and only the flying ones, as the game
 // simulates them (landed pieces leave the simulation).
 BENCHMARK(BM_BareBox2DStep)->Arg(300)->Arg(55)->Unit(benchmark::kMicrosecond);
 

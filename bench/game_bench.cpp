@@ -6,14 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/Smoke.h"
+#include "support/GameContent.h"
 
 #include <filesystem>
 #include <limits>
 #include <string>
 
-#include "content/art/ArtAssets.h"
-#include "content/art/ArtLibrary.h"
-#include "content/audio/ClipLibrary.h"
 #include "game/GameController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -32,12 +31,7 @@ struct Destroyed {
 };
 
 void BM_MainScene_RunFrame(benchmark::State& state) {
-  static const bool content = [] {
-    ClipLibrary::LoadAndRegister();
-    art::ArtAssets::Register(art::ArtLibrary::Generate());
-    return true;
-  }();
-  (void)content;
+  bench::LoadGameContent();
   const std::string dir = (std::filesystem::temp_directory_path() / "grondel-game-bench").string();
   std::filesystem::create_directories(dir);
   Files::SetPersistentDataPath(dir);
@@ -58,7 +52,7 @@ void BM_MainScene_RunFrame(benchmark::State& state) {
       engine.Frame(1.0f / 60);
       if (++frame % killEvery == 0) game.OnEnemyDestroyed(victim);
     };
-    for (int i = 0; i < 600; ++i) step();  // warm: pools, the splash, the music fades
+    for (int i = 0, n = bench::WarmUp(600); i < n; ++i) step();  // warm: pools, the splash, the music fades
     long frames = 0;
     const long before = bench::Allocations();
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/GameContent.h"
 
 #include <filesystem>
 #include <memory>
@@ -39,13 +40,7 @@ namespace {
 constexpr float STEP = 0.02f;
 
 void PrepareData() {
-  const Json layers = ReadJsonFile(DataPath("layers.json"));
-  Layers::SetNames(layers.at("layers").get<std::vector<std::string>>());
-  Assets::Clear();
-  TemplateLibrary::Clear();
-  art::ArtAssets::Register(art::ArtLibrary::Generate());
-  ClipLibrary::LoadAndRegister();
-  AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  bench::LoadGameContent();
   const auto dir = std::filesystem::temp_directory_path() / "grondel-hero-bench";
   std::filesystem::create_directories(dir);
   Files::SetPersistentDataPath(dir.string());

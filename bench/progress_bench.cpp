@@ -8,6 +8,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "support/GameContent.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/files/FileSystem.h"
@@ -23,6 +25,7 @@ namespace {
 /// its own.
 struct ProgressWorld {
   ProgressWorld() {
+    bench::LoadGameContent();
     dir = std::filesystem::temp_directory_path() / ("grondel-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Files::SetPersistentDataPath(dir.string());

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/Smoke.h"
 
 #include <SDL2/SDL.h>
 
@@ -101,7 +102,7 @@ void BM_FloorDraw(benchmark::State& state) {
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
 }
-BENCHMARK(BM_FloorDraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FloorDraw)->Unit(benchmark::kMillisecond)->MinTime(bench::MinTime(3.0));
 
 /// Moves the sprites as the floor does and rewrites the meshes, like the game's scrolling layers.
 class BenchLoad : public Component {
@@ -214,7 +215,7 @@ void BM_EngineDraw(benchmark::State& state) {
       text->fontSize = 20;
     }
 
-    for (int w = 0; w < 30; ++w) engine.Frame(1.0f / 60);
+    for (int w = 0, n = bench::WarmUp(30, 5); w < n; ++w) engine.Frame(1.0f / 60);
     const long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
@@ -225,7 +226,7 @@ void BM_EngineDraw(benchmark::State& state) {
     state.counters["draw calls"] = engine.System<RenderSystem>().LastFrame().drawCalls;
   }
 }
-BENCHMARK(BM_EngineDraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_EngineDraw)->Unit(benchmark::kMillisecond)->MinTime(bench::MinTime(3.0));
 
 }  // namespace
 }  // namespace grondel

@@ -1,24 +1,32 @@
-// bench_run: the whole game measured the way it is played. It runs the real program in this process
-// (App::Main: the loading scene, the art and sounds made behind it, "Main", its menu and a run) headless at
-// 1280 × 720 with a seed, lets the automatic player play a run (at perfect skill, through the input layer
-// like a person; the fury key B pressed at fixed frames) with the hero in god mode so that one run lasts
-// the whole measure, and reports:
+// bench_run: the whole game measured the way it is played, beside its floor. It runs the real program in
+// this process (App::Main: the loading scene, the art and sounds made behind it, "Main", its menu and a run)
+// headless at 1280 × 720 with a seed, lets the automatic player play a run (at perfect skill, through the
+// input layer like a person; the fury key B pressed at fixed frames) with the hero in god mode so that one
+// run lasts the whole measure, and reports:
 //   - per frame: the simulation, the physics and the drawing (median and the worst 1 %), over the warm
 //     run and over its busiest two seconds (the fury's burst among debris where there is one, else the
-//     two seconds with the most bodies in the physics world);
+//     two seconds with the most bodies in the physics world), each frame at the median of the passes;
+//   - the full frame of the busiest two seconds against the floor (bench_floor: a bare Box2D world and a
+//     bare SDL draw given the busiest stretch's counts of sprites, meshes, bodies and texts, read back as
+//     the game's frame is), in passes interleaved with the game's, as the ratio of the medians of the
+//     passes with the spread of the pairs;
 //   - heap allocations per warm frame (operator new is counted for the whole process);
-//   - start-up: from the program's start to the first frame in which a tap on Play would be taken;
-//   - peak memory (the resident high-water mark of the drawn run's process);
-//   - frames per second of the same run with --no-draw;
-//   - beside them, the floor tool (a bare Box2D world and a bare SDL draw of the busiest load) run as a
-//     child process in the same run, when the build found it.
+//   - the loading screen's first picture, the first drawn frame of "Main", and start-up: from the
+//     program's start to the end of the first drawn frame of "Main" that takes a tap on Play;
+//   - peak memory (the resident high-water mark of the drawn run's process), and the game's own share of
+//     it above the floor's (which is the drawing driver's);
+//   - frames per second of the same run with --no-draw.
 // Each run is a child process of its own (forked before it starts), so that each one makes its content
 // and measures its memory as the program would.
 // With --allocation-sites N it instead plays the drawn run once and prints the N call stacks that
-// allocated most in its warm run, with their functions and lines.
+// allocated most in its warm run, with their functions and lines. --smoke is a short run (900 frames, one
+// pass) that shows only that it works.
 // Usage: bench_run [--frames N] [--seed S] [--passes N] [--no-floor] [--shots DIR] [--allocation-sites N]
+//                  [--smoke]
 
 #include <CLI/CLI.hpp>
+
+#include <SDL2/SDL.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,7 +35,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +51,14 @@
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ColorPass.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Ui.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiSystem.h"
@@ -64,9 +82,67 @@ struct Sample {
   double wall = 0.0;  // from the end of the previous frame to the end of this one, the program's own work included
   long allocations = 0;
   int bodies = 0;
+  int sprites = 0;  // sprites on the screen: sprite renderers and particles
+  int meshes = 0;   // meshes drawn: submitted ones and mesh renderers
+  int meshVertices = 0;
+  float spriteArea = 0.0f;  // the area the sprites cover on the screen, in pixels
+  int screenPasses = 0;     // full-screen colour passes
+  int texts = 0;    // labels with text
   bool running = false;  // the state of play is Run
   bool fury = false;     // the hero is in his fury or its slowed-down burst
 };
+
+/// The view the load is counted in: the camera's centre, screen pixels per world unit, the screen.
+struct View {
+  Vec2 centre;
+  float ppu = 1.0f;
+  float width = 1280.0f, height = 720.0f;
+
+  /// The part of a world rectangle on the screen, in pixels.
+  float VisibleArea(Vec2 lo, Vec2 hi) const {
+    const float x0 = std::max(0.0f, (lo.x - centre.x) * ppu + width * 0.5f);
+    const float x1 = std::min(width, (hi.x - centre.x) * ppu + width * 0.5f);
+    const float y0 = std::max(0.0f, (lo.y - centre.y) * ppu + height * 0.5f);
+    const float y1 = std::min(height, (hi.y - centre.y) * ppu + height * 0.5f);
+    return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0f;
+  }
+};
+
+/// What the frame drew, counted the way the floor draws it: sprites on the screen (wholly off it they are
+/// not drawn) with the area they cover, particles, meshes, colour passes, texts.
+void CountLoad(const Entity& entity, const View& view, Sample& s) {
+  if (!entity.IsActiveInHierarchy()) return;
+  if (const auto* p = entity.GetComponent<ParticleSystem>(); p && p->IsActiveAndEnabled()) {
+    static Particle particles[2048];
+    const int n = p->GetParticles(particles);
+    for (int i = 0; i < n; ++i) {
+      const Vec2 at = p->WorldPosition(particles[i]).XY();
+      const float half = p->CurrentSize(particles[i]) * 0.5f;
+      const float area = view.VisibleArea({at.x - half, at.y - half}, {at.x + half, at.y + half});
+      if (area <= 0.0f) continue;
+      s.spriteArea += area;
+      ++s.sprites;
+    }
+  }
+  if (const auto* r = entity.GetComponent<SpriteRenderer>(); r && r->IsActiveAndEnabled() && r->sprite) {
+    const Vec3 scale = entity.LossyScale();
+    const Vec2 size{r->sprite->Size().x * std::fabs(scale.x), r->sprite->Size().y * std::fabs(scale.y)};
+    const Vec2 at = entity.Position().XY();
+    const Vec2 lo{at.x - r->sprite->Pivot().x * size.x, at.y - r->sprite->Pivot().y * size.y};
+    const float area = view.VisibleArea(lo, {lo.x + size.x, lo.y + size.y});
+    if (area > 0.0f) {
+      s.spriteArea += area;
+      ++s.sprites;
+    }
+  }
+  if (const auto* m = entity.GetComponent<MeshRenderer>(); m && m->IsActiveAndEnabled()) {
+    ++s.meshes;
+    s.meshVertices += 4;  // a quad, or a small mesh of the game's own
+  }
+  if (const auto* pass = entity.GetComponent<ColorPass>(); pass && pass->IsActiveAndEnabled()) ++s.screenPasses;
+  if (const auto* t = entity.GetComponent<Text>(); t && t->IsActiveAndEnabled() && !t->GetText().empty()) ++s.texts;
+  for (const Entity* child : entity.Children()) CountLoad(*child, view, s);
+}
 
 /// Watches every frame of the program: times, allocations, the load, the first interactive frame; puts
 /// the hero in god mode as soon as he exists.
@@ -81,6 +157,12 @@ class BenchModule : public AppModule {
     lastAllocations = bench::Allocations();
     interactiveFrame = -1;
     interactiveMs = -1.0;
+    startupFrame = -1;
+    startupMs = -1.0;
+    firstPictureMs = -1.0;
+    mainDrawnFrame = -1;
+    mainDrawnMs = -1.0;
+    mainActive = false;
     runningFrames = 0;
     active = true;
   }
@@ -109,6 +191,33 @@ class BenchModule : public AppModule {
                                                                               game->GetSpeedMultiplier() + 1e-3f ||
               Time::TimeScale() < 0.999f);
     if (hero && !hero->godMode) hero->godMode = true;
+    if (s.running) {
+      View view;
+      view.width = static_cast<float>(Screen::Width());
+      view.height = static_cast<float>(Screen::Height());
+      if (const RenderSystem* render = engine.GetSystem<RenderSystem>()) {
+        s.meshes = render->LastFrame().meshes;
+        s.meshVertices = render->LastFrame().meshVertices;
+        if (const Camera* camera = render->MainCamera(); camera && camera->orthographicSize > 0.0f) {
+          view.ppu = view.height * 0.5f / camera->orthographicSize;
+          view.centre = camera->GetEntity().Position().XY();
+        }
+      }
+      for (const Entity* root : engine.Roots()) CountLoad(*root, view, s);
+    }
+    if (frame == 0) firstPictureMs = Millis(now - start);  // the loading screen's first picture is drawn
+    // A scene change happens at the end of a frame, after its drawing: the first frame that drew "Main" is
+    // the one after the frame that ended with it active; start-up ends with the first drawn frame of "Main"
+    // in which a tap on Play is taken, the one after the interactive frame.
+    if (mainDrawnFrame < 0 && mainActive) {
+      mainDrawnFrame = frame;
+      mainDrawnMs = Millis(now - start);
+    }
+    if (interactiveFrame >= 0 && startupFrame < 0 && frame == interactiveFrame + 1) {
+      startupFrame = frame;
+      startupMs = Millis(now - start);
+    }
+    mainActive = SceneManager::ActiveSceneName() == "Main";
     if (interactiveFrame < 0 && game && game->GetState() == GameController::State::Menu &&
         SceneManager::ActiveSceneName() == "Main" && App::IsContentReady()) {
       UiSystem* ui = engine.GetSystem<UiSystem>();
@@ -117,6 +226,7 @@ class BenchModule : public AppModule {
       if (ui && game->playButton && ui->HitTest({PLAY_X, PLAY_Y}) == game->playButton.Get()) {
         interactiveFrame = frame;
         interactiveMs = Millis(now - start);
+        startupFrame = -1;
       }
     }
     if (samples.size() < samples.capacity()) samples.push_back(s);
@@ -130,8 +240,14 @@ class BenchModule : public AppModule {
   std::vector<Sample> samples;
   Clock::time_point start, last;
   long lastAllocations = 0;
-  long interactiveFrame = -1;
+  long interactiveFrame = -1;  // the first frame at whose end a tap on Play would be taken
   double interactiveMs = -1.0;
+  long startupFrame = -1;  // the frame after it: the first drawn picture of a menu that takes the tap
+  double startupMs = -1.0;
+  double firstPictureMs = -1.0;  // the end of frame 0: the loading screen's first picture
+  long mainDrawnFrame = -1;      // the first frame that drew "Main"
+  double mainDrawnMs = -1.0;
+  bool mainActive = false;
   bool active = false;
   bool traceSites = false;  // record where the warm run's allocations come from
   long runningFrames = 0;
@@ -184,13 +300,22 @@ bool RunGame(const std::filesystem::path& dir, const std::string& input, long fr
   return code == 0;
 }
 
-/// What one run of the program measured.
-struct RunResult {
+/// What one run of the program measured (handed from the child to the parent as it is in memory).
+struct RunHeader {
   bool ok = false;
   long interactiveFrame = -1;
-  double interactiveMs = -1.0;
+  long startupFrame = -1;
+  double startupMs = -1.0;
+  double firstPictureMs = -1.0;
+  long mainDrawnFrame = -1;
+  double mainDrawnMs = -1.0;
   long peakKb = -1;
+  size_t count = 0;
+};
+struct RunResult {
+  RunHeader h;
   std::vector<Sample> samples;
+  bool ok() const { return h.ok; }
 };
 
 long PeakResidentKb();
@@ -204,43 +329,40 @@ RunResult RunInChild(const std::filesystem::path& dir, const std::string& input,
   std::fflush(stderr);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    RunResult r;
-    r.ok = RunGame(dir, input, frames, seed, draw, pass);
-    r.interactiveFrame = Bench().interactiveFrame;
-    r.interactiveMs = Bench().interactiveMs;
-    r.peakKb = PeakResidentKb();
+    RunHeader h;
+    h.ok = RunGame(dir, input, frames, seed, draw, pass);
+    const BenchModule& b = Bench();
+    h.interactiveFrame = b.interactiveFrame;
+    h.startupFrame = b.startupFrame;
+    h.startupMs = b.startupMs;
+    h.firstPictureMs = b.firstPictureMs;
+    h.mainDrawnFrame = b.mainDrawnFrame;
+    h.mainDrawnMs = b.mainDrawnMs;
+    h.peakKb = PeakResidentKb();
+    h.count = b.samples.size();
     std::FILE* out = std::fopen(file.c_str(), "wb");
-    const size_t count = Bench().samples.size();
     bool written = out != nullptr;
     if (out) {
-      written = std::fwrite(&r.ok, sizeof r.ok, 1, out) == 1 &&
-                std::fwrite(&r.interactiveFrame, sizeof r.interactiveFrame, 1, out) == 1 &&
-                std::fwrite(&r.interactiveMs, sizeof r.interactiveMs, 1, out) == 1 &&
-                std::fwrite(&r.peakKb, sizeof r.peakKb, 1, out) == 1 && std::fwrite(&count, sizeof count, 1, out) == 1 &&
-                std::fwrite(Bench().samples.data(), sizeof(Sample), count, out) == count;
+      written = std::fwrite(&h, sizeof h, 1, out) == 1 &&
+                std::fwrite(b.samples.data(), sizeof(Sample), h.count, out) == h.count;
       written = std::fclose(out) == 0 && written;
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    ::_exit(r.ok && written ? 0 : 1);
+    ::_exit(h.ok && written ? 0 : 1);
   }
   RunResult r;
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in) return r;
-  size_t count = 0;
-  bool read = std::fread(&r.ok, sizeof r.ok, 1, in) == 1 &&
-              std::fread(&r.interactiveFrame, sizeof r.interactiveFrame, 1, in) == 1 &&
-              std::fread(&r.interactiveMs, sizeof r.interactiveMs, 1, in) == 1 &&
-              std::fread(&r.peakKb, sizeof r.peakKb, 1, in) == 1 && std::fread(&count, sizeof count, 1, in) == 1 &&
-              count <= static_cast<size_t>(frames) + 1;
+  bool read = std::fread(&r.h, sizeof r.h, 1, in) == 1 && r.h.count <= static_cast<size_t>(frames) + 1;
   if (read) {
-    r.samples.resize(count);
-    read = std::fread(r.samples.data(), sizeof(Sample), count, in) == count;
+    r.samples.resize(r.h.count);
+    read = std::fread(r.samples.data(), sizeof(Sample), r.h.count, in) == r.h.count;
   }
   std::fclose(in);
-  r.ok = r.ok && read;
+  r.h.ok = r.h.ok && read;
   return r;
 }
 
@@ -344,27 +466,82 @@ long PeakResidentKb() {
   return kb;
 }
 
-/// Runs the floor tool; its median physics and drawing per frame, or false.
-bool RunFloor(long frames, double& physics, double& drawing) {
+/// The load the floor draws and simulates: the game's busiest stretch.
+struct FloorLoad {
+  int sprites = 0, meshes = 0, meshVertices = 0, bodies = 0, texts = 0, screenPasses = 0;
+  int spriteSide = 0;  // pixels: the side of a square of the sprites' mean area
+};
+
+/// What one run of the floor program measured.
+struct FloorResult {
+  bool ok = false;
+  double physics = 0.0, drawing = 0.0, full = 0.0;  // medians per frame
+  double firstPictureMs = -1.0;
+  long peakKb = -1;
+};
+
+/// The floor's load at the busiest stretch: the median of each count over its frames.
+FloorLoad LoadOf(const std::vector<Sample>& samples, size_t from, size_t to) {
+  auto median = [&](int Sample::*field) {
+    std::vector<int> v;
+    for (size_t i = from; i < to && i < samples.size(); ++i) v.push_back(samples[i].*field);
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  FloorLoad load{median(&Sample::sprites), median(&Sample::meshes), median(&Sample::meshVertices),
+                 median(&Sample::bodies), median(&Sample::texts), median(&Sample::screenPasses), 0};
+  double area = 0.0, count = 0.0;
+  for (size_t i = from; i < to && i < samples.size(); ++i) {
+    area += samples[i].spriteArea;
+    count += samples[i].sprites;
+  }
+  load.spriteSide = count > 0.0 ? std::max(1, static_cast<int>(std::lround(std::sqrt(area / count)))) : 1;
+  return load;
+}
+
+/// The font the game's labels use, beside the program.
+std::string FontPath() {
+  char* base = SDL_GetBasePath();
+  std::string path = base ? std::string(base) + "fonts/DejaVuSans.ttf" : std::string("fonts/DejaVuSans.ttf");
+  SDL_free(base);
+  return path;
+}
+
+/// Runs the floor program for `frames` frames of the given load.
+FloorResult RunFloor(long frames, const FloorLoad& load, bool quiet) {
+  FloorResult r;
 #ifdef GRONDEL_FLOOR_PROGRAM
-  const std::string command = std::string("'") + GRONDEL_FLOOR_PROGRAM + "' " + std::to_string(frames) + " 2>&1";
+  char arguments[512];
+  std::snprintf(arguments, sizeof arguments,
+                " --frames %ld --sprites %d --sprite-side %d --meshes %d --columns %d --bodies %d --texts %d"
+                " --screen-passes %d --font '%s' --read-back pixel 2>&1",
+                frames, load.sprites, load.spriteSide, load.meshes,
+                std::max(1, load.meshVertices / std::max(1, 4 * load.meshes)), load.bodies, load.texts,
+                load.screenPasses, FontPath().c_str());
+  const std::string command = std::string("'") + GRONDEL_FLOOR_PROGRAM + "'" + arguments;
+  std::fflush(stdout);
   std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return false;
+  if (!pipe) return r;
   char line[512];
   bool found = false;
   while (std::fgets(line, sizeof line, pipe)) {
-    std::fputs(line, stdout);
-    const char* at = std::strstr(line, "physics ");
-    if (at && std::sscanf(at, "physics %lf ms, draw %lf ms", &physics, &drawing) == 2) found = true;
+    if (!quiet) std::printf("  %s", line);
+    if (const char* at = std::strstr(line, "physics ")) {
+      found = std::sscanf(at, "physics %lf ms, draw %lf ms, full %lf ms", &r.physics, &r.drawing, &r.full) == 3;
+    }
+    if (const char* at = std::strstr(line, "floor peak memory: ")) std::sscanf(at, "floor peak memory: %ld", &r.peakKb);
+    if (const char* at = std::strstr(line, "floor first picture: ")) {
+      std::sscanf(at, "floor first picture: %lf", &r.firstPictureMs);
+    }
   }
-  const int status = ::pclose(pipe);
-  return found && status == 0;
+  r.ok = ::pclose(pipe) == 0 && found;
 #else
   (void)frames;
-  (void)physics;
-  (void)drawing;
-  return false;
+  (void)load;
+  (void)quiet;
 #endif
+  return r;
 }
 
 /// Runs the drawn game once with the allocation sites recorded over its warm run, and prints the `top`
@@ -414,24 +591,74 @@ const char* Verdict(bool ok) { return ok ? "met" : "MISSED"; }
 }  // namespace
 }  // namespace grondel
 
+namespace grondel {
+namespace {
+
+double MedianOf(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+/// The smallest and largest of `v` (0 and 0 when empty).
+std::pair<double, double> RangeOf(const std::vector<double>& v) {
+  if (v.empty()) return {0.0, 0.0};
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  return {*lo, *hi};
+}
+
+/// Every frame at the median of the passes (the passes are the same run to the frame).
+std::vector<Sample> MedianOfPasses(const std::vector<RunResult>& runs) {
+  std::vector<Sample> out = runs[0].samples;
+  std::vector<double> v(runs.size());
+  auto median = [&](size_t i, double Sample::*field) {
+    for (size_t p = 0; p < runs.size(); ++p) v[p] = runs[p].samples[i].*field;
+    return MedianOf(v);
+  };
+  for (size_t i = 0; i < out.size(); ++i) {
+    out[i].simulation = median(i, &Sample::simulation);
+    out[i].physics = median(i, &Sample::physics);
+    out[i].drawing = median(i, &Sample::drawing);
+    out[i].wall = median(i, &Sample::wall);
+  }
+  return out;
+}
+
+/// The machine's load average over the last minute, or -1.
+double LoadAverage() {
+  double load[1] = {-1.0};
+  return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+}  // namespace
+}  // namespace grondel
+
 int main(int argc, char** argv) {
   using namespace grondel;
   long frames = 3600;
   unsigned long seed = 7;
   bool noFloor = false;
-  CLI::App cli{"bench_run: the game's frame, start-up and memory figures"};
+  bool smoke = false;
+  CLI::App cli{"bench_run: the game's frame, start-up and memory figures beside its floor"};
   cli.add_option("--frames", frames, "frames of each run (default 3600: a minute of play)")->check(CLI::Range(900L, 1000000L));
   cli.add_option("--seed", seed, "seed of the runs");
-  cli.add_flag("--no-floor", noFloor, "leave out the floor tool");
+  cli.add_flag("--no-floor", noFloor, "leave out the floor program");
   int passes = 3;
-  cli.add_option("--passes", passes, "drawn runs of the same seed; each frame counts at its quickest (default 3)")
+  cli.add_option("--passes", passes, "drawn runs of the same seed, each followed by a run of the floor (default 3)")
       ->check(CLI::Range(1, 10));
   cli.add_option("--shots", shotsDir, "write a screenshot of the drawn run every 300 frames into this directory");
   int sites = 0;
   cli.add_option("--allocation-sites", sites,
                  "instead of the figures: where the warm run's heap allocations come from (the N busiest call stacks)")
       ->check(CLI::Range(1, 4096));
+  cli.add_flag("--smoke", smoke, "a short run that only shows the benchmark works: 900 frames, one pass");
   CLI11_PARSE(cli, argc, argv);
+  long floorFrames = 600;
+  if (smoke) {
+    frames = 900;
+    passes = 1;
+    floorFrames = 120;
+  }
 
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("grondel-bench-run-" + std::to_string(::getpid()));
@@ -442,62 +669,73 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
     return code;
   }
+#ifndef GRONDEL_FLOOR_PROGRAM
+  noFloor = true;
+#endif
 
-  // 1. Drawn, `passes` times: start-up, the frames, the memory. 2. Not drawn: the same run, frames per
-  // second. The runs are the same to the frame (seed, fixed frame time, content waited for), so a frame
-  // counts at its quickest of the passes: a frame that the machine's other work held up in one pass (a
-  // shared machine takes the processor away for milliseconds at a time) is not the game's cost.
+  // Drawn passes interleaved with the floor's: game, floor, game, floor, ... so that a change in the
+  // machine's load falls on both sides alike. The floor draws the load of the game's busiest stretch (the
+  // first pass's; every pass is the same run to the frame). Then the game once with --no-draw.
+  const double loadBefore = LoadAverage();
   const auto t0 = Clock::now();
   std::vector<RunResult> drawnRuns;
+  std::vector<FloorResult> floors;  // floors[i] ran after drawnRuns[i]
+  size_t from = 0, to = 0, busy = 0;
+  bool fury = false;
+  FloorLoad load;
   for (int pass = 0; pass < passes; ++pass) {
-    drawnRuns.push_back(RunInChild(dir, input, frames, seed, true, pass));
-    if (!drawnRuns.back().ok) break;
-  }
-  const double drawnSeconds = Millis(Clock::now() - t0) / 1000.0 / static_cast<double>(drawnRuns.size());
-  const bool drawnOk = drawnRuns.back().ok;
-  const RunResult undrawnRun = drawnOk ? RunInChild(dir, input, frames, seed, false, 0) : RunResult{};
-  std::filesystem::remove_all(dir);
-  if (!drawnOk || !undrawnRun.ok) {
-    std::fprintf(stderr, "bench_run: the %s run failed\n", drawnOk ? "--no-draw" : "drawn");
-    return 1;
-  }
-  std::vector<Sample> drawn = drawnRuns[0].samples;
-  double startupMs = drawnRuns[0].interactiveMs, startupWorstMs = startupMs;
-  long peakKb = drawnRuns[0].peakKb;
-  for (size_t p = 1; p < drawnRuns.size(); ++p) {
-    const RunResult& r = drawnRuns[p];
-    if (r.samples.size() != drawn.size() || r.interactiveFrame != drawnRuns[0].interactiveFrame) {
-      std::fprintf(stderr, "bench_run: pass %zu differs from the first (%zu frames); left out\n", p + 1, r.samples.size());
+    RunResult run = RunInChild(dir, input, frames, seed, true, pass);
+    if (!run.ok()) {
+      std::filesystem::remove_all(dir);
+      std::fprintf(stderr, "bench_run: drawn pass %d failed\n", pass + 1);
+      return 1;
+    }
+    if (pass == 0) {
+      WarmRange(run.samples, from, to);
+      if (to - from < static_cast<size_t>(BUSIEST_FRAMES)) {
+        std::filesystem::remove_all(dir);
+        std::fprintf(stderr, "bench_run: the run was too short to measure (%zu warm frames)\n", to - from);
+        return 1;
+      }
+      busy = BusiestStart(run.samples, from, to, fury);
+      load = LoadOf(run.samples, busy, busy + static_cast<size_t>(BUSIEST_FRAMES));
+    } else if (run.samples.size() != drawnRuns[0].samples.size() ||
+               run.h.interactiveFrame != drawnRuns[0].h.interactiveFrame) {
+      std::fprintf(stderr, "bench_run: pass %d differs from the first (%zu frames); left out\n", pass + 1,
+                   run.samples.size());
       continue;
     }
-    for (size_t i = 0; i < drawn.size(); ++i) {
-      drawn[i].simulation = std::min(drawn[i].simulation, r.samples[i].simulation);
-      drawn[i].physics = std::min(drawn[i].physics, r.samples[i].physics);
-      drawn[i].drawing = std::min(drawn[i].drawing, r.samples[i].drawing);
-      drawn[i].wall = std::min(drawn[i].wall, r.samples[i].wall);
-    }
-    startupMs = std::min(startupMs, r.interactiveMs);
-    startupWorstMs = std::max(startupWorstMs, r.interactiveMs);
-    peakKb = std::max(peakKb, r.peakKb);
+    drawnRuns.push_back(std::move(run));
+    if (!noFloor) floors.push_back(RunFloor(floorFrames, load, pass > 0));
   }
-  const std::vector<Sample>& undrawn = undrawnRun.samples;
-  const long interactiveFrame = drawnRuns[0].interactiveFrame;
-
-  size_t from = 0, to = 0;
-  WarmRange(drawn, from, to);
-  if (to - from < static_cast<size_t>(BUSIEST_FRAMES)) {
-    std::fprintf(stderr, "bench_run: the run was too short to measure (%zu warm frames)\n", to - from);
+  const double drawnSeconds = Millis(Clock::now() - t0) / 1000.0 / static_cast<double>(passes);
+  const RunResult undrawnRun = RunInChild(dir, input, frames, seed, false, 0);
+  const double loadAfter = LoadAverage();
+  std::filesystem::remove_all(dir);
+  if (!undrawnRun.ok()) {
+    std::fprintf(stderr, "bench_run: the --no-draw run failed\n");
     return 1;
   }
-  bool fury = false;
-  const size_t busy = BusiestStart(drawn, from, to, fury);
+
+  const std::vector<Sample> drawn = MedianOfPasses(drawnRuns);
+  const std::vector<Sample>& first = drawnRuns[0].samples;  // allocations and counts: the same in every pass
+  std::vector<double> startups, firstPictures, mainDrawn, peaks, busyFull;
+  for (const RunResult& r : drawnRuns) {
+    startups.push_back(r.h.startupMs);
+    firstPictures.push_back(r.h.firstPictureMs);
+    mainDrawn.push_back(r.h.mainDrawnMs);
+    peaks.push_back(static_cast<double>(r.h.peakKb) / 1024.0);
+    busyFull.push_back(FiguresOf(r.samples, busy, busy + static_cast<size_t>(BUSIEST_FRAMES)).full.median);
+  }
+  const std::vector<Sample>& undrawn = undrawnRun.samples;
+
   long warmAllocations = 0, framesAllocating = 0, maxAllocations = 0;
   int maxBodies = 0;
   for (size_t i = from; i < to; ++i) {
-    warmAllocations += drawn[i].allocations;
-    framesAllocating += drawn[i].allocations > 0 ? 1 : 0;
-    maxAllocations = std::max(maxAllocations, drawn[i].allocations);
-    maxBodies = std::max(maxBodies, drawn[i].bodies);
+    warmAllocations += first[i].allocations;
+    framesAllocating += first[i].allocations > 0 ? 1 : 0;
+    maxAllocations = std::max(maxAllocations, first[i].allocations);
+    maxBodies = std::max(maxBodies, first[i].bodies);
   }
   size_t nfrom = 0, nto = 0;
   WarmRange(undrawn, nfrom, nto);
@@ -507,60 +745,96 @@ int main(int argc, char** argv) {
   long undrawnAllocations = 0;
   for (size_t i = nfrom; i < nto; ++i) undrawnAllocations += undrawn[i].allocations;
 
-  std::printf("bench_run: seed %lu, %ld frames at 1/60 s, 1280 x 720, headless; %zu drawn passes (%.1f s each), each\n"
-              "frame at its quickest of them\n",
-              seed, frames, drawnRuns.size(), drawnSeconds);
+  std::printf("bench_run: seed %lu, %ld frames at 1/60 s, 1280 x 720, headless; %zu drawn passes (%.1f s each, with\n"
+              "the floor's), each frame at the median of the passes; load average %.1f before, %.1f after\n",
+              seed, frames, drawnRuns.size(), drawnSeconds, loadBefore, loadAfter);
   const Figures warm = FiguresOf(drawn, from, to);
   const Figures busiest = FiguresOf(drawn, busy, busy + static_cast<size_t>(BUSIEST_FRAMES));
   PrintFigures("warm run, drawn", warm, true);
-  char title[160];
+  char title[200];
   std::snprintf(title, sizeof title, "busiest 2 s, drawn: frames %zu-%zu, %s, up to %d bodies", busy,
                 busy + static_cast<size_t>(BUSIEST_FRAMES) - 1, fury ? "fury under way" : "no fury (most bodies)",
                 maxBodies);
   PrintFigures(title, busiest, true);
+  std::printf("  its load (median): %d sprites (%d px across on average), %d meshes (%d vertices), %d bodies, %d texts,\n"
+              "  %d full-screen colour passes\n",
+              load.sprites, load.spriteSide, load.meshes, load.meshVertices, load.bodies, load.texts, load.screenPasses);
   const Figures warmUndrawn = FiguresOf(undrawn, nfrom, nto);
   PrintFigures("warm run, --no-draw", warmUndrawn, false);
+  const double allocationsPerFrame = static_cast<double>(warmAllocations) / static_cast<double>(to - from);
   std::printf("heap allocations per warm frame: %.3f (%ld frames of %zu allocated, at most %ld in one); --no-draw %.3f\n",
-              static_cast<double>(warmAllocations) / static_cast<double>(to - from), framesAllocating, to - from,
-              maxAllocations, static_cast<double>(undrawnAllocations) / static_cast<double>(std::max<size_t>(1, nto - nfrom)));
-  std::printf("start-up to the first interactive frame of \"Main\": %.1f ms (frame %ld; the slowest pass %.1f ms)\n",
-              startupMs, interactiveFrame, startupWorstMs);
-  if (interactiveFrame > 0 && static_cast<size_t>(interactiveFrame) < drawn.size()) {
+              allocationsPerFrame, framesAllocating, to - from, maxAllocations,
+              static_cast<double>(undrawnAllocations) / static_cast<double>(std::max<size_t>(1, nto - nfrom)));
+  const double startupMs = MedianOf(startups);
+  const auto [startupLo, startupHi] = RangeOf(startups);
+  const auto [pictureLo, pictureHi] = RangeOf(firstPictures);
+  const long startupFrame = drawnRuns[0].h.startupFrame;
+  std::printf("first picture of the loading screen (end of frame 0): %.1f ms (%.1f-%.1f)\n", MedianOf(firstPictures),
+              pictureLo, pictureHi);
+  std::printf("first drawn frame of \"Main\": %.1f ms (frame %ld)\n", MedianOf(mainDrawn), drawnRuns[0].h.mainDrawnFrame);
+  std::printf("start-up to the first drawn frame of \"Main\" that takes a tap on Play: %.1f ms (%.1f-%.1f; frame %ld)\n",
+              startupMs, startupLo, startupHi, startupFrame);
+  if (startupFrame > 0 && static_cast<size_t>(startupFrame) < drawn.size()) {
     // Where the start-up went: the program's set-up and its first frame, the frame that waited longest
     // (for the art and sounds, or for the reading of "Main"), and the drawing of every frame until then.
     double longest = 0.0, drawing = 0.0;
     long longestFrame = 0;
-    for (long f = 1; f <= interactiveFrame; ++f) {
+    for (long f = 1; f <= startupFrame; ++f) {
       const Sample& s = drawn[static_cast<size_t>(f)];
       if (s.wall > longest) longest = s.wall, longestFrame = f;
       drawing += s.drawing;
     }
-    std::printf("  of which: set-up and frame 0 %.1f ms, frame %ld %.1f ms (the longest), drawing frames 1-%ld %.1f ms\n",
-                drawn[0].wall, longestFrame, longest, interactiveFrame, drawing);
+    std::printf("  of which: set-up and frame 0 %.1f ms, frame %ld %.1f ms (the longest), the last frame %.1f ms,\n"
+                "  drawing frames 1-%ld %.1f ms\n",
+                drawn[0].wall, longestFrame, longest, drawn[static_cast<size_t>(startupFrame)].wall, startupFrame,
+                drawing);
   }
-  std::printf("peak memory (resident, the most of the passes): %.1f MB\n", static_cast<double>(peakKb) / 1024.0);
+  const auto [peakLo, peakHi] = RangeOf(peaks);
+  const double peakMb = MedianOf(peaks);
+  std::printf("peak memory (resident): %.1f MB (%.1f-%.1f)\n", peakMb, peakLo, peakHi);
   std::printf("frames per second with --no-draw: %.0f\n", fps);
 
-  double floorPhysics = 0.0, floorDrawing = 0.0;
-  const bool haveFloor = !noFloor && RunFloor(600, floorPhysics, floorDrawing);
+  // The floor's figures, median of its passes; the ratio of the medians, and its spread over the pairs.
+  std::vector<double> floorFull, floorPeaks, floorPictures, ratios;
+  for (size_t i = 0; i < floors.size(); ++i) {
+    if (!floors[i].ok) continue;
+    floorFull.push_back(floors[i].full);
+    floorPeaks.push_back(static_cast<double>(floors[i].peakKb) / 1024.0);
+    floorPictures.push_back(floors[i].firstPictureMs);
+    ratios.push_back(busyFull[i] / floors[i].full);
+  }
+  const bool haveFloor = !floorFull.empty();
+  if (haveFloor) {
+    const auto [fullLo, fullHi] = RangeOf(floorFull);
+    std::printf("floor, %zu passes of %ld frames, the load of the busiest 2 s: full frame median %.3f ms (%.3f-%.3f);\n"
+                "  first picture %.1f ms, peak memory %.1f MB\n",
+                floorFull.size(), floorFrames, MedianOf(floorFull), fullLo, fullHi, MedianOf(floorPictures),
+                MedianOf(floorPeaks));
+  } else if (!noFloor) {
+    std::printf("floor: no pass of the floor program succeeded\n");
+  }
+
   std::printf("\ntargets\n");
   if (haveFloor) {
-    const double floorFull = floorPhysics + floorDrawing;
-    std::printf("  full frame (median, busiest) %.3f ms vs floor %.3f ms: %.2f x (target 1.3 x): %s\n",
-                busiest.full.median, floorFull, busiest.full.median / floorFull,
-                Verdict(busiest.full.median <= 1.3 * floorFull));
-    std::printf("  full frame (median, warm run) %.3f ms: %.2f x the floor\n", warm.full.median,
-                warm.full.median / floorFull);
+    const double game = MedianOf(busyFull), floor = MedianOf(floorFull);
+    const auto [ratioLo, ratioHi] = RangeOf(ratios);
+    std::printf("  full frame (median, busiest) %.3f ms vs floor %.3f ms: %.2f x (passes %.2f-%.2f; target 1.3 x): %s\n",
+                game, floor, game / floor, ratioLo, ratioHi, Verdict(game <= 1.3 * floor));
   } else {
-    std::printf("  full frame: no floor measured (%s)\n", noFloor ? "--no-floor" : "the floor tool was not built");
+    std::printf("  full frame: no floor measured (%s)\n", noFloor ? "--no-floor" : "the floor program failed");
   }
   std::printf("  simulation + physics, busiest, worst 1 %% %.3f ms (target 1 ms): %s\n", busiest.simAndPhysics.worst1,
               Verdict(busiest.simAndPhysics.worst1 < 1.0));
   std::printf("  start-up %.1f ms (target 500 ms): %s\n", startupMs, Verdict(startupMs >= 0 && startupMs < 500.0));
-  std::printf("  peak memory %.1f MB (target 100 MB): %s\n", static_cast<double>(peakKb) / 1024.0,
-              Verdict(peakKb >= 0 && peakKb < 100 * 1024));
+  if (haveFloor) {
+    const double own = peakMb - MedianOf(floorPeaks);
+    std::printf("  peak memory %.1f MB, the game's own %.1f MB above the floor's %.1f MB (target 40 MB): %s\n", peakMb, own,
+                MedianOf(floorPeaks), Verdict(own <= 40.0));
+  } else {
+    std::printf("  peak memory %.1f MB (no floor to set it against)\n", peakMb);
+  }
   std::printf("  --no-draw %.0f frames/s (target 3000): %s\n", fps, Verdict(fps >= 3000.0));
-  std::printf("  heap allocations per warm frame %.3f (target 0): %s\n",
-              static_cast<double>(warmAllocations) / static_cast<double>(to - from), Verdict(warmAllocations == 0));
+  std::printf("  heap allocations per warm frame %.3f (target 0): %s\n", allocationsPerFrame,
+              Verdict(warmAllocations == 0));
   return 0;
 }

@@ -3,26 +3,22 @@
 // the sky, the landmark, the two layers of background objects and the clouds, drawn and read back each
 // frame. It runs in the last environment of the catalogue, which goes on without end, so that the
 // measured frames are warm: every pool has seen every kind. Beside it, a bare SDL draw of the same load
-// (the floor, as ../shared/tools/floor.cpp draws the busiest run scene) in the same run. Heap
+// (the floor) in the same run. Heap
 // allocations are counted per warm frame.
 
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
+#include "support/Smoke.h"
+#include "support/GameContent.h"
 
 #include <SDL2/SDL.h>
 
 #include <string>
 #include <vector>
 
-#include "content/art/ArtAssets.h"
-#include "content/art/ArtLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
-#include "platform/core/Layers.h"
-#include "platform/data/DataRoot.h"
-#include "platform/data/JsonFile.h"
-#include "platform/physics/CollisionMatrix.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneManager.h"
@@ -109,7 +105,7 @@ void BM_WorldFloor(benchmark::State& state) {
   SDL_DestroyRenderer(r);
   SDL_DestroyWindow(w);
 }
-BENCHMARK(BM_WorldFloor)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WorldFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::MinTime(3.0));
 
 void BM_WorldFrame(benchmark::State& state) {
   RenderDeviceConfig config;
@@ -122,17 +118,7 @@ void BM_WorldFrame(benchmark::State& state) {
     state.SkipWithError(device ? "software renderer only" : error.c_str());
     return;
   }
-  // The program's start-up, once: the named layers of the data and the art.
-  static const bool ready = [] {
-    const Json layers = ReadJsonFile(DataPath("layers.json"));
-    std::vector<std::string> names;
-    for (const auto& n : layers["layers"]) names.push_back(n.get<std::string>());
-    Layers::SetNames(names);
-    CollisionMatrix::Load(layers["collisions"], "layers.json");
-    art::ArtAssets::Register(art::ArtLibrary::Generate());
-    return true;
-  }();
-  (void)ready;
+  bench::LoadGameContent();
   {
     Engine engine;
     engine.System<RenderSystem>().SetDevice(device.get());
@@ -143,7 +129,7 @@ void BM_WorldFrame(benchmark::State& state) {
     const BackgroundController* background = engine.Find("Background")->GetComponent<BackgroundController>();
 
     std::vector<Color32> readback;
-    for (int frame = 0; frame < 2400; ++frame) {
+    for (int frame = 0, n = bench::WarmUp(2400); frame < n; ++frame) {
       engine.Frame(1.0f / 60);
       device->ReadPixels(readback);
     }
@@ -162,7 +148,7 @@ void BM_WorldFrame(benchmark::State& state) {
     state.counters["draw calls"] = engine.System<RenderSystem>().LastFrame().drawCalls;
   }
 }
-BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WorldFrame)->Unit(benchmark::kMillisecond)->MinTime(bench::MinTime(3.0));
 
 }  // namespace
 }  // namespace grondel

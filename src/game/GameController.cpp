@@ -21,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/ClonePool.h"
 #include "platform/scene/EntityDesc.h"
 #include "platform/scene/SceneManager.h"
@@ -171,6 +172,9 @@ void GameController::OnSetup() {
     const Vec3 p = splash->GetEntity().Position();
     multiplierSplashBasePosition_ = {p.x, p.y};
   }
+  // What the fury first draws (its glow, the slowed world's tint) would have the GL driver make its
+  // programs in the middle of a run: every kind of draw is made once now, off screen.
+  if (RenderSystem* render = Engine::Get().GetSystem<RenderSystem>()) render->WarmUpDevice();
 }
 
 void GameController::SetupFirstEnvironment() {

@@ -79,21 +79,25 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
 
   ClipLibrary library;
   library.entries_.resize(names.size());
-  // One job per sound and one per track. A track's job renders its instruments one after the other and
-  // mixes each into the track as soon as it is made, then frees it: the sum is the same whatever the
-  // threads do, and only one instrument per track is ever held beside the mix (rendering them all at once
-  // and mixing in order held most of them waiting, tens of MB at the start).
-  std::vector<std::function<void()>> jobs;
-  std::vector<std::vector<float>> mixes(tracks.size());
-  for (size_t t = 0; t < tracks.size(); ++t) {
-    jobs.push_back([&, t] {
-      std::vector<float>& mix = mixes[t];
-      mix.assign(MusicSequencer::LoopSamples(tracks[t], Synthesizer::SAMPLE_RATE), 0.0f);
+  // The tracks are rendered one after another on one worker while the others make the sounds: a track
+  // holds its whole mix, the instrument being rendered and that instrument's reverb, about three times
+  // its loop in floats (17 MB for the run's), so tracks made side by side were most of the program's
+  // peak memory. Each track renders its instruments one after the other and mixes each in as soon as it
+  // is made, so the sum is the same whatever the threads do.
+  // A finished mix becomes its clip (16-bit) at once, so that only one track's floats are held at a time.
+  auto renderTracks = [&] {
+    for (size_t t = 0; t < tracks.size(); ++t) {
+      std::vector<float> mix(MusicSequencer::LoopSamples(tracks[t], Synthesizer::SAMPLE_RATE), 0.0f);
       for (size_t i = 0; i < tracks[t].instruments.size(); ++i) {
         MusicSequencer::AddBus(mix, MusicSequencer::RenderInstrument(tracks[t], i, Synthesizer::SAMPLE_RATE));
       }
-    });
-  }
+      MusicSequencer::Master(tracks[t], mix, Synthesizer::SAMPLE_RATE);
+      library.entries_[sounds.size() + t] = {tracks[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, mix),
+                                             true, true};
+    }
+  };
+  std::vector<std::function<void()>> jobs;
+  if (!tracks.empty()) jobs.push_back(renderTracks);
   for (size_t i = 0; i < sounds.size(); ++i) {
     jobs.push_back([&, i] { library.entries_[i] = {sounds[i].name, Synthesizer::MakeClip(sounds[i]), false, sounds[i].loop}; });
   }
@@ -107,13 +111,6 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
   }
   for (size_t j; (j = next.fetch_add(1)) < jobs.size();) jobs[j]();
   for (std::thread& t : pool) t.join();
-  for (size_t t = 0; t < tracks.size(); ++t) {
-    std::vector<float>& pcm = mixes[t];
-    MusicSequencer::Master(tracks[t], pcm, Synthesizer::SAMPLE_RATE);
-    library.entries_[sounds.size() + t] = {tracks[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, pcm), true, true};
-    std::vector<float>().swap(pcm);
-  }
-
   for (Entry& e : library.entries_) e.clip->SetName(e.name);
   library.renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return library;

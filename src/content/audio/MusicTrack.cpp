@@ -129,17 +129,17 @@ void AddCircularReverb(std::vector<float>& bus, int sampleRate, float mix) {
   }
   for (const int tuning : {347, 113}) {
     std::vector<float> line(static_cast<size_t>(tuning * scale), 0.0f);
-    std::vector<float> out(n);
     size_t at = 0;
     for (int pass = 0; pass < 2; ++pass) {
       for (size_t i = 0; i < n; ++i) {
+        const float in = wet[i];
         const float delayed = line[at];
-        out[i] = delayed - wet[i];
-        line[at] = wet[i] + delayed * 0.5f;
+        line[at] = in + delayed * 0.5f;
         if (++at == line.size()) at = 0;
+        // In place: the second pass reads each input before it writes that sample's output.
+        if (pass == 1) wet[i] = delayed - in;
       }
     }
-    wet.swap(out);
   }
   for (size_t i = 0; i < n; ++i) bus[i] += mix * wet[i];
 }
@@ -342,7 +342,6 @@ std::vector<float> MusicSequencer::RenderInstrument(const MusicTrack& track, siz
   const size_t delay = static_cast<size_t>(std::llround(instrument.echoSteps * stepSeconds * sampleRate));
   AddCircularEcho(bus, delay, instrument.echoFeedback, instrument.echoMix);
   AddCircularReverb(bus, sampleRate, instrument.reverbMix);
-  bus.shrink_to_fit();  // the ringing tail was folded into the loop: hold the loop only until it is mixed
   return bus;
 }
 

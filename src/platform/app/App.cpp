@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -180,6 +183,17 @@ void AppModule::Register(AppModule* module) {
 const std::vector<AppModule*>& AppModule::All() { return Modules(); }
 
 int App::Main(int argc, char** argv, const std::string& defaultScene) {
+#if defined(__GLIBC__)
+  // Blocks of 128 KB and more always get pages of their own, given back when freed. Left to itself the C
+  // library raises that bound to the largest block freed so far: after the content's making (sample
+  // buffers of megabytes, freed) the next such blocks would come from the heap, whose freed pages it
+  // keeps, and the program would hold ten megabytes more for good.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Setting that bound also stops the C library from raising the one for giving back the top of its heap:
+  // the drawing driver frees and takes again a few hundred KB there every frame, which at the default
+  // 128 KB would go back to the system and be faulted in again two or three times a frame.
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
   AppOptions options;
   CLI::App cli{"Grondel: a sword-swinging runner"};
   cli.add_flag("--headless", options.headless, "run without a window or sound device");
@@ -284,9 +298,13 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
         bool goOn = true;
         for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
         if (!goOn || Application::IsQuitRequested() || stopSignal != 0) break;
-        // Pace windowed runs at the target frame rate; headless runs go as fast as they can.
+        // Pace windowed runs at the target frame rate, unless a module paces them at its present;
+        // headless runs go as fast as they can.
         const int fps = Application::TargetFrameRate();
-        if (!options.headless && fps > 0) {
+        const bool paced = std::any_of(Modules().begin(), Modules().end(), [](const AppModule* m) { return m->PacesFrames(); });
+        if (paced) {
+          nextFrame = Clock::now();
+        } else if (!options.headless && fps > 0) {
           nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
           const auto after = Clock::now();
           if (nextFrame > after) {

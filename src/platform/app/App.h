@@ -46,6 +46,9 @@ class AppModule {
   virtual void Publish(Engine& /*engine*/, const AppOptions& /*options*/) {}
   /// After each frame (screenshots, recording); false ends the run.
   virtual bool AfterFrame(Engine& /*engine*/, const AppOptions& /*options*/, long /*frame*/) { return true; }
+  /// True while this module paces the frames itself (a present that waits for the display's refresh, or
+  /// sleeps until it is due): the program then does not sleep between frames.
+  virtual bool PacesFrames() const { return false; }
   /// Before the engine goes away.
   virtual void Shutdown() {}
 

@@ -1,5 +1,6 @@
 // `--print-peak-memory`: at the end of the run, prints the most memory the process held at any moment
-// (its peak resident set), so that a headless run can be measured from outside without tools.
+// (its peak resident set, the start included whatever else is asked), so that a headless run can be
+// measured from outside without tools.
 // `--memory-from-frame N` measures the run once it is warm: at the end of frame N it notes the resident
 // set and restarts the kernel's high-water mark, and at the end it prints how far above that the run went.
 // The start (art, sounds, the first scene) leaves a peak that varies with the machine's threads and would
@@ -50,7 +51,7 @@ class PeakMemoryModule : public AppModule {
   void AddOptions(CLI::App& cli, AppOptions& /*options*/) override {
     print_ = false;  // the program may run more than once in a process (tests)
     fromFrame_ = -1;
-    baseKb_ = peakKb_ = -1;
+    baseKb_ = peakKb_ = startPeakKb_ = -1;
     kernelMark_ = false;
     cli.add_flag("--print-peak-memory", print_, "print the peak memory of the run (resident, in KB) at its end");
     cli.add_option("--memory-from-frame", fromFrame_,
@@ -62,6 +63,8 @@ class PeakMemoryModule : public AppModule {
     if (fromFrame_ < 0 || frame < fromFrame_) return true;
     if (frame == fromFrame_) {
       baseKb_ = peakKb_ = StatusField("VmRSS");
+      // The run's peak so far: restarting the kernel's mark below also restarts what getrusage reports.
+      startPeakKb_ = StatusField("VmHWM");
       kernelMark_ = ResetHighWaterMark();
     } else if (!kernelMark_ && baseKb_ >= 0) {
       peakKb_ = std::max(peakKb_, StatusField("VmRSS"));  // sampled once a frame where the mark stays
@@ -72,7 +75,9 @@ class PeakMemoryModule : public AppModule {
   void Shutdown() override {
     if (print_) {
       rusage usage{};
-      if (getrusage(RUSAGE_SELF, &usage) == 0) std::printf("peak memory: %ld KB\n", usage.ru_maxrss);
+      long peak = getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : -1;
+      peak = std::max({peak, startPeakKb_, peakKb_});
+      if (peak >= 0) std::printf("peak memory: %ld KB\n", peak);
     }
     if (fromFrame_ >= 0) {
       if (baseKb_ < 0) {
@@ -91,6 +96,7 @@ class PeakMemoryModule : public AppModule {
   long fromFrame_ = -1;
   long baseKb_ = -1;
   long peakKb_ = -1;
+  long startPeakKb_ = -1;  // the peak before frame N, when the kernel's mark was restarted there
   bool kernelMark_ = false;
 };
 

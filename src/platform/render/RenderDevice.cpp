@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/files/ImageFile.h"
@@ -67,7 +69,11 @@ bool RenderDevice::Create(const RenderDeviceConfig& config, std::string& error) 
 
   Uint32 windowFlags = config_.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (config_.fullscreen && !config_.headless) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (!config_.forceSoftware) {
+  // SDL_RENDER_DRIVER=software asks for the software renderer: the OpenGL window is then never made, so
+  // that the GL driver (with LLVM, about 90 MB on Mesa) is not loaded at all.
+  const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool softwareAsked = config_.forceSoftware || (driverHint && SDL_strcasecmp(driverHint, "software") == 0);
+  if (!softwareAsked) {
     window_ = SDL_CreateWindow("Grondel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                                config_.height, windowFlags | SDL_WINDOW_OPENGL);
     if (window_) {
@@ -101,11 +107,17 @@ bool RenderDevice::Create(const RenderDeviceConfig& config, std::string& error) 
       error = std::string("no renderer could be opened: ") + SDL_GetError();
       return false;
     }
-    Log::Warning("render: falling back to the software renderer (slow)");
+    if (softwareAsked) {
+      Log::Info("render: the software renderer, as asked");
+    } else {
+      Log::Warning("render: falling back to the software renderer (slow)");
+    }
   }
   backend_ = RendererName(renderer_);
+  SDL_RendererInfo info;
+  vsynced_ = !config_.headless && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   Log::Info("render: ", config_.headless ? "headless " : "", backend_, " renderer, ", config_.width, " x ",
-            config_.height);
+            config_.height, vsynced_ ? ", vsync" : "");
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ResizeTarget(config_.width, config_.height);
   if (!target_) {
@@ -139,6 +151,15 @@ void RenderDevice::ResizeTarget(int width, int height) {
   width_ = width;
   height_ = height;
   Screen::SetSize(width_, height_);
+}
+
+double RenderDevice::DisplayPeriod() const {
+  SDL_DisplayMode mode{};
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    return 1.0 / mode.refresh_rate;
+  }
+  return 1.0 / 60.0;
 }
 
 int RenderDevice::WindowWidth() const {
@@ -196,8 +217,27 @@ void RenderDevice::EndFrame() {
   const float scale = std::min(static_cast<float>(ww) / width_, static_cast<float>(wh) / height_);
   const SDL_FRect dst{(ww - width_ * scale) * 0.5f, (wh - height_ * scale) * 0.5f, width_ * scale, height_ * scale};
   SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
+  if (presentPeriod_ > 0.0) SleepUntilPresentIsDue();
   SDL_RenderPresent(renderer_);
+  lastPresent_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   SDL_SetRenderTarget(renderer_, target_);
+}
+
+void RenderDevice::SleepUntilPresentIsDue() {
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); };
+  const double now = seconds(Clock::now());
+  nextPresent_ += presentPeriod_;
+  // A frame that came late is shown at once and the next one a whole period later: catching up on the
+  // schedule would show the next frames in quick succession.
+  if (nextPresent_ < now || nextPresent_ > now + 1.0) nextPresent_ = now;
+  // The system's sleep wakes up late by up to a millisecond or so: sleep until shortly before, then wait
+  // out the rest awake.
+  constexpr double AWAKE = 0.0015;
+  if (nextPresent_ - now > AWAKE) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(nextPresent_ - now - AWAKE));
+  }
+  while (seconds(Clock::now()) < nextPresent_) std::this_thread::yield();
 }
 
 void RenderDevice::Finish() {
@@ -205,6 +245,63 @@ void RenderDevice::Finish() {
   const SDL_Rect one{0, 0, 1, 1};
   SDL_SetRenderTarget(renderer_, target_);
   SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+void RenderDevice::WarmUp() {
+  constexpr int SIZE = 16;
+  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, SIZE, SIZE);
+  if (!target) return;
+  // A driver's program for a texture depends on whether each of its sides is a power of two: one texture
+  // of each shape.
+  SDL_Texture* textures[4] = {};
+  Uint32 texels[25];
+  for (int i = 0; i < 25; ++i) texels[i] = (i % 3) ? 0xFF80C0FFu : 0x40FFFFFFu;
+  for (int k = 0; k < 4; ++k) {
+    const int w = 4 + (k & 1), h = 4 + (k >> 1);
+    textures[k] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!textures[k]) continue;
+    SDL_UpdateTexture(textures[k], nullptr, texels, w * 4);
+    SDL_SetTextureScaleMode(textures[k], SDL_ScaleModeNearest);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  const SDL_FRect dst{2.0f, 2.0f, 9.0f, 7.0f};
+  const SDL_Rect src{1, 1, 2, 2};
+  const SDL_Vertex quad[4] = {{{1, 1}, {255, 200, 100, 200}, {0, 0}},
+                              {{14, 1}, {255, 200, 100, 200}, {1, 0}},
+                              {{14, 14}, {100, 200, 255, 255}, {1, 1}},
+                              {{1, 14}, {100, 200, 255, 255}, {0, 1}}};
+  static const int QUAD[6] = {0, 1, 2, 0, 2, 3};
+  for (const SDL_BlendMode mode : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD}) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    for (SDL_Texture* texture : textures) {
+      if (!texture) continue;
+      SDL_SetTextureBlendMode(texture, mode);
+      for (const Uint8 tint : {Uint8{255}, Uint8{160}}) {
+        SDL_SetTextureColorMod(texture, 255, tint, tint);
+        SDL_SetTextureAlphaMod(texture, tint);
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 30.0, nullptr, SDL_FLIP_HORIZONTAL);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0.0, nullptr, SDL_FLIP_VERTICAL);
+      }
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      SDL_RenderGeometry(renderer_, texture, quad, 4, QUAD, 6);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(renderer_, nullptr, quad, 4, QUAD, 6);
+    SDL_SetRenderDrawColor(renderer_, 200, 180, 160, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_RenderDrawLine(renderer_, 0, 0, SIZE - 1, SIZE - 1);
+  }
+  Uint32 pixel = 0;
+  const SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);  // waits until it is drawn
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, target_);
+  for (SDL_Texture* texture : textures) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  SDL_DestroyTexture(target);
 }
 
 bool RenderDevice::ReadPixels(std::vector<Color32>& out) const {

@@ -20,9 +20,9 @@ struct RenderDeviceConfig {
   /// No visible window: SDL's offscreen video driver and a hidden window; the picture stays in memory.
   bool headless = false;
   bool fullscreen = false;
-  /// Waits for the display's refresh at each present (windowed only).
+  /// Waits for the display's refresh at each present (windowed only), where the driver offers it.
   bool vsync = false;
-  /// Skips the accelerated renderer (tests of the fallback).
+  /// Skips the accelerated renderer (tests of the fallback); SDL_RENDER_DRIVER=software does the same.
   bool forceSoftware = false;
 };
 
@@ -53,6 +53,11 @@ class RenderDevice {
   void EndFrame();
   /// Waits until the driver has finished every command (as reading pixels would).
   void Finish();
+  /// Draws one of every kind of draw the engine makes (textured and plain, tinted, flipped, in every blend
+  /// mode it uses, and the screen's multiply) into a small picture of its own, off screen, and waits for
+  /// it: a driver that makes its programs for each kind on first use (llvmpipe compiles them) does so now
+  /// instead of in the middle of play. Nothing of it shows; the frame's picture is untouched.
+  void WarmUp();
 
   /// The rendering resolution.
   int Width() const { return width_; }
@@ -61,6 +66,16 @@ class RenderDevice {
   int WindowHeight() const;
   bool IsHeadless() const { return config_.headless; }
   bool IsSoftware() const { return software_; }
+  /// The renderer says its present waits for the display's refresh (whether it really does, only the
+  /// frame times can tell: some drivers accept the request and ignore it).
+  bool IsVsynced() const { return vsynced_; }
+  /// Seconds between two refreshes of the window's display; 1/60 when the display does not say.
+  double DisplayPeriod() const;
+  /// Paces a window's presents by sleeping until each is due, `period` seconds after the one before (0:
+  /// no sleep), for when the present does not wait for the display itself.
+  void SetPresentSleep(double period) { presentPeriod_ = period; }
+  /// When the last present of a window returned, in seconds of the steady clock (0 before the first).
+  double LastPresentSeconds() const { return lastPresent_; }
   /// "opengl", "software", ...
   const std::string& BackendName() const { return backend_; }
 
@@ -87,6 +102,7 @@ class RenderDevice {
   RenderDevice() = default;
   bool Create(const RenderDeviceConfig& config, std::string& error);
   void ResizeTarget(int width, int height);
+  void SleepUntilPresentIsDue();
   void Forget(const Texture& texture);
 
   RenderDeviceConfig config_;
@@ -97,6 +113,10 @@ class RenderDevice {
   int width_ = 0;
   int height_ = 0;
   bool software_ = false;
+  bool vsynced_ = false;
+  double presentPeriod_ = 0.0;
+  double nextPresent_ = 0.0;  // seconds of the steady clock
+  double lastPresent_ = 0.0;
   std::string backend_;
   std::vector<const Texture*> uploaded_;
 };

@@ -2,13 +2,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/data/DataRoot.h"
 #include "platform/files/FileSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -17,6 +22,13 @@
 
 namespace grondel {
 namespace {
+
+/// The processor time the whole process has used (every thread), in seconds.
+double ProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 bool ParseSize(const std::string& text, int& width, int& height) {
   // from_chars refuses a number too big for int instead of wrapping it (4294967936 is not 640).
@@ -56,6 +68,17 @@ RenderModule& RenderModule::Instance() {
 }
 
 void RenderModule::AddOptions(CLI::App& cli, AppOptions& /*options*/) {
+  // The program may run more than once in a process (tests, benchmarks).
+  vsync_ = "on";
+  presentWaits_ = false;
+  windowFrames_ = shortFrames_ = 0;
+  printPacing_ = false;
+  intervals_.clear();
+  programStart_ = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  cli.add_option("--vsync", vsync_, "wait for the display's refresh at each present in a window: on (default) or off")
+      ->check(CLI::IsMember({"on", "off"}));
+  cli.add_flag("--print-frame-pacing", printPacing_,
+               "print, at the end, the intervals between frames and the processor time a frame took");
   cli.add_flag("--fullscreen", fullscreen_, "fill the screen instead of a window");
   cli.add_option("--window", window_, "window size in pixels, WIDTHxHEIGHT (default 1280x720)")
       ->check([](const std::string& s) {
@@ -106,6 +129,7 @@ bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
   RenderDeviceConfig config;
   config.headless = options.headless;
   config.fullscreen = fullscreen_;
+  config.vsync = vsync_ == "on";
   if (!window_.empty()) ParseSize(window_, config.width, config.height);
   std::string error;
   device_ = RenderDevice::Open(config, error);
@@ -119,6 +143,10 @@ bool RenderModule::RunInsteadOfGame(const AppOptions& options, int& exitCode) {
     exitCode = 1;
     return true;
   }
+  presentWaits_ = device_->IsVsynced();
+  // Before the engine exists: the display's period until the first frame says the game's.
+  if (!device_->IsHeadless() && !presentWaits_) device_->SetPresentSleep(device_->DisplayPeriod());
+  if (printPacing_) intervals_.reserve(1 << 18);  // an hour at 60 frames per second
   return false;
 }
 
@@ -133,6 +161,34 @@ void RenderModule::Install(Engine& engine, const AppOptions& /*options*/) {
 
 bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, long frame) {
   if (!device_) return true;
+  // The intervals between a window's presents (what the player sees), or between frame ends headless.
+  const double now = device_->IsHeadless() || device_->LastPresentSeconds() <= 0.0
+                         ? std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()
+                         : device_->LastPresentSeconds();
+  if (frame == 0) {
+    cpuStart_ = ProcessorSeconds();
+    wallStart_ = now;
+    firstPicture_ = now - programStart_;
+  } else {
+    const double seconds = now - lastFrameEnd_;
+    if (printPacing_ && intervals_.size() < intervals_.capacity()) intervals_.push_back(static_cast<float>(seconds * 1000.0));
+    if (presentWaits_) {
+      // A present that waits for the display cannot end two frames within half its period of each other; a
+      // driver that accepts vsync and ignores it does so all the time. Checked in windows of 60 frames.
+      shortFrames_ += seconds < device_->DisplayPeriod() * 0.5 ? 1 : 0;
+      if (++windowFrames_ == 60) {
+        if (shortFrames_ > 30) {
+          presentWaits_ = false;
+          Log::Info("render: the present does not wait for the display here; it sleeps until it is due instead");
+        }
+        windowFrames_ = shortFrames_ = 0;
+      }
+    }
+  }
+  lastFrameEnd_ = now;
+  // The game may change its frame rate at any time.
+  sleepPeriod_ = SleepPeriod();
+  if (!device_->IsHeadless() && !presentWaits_) device_->SetPresentSleep(sleepPeriod_);
   if (everyFrames_ > 0 && (frame + 1) % everyFrames_ == 0) {
     char name[64];
     std::snprintf(name, sizeof(name), "frame_%06ld.png", frame + 1);
@@ -146,7 +202,38 @@ bool RenderModule::AfterFrame(Engine& /*engine*/, const AppOptions& options, lon
   return true;
 }
 
+double RenderModule::SleepPeriod() const {
+  const int fps = Application::TargetFrameRate();
+  return fps > 0 ? 1.0 / fps : device_->DisplayPeriod();
+}
+
+void RenderModule::PrintFramePacing() const {
+  if (intervals_.empty()) {
+    std::printf("frame pacing: no interval measured\n");
+    return;
+  }
+  std::vector<float> sorted = intervals_;
+  std::sort(sorted.begin(), sorted.end());
+  auto at = [&](double share) {
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * static_cast<double>(sorted.size())))];
+  };
+  const double period = (presentWaits_ ? device_->DisplayPeriod() : sleepPeriod_) * 1000.0;
+  size_t near = 0;
+  for (const float ms : intervals_) near += std::fabs(ms - period) <= 1.0 ? 1 : 0;
+  const double wall = lastFrameEnd_ - wallStart_;
+  const double cpu = ProcessorSeconds() - cpuStart_;
+  const double frames = static_cast<double>(intervals_.size());
+  std::printf("frame pacing: %zu intervals, median %.2f ms, 1 %% %.2f ms, 99 %% %.2f ms; %.1f %% within 1 ms of the"
+              " period (%.2f ms); vsync %s\n",
+              intervals_.size(), at(0.5), at(0.01), at(0.99), 100.0 * static_cast<double>(near) / frames, period,
+              vsync_ == "off" ? "off" : (presentWaits_ ? "on" : (device_->IsVsynced() ? "ignored by the driver" : "not offered")));
+  std::printf("processor time: %.2f ms per frame, %.2f cores on average; the first picture %.1f ms after the start\n",
+              cpu * 1000.0 / frames, wall > 0.0 ? cpu / wall : 0.0, firstPicture_ * 1000.0);
+  std::fflush(stdout);
+}
+
 void RenderModule::Shutdown() {
+  if (device_ && printPacing_) PrintFramePacing();
   if (device_ && !screenshot_.empty() && !screenshotWritten_) {
     WriteScreenshot(*device_, screenshot_);
   }

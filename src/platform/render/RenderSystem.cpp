@@ -65,6 +65,10 @@ void RenderSystem::SubmitMesh(const Mesh& mesh, const Transform2D& transform, co
   items_.push_back({sortingOrder, transform.position.z, 0, nullptr, static_cast<int>(submissions_.size()) - 1});
 }
 
+void RenderSystem::WarmUpDevice() {
+  if (device_ && drawing_) device_->WarmUp();
+}
+
 void RenderSystem::Draw() {
   const auto& settings = Engine::Get().GetSettings();
   if (!device_ || !drawing_) {
@@ -104,6 +108,7 @@ void RenderSystem::Draw() {
         const Submission& s = submissions_[static_cast<size_t>(item.submission)];
         context_->DrawMesh(*s.mesh, s.transform, s.material, Color::White());
         ++stats_.meshes;
+        stats_.meshVertices += static_cast<int>(s.mesh->Vertices().size());
       }
     }
     for (ColorPass* pass : colorPasses_) {

@@ -42,6 +42,9 @@ class RenderSystem : public EngineSystem {
   RenderContext* Context() const { return context_.get(); }
 
   void Draw() override;
+  /// Has the device draw one of every kind of draw off screen (RenderDevice::WarmUp), unless frames draw
+  /// nothing: a scene's set-up calls it so that the driver's first use of a kind falls outside play.
+  void WarmUpDevice();
 
   /// Draws a mesh in this frame only (it must live until the frame is drawn).
   void SubmitMesh(const Mesh& mesh, const Transform2D& transform, const Material* material, int sortingOrder = 0);
@@ -64,6 +67,7 @@ class RenderSystem : public EngineSystem {
   struct Stats {
     int renderers = 0;
     int meshes = 0;
+    int meshVertices = 0;  // of the meshes submitted for the frame
     int drawCalls = 0;
   };
   const Stats& LastFrame() const { return stats_; }
