@@ -1,10 +1,13 @@
 #include "game/Autoplayer.h"
 
+#include "game/FadeController.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "adversaries/EnemyController.h"
 #include "adversaries/ObstacleController.h"
+#include "game/FadeController.h"
 #include "game/GameController.h"
 #include "hero/GrondelController.h"
 #include "menus/InfoMenuController.h"
@@ -97,7 +100,8 @@ void Autoplayer::AfterFrame(InputSystem& input) {
     if (game_.Get() != game) {
       game_ = game;
       sceneSince_ = now;
-      nextTap_ = now + SCENE_SETTLE;
+      // The main menu is tapped a reaction time after its opening fade has cleared (see PlayMain).
+      nextTap_ = now + MENU_TAP_INTERVAL;
       wasGameOver_ = false;
       heroRunning_ = false;
       sightCount_ = 0;
@@ -130,6 +134,16 @@ void Autoplayer::AfterFrame(InputSystem& input) {
 
 // --- the main scene ----------------------------------------------------------------------------------
 
+bool Autoplayer::IsFadingIn(const GameController& game) {
+  const Entity* fades = game.fadeImageParent.Get();
+  if (!fades) return false;
+  for (const Entity* fade : fades->Children()) {
+    const FadeController* controller = fade->GetComponent<FadeController>();
+    if (controller && controller->fadeIn && !fade->IsDestroyRequested()) return true;
+  }
+  return false;
+}
+
 void Autoplayer::PlayMain(GameController& game, InputSystem& input, double now) {
   const GameController::State state = game.GetState();
   if (state == GameController::State::GameOver && !wasGameOver_) {
@@ -143,6 +157,10 @@ void Autoplayer::PlayMain(GameController& game, InputSystem& input, double now) 
 
   switch (state) {
     case GameController::State::Menu: {
+      if (IsFadingIn(game)) {
+        nextTap_ = now + MENU_TAP_INTERVAL;
+        return;
+      }
       if (now < nextTap_) return;
       nextTap_ = now + 1.0;  // tapped again if nothing happened
       if (settings_.runs > 0 && runsFinished_ >= settings_.runs) {

@@ -47,10 +47,11 @@ class Autoplayer {
 
   /// Seconds between the taps of the menus: a player reads before he taps.
   static constexpr float MENU_TAP_INTERVAL = 0.45f;
-  /// Seconds after a scene appears before the first tap (its fade in).
+  /// Seconds after a menu scene appears before the first tap (its fade in).
   static constexpr float SCENE_SETTLE = 1.3f;
-  /// Seconds the game-over text is read before the restart tap.
-  static constexpr float GAME_OVER_READ = 1.2f;
+  /// Seconds the end-of-run board is read before the restart tap: a player retrying at once, a little
+  /// after the game takes the tap (its cool-down of 0.5 s, in which the board fades in).
+  static constexpr float GAME_OVER_READ = 0.8f;
   static constexpr size_t SIGHT_RING = 64;
 
  private:
@@ -62,6 +63,8 @@ class Autoplayer {
   void LearnFlight(const AutoplaySight& before, AutoplaySight& now);
   void LookAtThings(AutoplaySight& sight, float worldSpeed) const;
   void PlayMain(GameController& game, InputSystem& input, double now);
+  /// The scene's opening fade still covers the main menu.
+  static bool IsFadingIn(const GameController& game);
   void PlaySkills(SkillsMenuController& menu, InputSystem& input, double now);
   void PlayInfo(InputSystem& input, double now);
   /// The picture seen a reaction time before `now` (the oldest kept when the ring is too short).

@@ -9,18 +9,19 @@
 namespace grondel {
 
 void FullScreenText::Describe(TypeBuilder<FullScreenText>& t) {
-  t.Field("panelBaseAlpha", &FullScreenText::panelBaseAlpha).Field("textBaseAlpha", &FullScreenText::textBaseAlpha);
+  t.Field("panelBaseAlpha", &FullScreenText::panelBaseAlpha)
+      .Field("textBaseAlpha", &FullScreenText::textBaseAlpha)
+      .Field("textElement", &FullScreenText::textElement);
 }
 GRONDEL_REGISTER_COMPONENT(FullScreenText);
 
 void FullScreenText::OnCreate() {
   image_ = GetComponent<Image>();
   if (image_) panelBaseAlpha = image_->color.a;
+  text_ = textElement;
   for (Entity* child : GetEntity().Children()) {
-    if (Text* t = child->GetComponentInChildren<Text>(true)) {
-      text_ = t;
-      break;
-    }
+    if (text_) break;
+    if (Text* t = child->GetComponentInChildren<Text>(true)) text_ = t;
   }
   if (text_) textBaseAlpha = text_->color.a;
 }

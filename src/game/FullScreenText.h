@@ -26,6 +26,8 @@ class FullScreenText : public Component {
   /// The alphas of the panel and of the text when fully shown (taken from the scene at creation).
   float panelBaseAlpha = 1.0f;
   float textBaseAlpha = 1.0f;
+  /// Optional: the text to show; without it, the first text among the children.
+  Ref<Text> textElement;
 
   void OnCreate() override;
   void FrameStep() override;

@@ -8,13 +8,16 @@
 #include "adversaries/EnemyController.h"
 #include "audio/AudioController.h"
 #include "game/CoinsAddedTextController.h"
+#include "game/EndOfRunPanel.h"
 #include "game/FadeController.h"
 #include "game/FullScreenText.h"
 #include "game/MultiplierSplash.h"
 #include "game/OptionToggleButton.h"
 #include "game/TutorialPanel.h"
+#include "game/UiGroupFade.h"
 #include "hero/GrondelController.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/app/Device.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -60,12 +63,16 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("objectsToSitDown", &GameController::objectsToSitDown)
       .Field("nemesis", &GameController::nemesis, Carrying("NemesisController"))
       .Field("nemesisSkipTimeScale", &GameController::nemesisSkipTimeScale)
+      .Field("restartIntroTimeScale", &GameController::restartIntroTimeScale)
       .Field("baseSpeed", &GameController::baseSpeed)
       .Field("mainMenu", &GameController::mainMenu)
+      .Field("mainMenuFadeOutTime", &GameController::mainMenuFadeOutTime)
       .Field("playButton", &GameController::playButton)
       .Field("skillsButton", &GameController::skillsButton)
       .Field("infoButton", &GameController::infoButton)
       .Field("pauseButton", &GameController::pauseButton)
+      .Field("pausePanel", &GameController::pausePanel)
+      .Field("pauseMainMenuButton", &GameController::pauseMainMenuButton)
       .Field("sfxButton", &GameController::sfxButton)
       .Field("musicButton", &GameController::musicButton)
       .Field("upgradeAvailableIndicator", &GameController::upgradeAvailableIndicator)
@@ -76,6 +83,7 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("infoPanel", &GameController::infoPanel)
       .Field("infoPanelShowDelay", &GameController::infoPanelShowDelay)
       .Field("coinsLabel", &GameController::coinsLabel)
+      .Field("distanceLabel", &GameController::distanceLabel)
       .Field("coinsAddedParent", &GameController::coinsAddedParent)
       .Field("coinsAddedPrefab", &GameController::coinsAddedPrefab, Carrying("CoinsAddedTextController"))
       .Field("coinsAddedOffset", &GameController::coinsAddedOffset)
@@ -96,14 +104,16 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("attackTutorialPanel", &GameController::attackTutorialPanel)
       .Field("jumpsToCompleteTutorial", &GameController::jumpsToCompleteTutorial)
       .Field("attacksToCompleteTutorial", &GameController::attacksToCompleteTutorial)
-      .Field("fsTextPanel", &GameController::fsTextPanel);
+      .Field("fsTextPanel", &GameController::fsTextPanel)
+      .Field("endOfRunPanel", &GameController::endOfRunPanel);
   t.Operation("StartRun", &GameController::StartRun)
       .Operation("OnShowInfoPanelDelay", &GameController::OnShowInfoPanelDelay)
       .Operation("HideInfoPanel", &GameController::HideInfoPanel)
       .Operation("OnPlayButton", &GameController::OnPlayButton)
       .Operation("OnSkillsButton", &GameController::OnSkillsButton)
       .Operation("OnInfoButton", &GameController::OnInfoButton)
-      .Operation("OnPauseButton", &GameController::OnPauseButton);
+      .Operation("OnPauseButton", &GameController::OnPauseButton)
+      .Operation("OnPauseMainMenuButton", &GameController::OnPauseMainMenuButton);
   t.OnePerScene();
   // The world and the hero it runs; they reach one another through it.
   t.NeedsInScene({"GrondelController", "GroundController", "SpawnController", "BackgroundController", "CameraController"});
@@ -198,6 +208,7 @@ void GameController::SitObjectsOnTheGround() {
 
 void GameController::SetupFadeIn() {
   if (!GameState::instance) return;
+  openedAfterRestart_ = GameState::instance->mainFadeType == GameState::MainFadeType::GameOver;
   switch (GameState::instance->mainFadeType) {
     case GameState::MainFadeType::First: CreateFadeIn(firstFadeInColor, firstFadeInDuration); break;
     case GameState::MainFadeType::Skills: CreateFadeIn(skillsFadeInColor, skillsFadeDuration); break;
@@ -209,7 +220,15 @@ void GameController::SetupMainMenu() {
   if (Button* b = playButton.Get()) b->onClick.Subscribe(this, &GameController::OnPlayButton);
   if (Button* b = skillsButton.Get()) b->onClick.Subscribe(this, &GameController::OnSkillsButton);
   if (Button* b = infoButton.Get()) b->onClick.Subscribe(this, &GameController::OnInfoButton);
-  if (Button* b = pauseButton.Get()) b->onClick.Subscribe(this, &GameController::OnPauseButton);
+  if (Button* b = pauseButton.Get()) {
+    b->onClick.Subscribe(this, &GameController::OnPauseButton);
+    b->GetEntity().SetActive(false);
+  }
+  if (Button* b = pauseMainMenuButton.Get()) {
+    b->onClick.Subscribe(this, &GameController::OnPauseMainMenuButton);
+    // A phone leaves an app by its own means; the panel there only resumes.
+    b->GetEntity().SetActive(Device::IsDesktop());
+  }
   const SaveData* save = GameState::instance ? &GameState::instance->saveData : nullptr;
   if (Button* b = sfxButton.Get()) {
     if (auto* toggle = b->GetComponent<OptionToggleButton>()) {
@@ -240,6 +259,7 @@ void GameController::FrameStep() {
       worldSpeed_ = baseSpeed * speed_ * speedMod_;
       UpdateMainMenu();
       UpdateMultiplier();
+      UpdateDistanceText();
       // On desktops Escape or P pauses a run as the application pause does.
       if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P)) Pause();
       break;
@@ -300,7 +320,8 @@ void GameController::UnlockMainMenu() {
 }
 
 void GameController::UpdateStartingState() {
-  const float s = AnyTouch() || Input::AnyKey() ? nemesisSkipTimeScale : 1.0f;
+  const bool held = AnyTouch() || Input::AnyKey();
+  const float s = held ? nemesisSkipTimeScale : openedAfterRestart_ ? restartIntroTimeScale : 1.0f;
   Time::SetTimeScale(s);
   if (AudioController* audio = Audio()) {
     audio->SetGrondelVoiceSfxPitchAndVolume(s, 0.3f);
@@ -312,9 +333,11 @@ void GameController::StartRun() {
   // Only the intro's end starts a run: a second hit animation, or a contact in the menu, must not.
   if (state_ != State::Starting) return;
   state_ = State::Run;
+  Log::Info("run: started");
   Time::SetTimeScale(1.0f);
   runStartedAt_ = Time::UnscaledNow();
   furiesInRun_ = 0;
+  Log::Info("run: started at frame ", Time::FrameCount());
   if (AudioController* audio = Audio()) {
     audio->SetGrondelVoiceSfxPitchAndVolume(1.0f, 1.0f);
     audio->SetMiscSfxPitchAndVolume(1.0f, 1.0f);
@@ -322,6 +345,10 @@ void GameController::StartRun() {
   if (GameData::instance && GameState::instance) {
     const GameData& data = *GameData::instance;
     speed_ = data.speed.GetSpeed(data.GetSkillLevel(SkillType::Speed, GameState::instance->saveData));
+  }
+  if (GameState::instance) {
+    recordTilesAtStart_ = GameState::instance->saveData.recordRunTilesTraveled;
+    totalCoinsAtStart_ = GameState::instance->saveData.totalCoins;
   }
   worldSpeed_ = speed_ * baseSpeed * speedMod_;
   if (GrondelController* hero = GrondelController::instance) hero->StartGame();
@@ -332,6 +359,8 @@ void GameController::StartRun() {
   Invoke("OnShowInfoPanelDelay", infoPanelShowDelay);
   if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::RUN_MUSIC_INDEX);
   if (fastForwardIcon) fastForwardIcon->SetActive(false);
+  if (pauseButton) pauseButton->GetEntity().SetActive(true);
+  if (UiGroupFade* fade = mainMenu ? mainMenu->GetComponent<UiGroupFade>() : nullptr) fade->FadeOut(mainMenuFadeOutTime);
 }
 
 void GameController::OnShowInfoPanelDelay() {
@@ -340,6 +369,7 @@ void GameController::OnShowInfoPanelDelay() {
 
 void GameController::ShowInfoPanel() {
   UpdateCoinsText();
+  UpdateDistanceText();
   if (infoPanel) infoPanel->SetActive(true);
 }
 
@@ -376,26 +406,53 @@ void GameController::Pause() {
   timeScaleBeforePause_ = Time::TimeScale();
   Time::SetTimeScale(0.0f);
   state_ = State::Paused;
+  pauseFrame_ = Time::FrameCount();
   SetPauseFullScreenText();
+  if (pausePanel) pausePanel->SetActive(true);
 }
 
 void GameController::UpdatePause() {
+  if (Time::FrameCount() == pauseFrame_) return;
+  // A touch on the main menu button is that button's; any other touch or key ends the pause.
+  if (const Button* menu = pauseMainMenuButton.Get(); menu && menu->GetEntity().IsActiveInHierarchy()) {
+    for (const Touch& touch : Input::Touches()) {
+      if (menu->Contains(touch.position)) return;
+    }
+  }
   if (AnyTouch() || Input::AnyKeyDown()) Unpause();
 }
 
 void GameController::Unpause() {
   state_ = State::Run;
   HidePauseFullScreenText();
+  if (pausePanel) pausePanel->SetActive(false);
   // The touch that ends the pause is not also a jump or an attack.
   if (GrondelController* hero = GrondelController::instance) hero->SkipInputFrame();
   Time::SetTimeScale(timeScaleBeforePause_);
   if (AudioController* audio = Audio()) audio->OnUnpause();
 }
 
-void GameController::OnPauseButton() {
-  // In the menu a stopped clock would freeze the fade out behind the locked menu.
-  if (state_ != State::Run) return;
-  Time::SetTimeScale(Time::TimeScale() > 0.0f ? 0.0f : 1.0f);
+void GameController::OnPauseButton() { Pause(); }
+
+bool GameController::IsOnRunControl(Vec2 screen) const {
+  const Button* button = pauseButton.Get();
+  return button && button->GetEntity().IsActiveInHierarchy() && button->Contains(screen);
+}
+
+void GameController::OnPauseMainMenuButton() {
+  if (state_ != State::Paused) return;
+  PlayUiSfx(clickSfx);
+  // The run ends where it stands: its distance counts for the record, and its coins are saved.
+  state_ = State::Restarting;
+  if (GroundController* ground = groundController.Get()) ground->OnGameOver();
+  if (GameState::instance) {
+    GameState::instance->Save();
+    GameState::instance->mainFadeType = GameState::MainFadeType::GameOver;
+  }
+  if (AudioController* audio = Audio()) audio->OnUnpause();
+  Time::SetTimeScale(1.0f);
+  if (GrondelController* hero = GrondelController::instance) hero->LeavingMainScene();
+  ReloadActiveScene();
 }
 
 // --- game over and the restart -----------------------------------------------------------------------
@@ -420,11 +477,19 @@ void GameController::OnGameOver(bool finalEnemyKilled) {
     if (auto* panel = jumpTutorialPanel ? jumpTutorialPanel->GetComponent<TutorialPanel>() : nullptr) panel->HideTutorial();
   }
   ResetMultiplier();
+  if (pauseButton) pauseButton->GetEntity().SetActive(false);
   if (AudioController* audio = Audio()) audio->PlayMusic(AudioController::MENU_MUSIC_INDEX);
   if (finalEnemyKilled) {
     SetVictoryFullScreenText();
   } else {
     SetGameOverFullScreenText();
+  }
+  if (const GroundController* ground = groundController.Get()) {
+    const int tiles = ground->GetLastRunTilesTraveled();
+    runBeatRecord_ = tiles > 0 && tiles > recordTilesAtStart_;
+  }
+  if (EndOfRunPanel* board = endOfRunPanel.Get()) {
+    board->Show(runBeatRecord_, GetRunCoins(), GetAffordableSkill(), gameOverInputCooldown);
   }
   LogRunReport(finalEnemyKilled);
 }

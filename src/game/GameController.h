@@ -16,6 +16,7 @@ namespace grondel {
 class AudioClip;
 class BackgroundController;
 class Button;
+class EndOfRunPanel;
 class FadeController;
 class FullScreenText;
 class GroundController;
@@ -23,6 +24,7 @@ class Template;
 class SpawnController;
 class Text;
 struct EnvironmentType;
+struct Skill;
 
 /// The state of play of the main scene: the main menu, the intro in which the nemesis throws its rock at
 /// the seated hero, the run, the pause, game over or victory, and the restart. It owns the world speed,
@@ -91,15 +93,25 @@ class GameController : public Component {
   Ref<Entity> nemesis;
   /// Global time scale while a touch or key is held during the intro.
   float nemesisSkipTimeScale = 5.0f;
+  /// Global time scale of the intro, untouched, when the scene opened after a restart: the player has
+  /// seen it and wants his next run (1: the first intro's pace).
+  float restartIntroTimeScale = 1.0f;
   /// World speed at speed multiplier 1, in world units per second.
   float baseSpeed = 20.0f;
   /// The main menu: a world-space canvas that rides away with the world once the run starts.
   Ref<Entity> mainMenu;
+  /// Seconds in which the main menu's controls fade out once the run starts (its entity carries a
+  /// UiGroupFade), so that none of it passes over the running hero or the run's counters.
+  float mainMenuFadeOutTime = 0.0f;
   Ref<Button> playButton;
   Ref<Button> skillsButton;
   Ref<Button> infoButton;
-  /// Optional.
+  /// Optional: the run's pause button (for touch screens), shown during a run only.
   Ref<Button> pauseButton;
+  /// Optional: the pause panel's buttons, under the pause sign. Any touch elsewhere ends the pause; the
+  /// main menu button (on desktops only) leaves the run for the main menu.
+  Ref<Entity> pausePanel;
+  Ref<Button> pauseMainMenuButton;
   /// The sound and music switches (carry an OptionToggleButton).
   Ref<Button> sfxButton;
   Ref<Button> musicButton;
@@ -117,6 +129,8 @@ class GameController : public Component {
   /// Seconds from the start of the run to showing the info panel.
   float infoPanelShowDelay = 1.0f;
   Ref<Text> coinsLabel;
+  /// Optional: the run's distance in metres, beside the coins.
+  Ref<Text> distanceLabel;
   /// The coin pop-ups: their parent, their template (a CoinsAddedTextController with a text in a child)
   /// and their offset above the destroyed thing.
   Ref<Entity> coinsAddedParent;
@@ -147,6 +161,9 @@ class GameController : public Component {
   int attacksToCompleteTutorial = 1;
   /// The pause sign and the game-over and victory texts.
   Ref<FullScreenText> fsTextPanel;
+  /// Optional: the board behind the game-over and victory texts (new best, the run's coins, the skill
+  /// now affordable).
+  Ref<EndOfRunPanel> endOfRunPanel;
 
   // --- hooks -----------------------------------------------------------------------------------------
 
@@ -206,7 +223,7 @@ class GameController : public Component {
   void ResetMultiplier();
   /// The fury begins or ends; each beginning is counted for the run's report at game over.
   void OnFury(bool enabled);
-  /// The coin label: the coins of the record, followed by " (xN)" while the multiplier is 2 or more.
+  /// The coin label: the coins of the record, followed by "  ×N" while the multiplier is 2 or more.
   void UpdateCoinsText();
   int GetMultiplier() const { return multiplier_; }
   int GetEffectiveMultiplier() const { return effectiveMultiplier_; }
@@ -216,8 +233,14 @@ class GameController : public Component {
   void OnPlayButton();
   void OnSkillsButton();
   void OnInfoButton();
-  /// The scene's pause button: stops and restarts scaled time, in a run only.
+  /// The run's pause button: pauses the run as Escape does.
   void OnPauseButton();
+  /// The pause panel's main menu button: the run ends unjudged (its record and coins saved) and the
+  /// scene opens again on its main menu.
+  void OnPauseMainMenuButton();
+  /// Whether a screen point lies on one of the run's own controls (the pause button), so that the hero
+  /// takes no jump or attack from a touch meant for it.
+  bool IsOnRunControl(Vec2 screen) const;
   void OnSfxButton(bool toggled);
   void OnMusicButton(bool toggled);
   void HideInfoPanel();
@@ -242,6 +265,13 @@ class GameController : public Component {
   void SetVictoryFullScreenText();
   void SetPauseFullScreenText();
   void HidePauseFullScreenText();
+  /// The skill the record's coins now buy, the jump first (a new player's first need), else the
+  /// cheapest; null when none.
+  const Skill* GetAffordableSkill() const;
+  /// The coins earned since the run began (0 outside a run's end).
+  int GetRunCoins() const;
+  /// Whether the run just ended beat the record it started with.
+  bool RunBeatRecord() const { return runBeatRecord_; }
 
   // --- coin pop-ups ----------------------------------------------------------------------------------
 
@@ -268,6 +298,8 @@ class GameController : public Component {
   void UpdatePause();
   void UpdateGameRestart();
   void ShowInfoPanel();
+  /// The distance label, rewritten only when the run has passed another tile.
+  void UpdateDistanceText();
   void LeaveForScene(const char* sceneName);
   void LoadMenuScene(const std::string& sceneName);
   void ReloadActiveScene();
@@ -294,6 +326,8 @@ class GameController : public Component {
   std::vector<Ref<Entity>> coinsAddedTextsPool_;
   size_t coinsAddedTextsMade_ = 0;
   std::string textScratch_;  // the labels' texts are built here
+  /// The tiles the distance label shows; -1 before it shows any.
+  int distanceLabelTiles_ = -1;
   int multiplier_ = 0;
   int effectiveMultiplier_ = 1;
   float multiplierDischargeProgress_ = 0.0f;
@@ -308,6 +342,14 @@ class GameController : public Component {
   double runStartedAt_ = 0.0;
   int furiesInRun_ = 0;
   std::array<int, 16> furyTiles_{};
+  /// The record and the lifetime coins as the run began, for the end-of-run board.
+  int recordTilesAtStart_ = 0;
+  int totalCoinsAtStart_ = 0;
+  bool runBeatRecord_ = false;
+  /// The scene opened after the restart of a run (its game-over fade in).
+  bool openedAfterRestart_ = false;
+  /// The frame the pause began in: the tap on the pause button that began it does not also end it.
+  long pauseFrame_ = -1;
   /// Unscaled seconds spent in GameOver.
   float gameOverInputCooldownProgress_ = 0.0f;
   /// The scene a completed fade out loads: a fade out calls its end handler every frame step until the

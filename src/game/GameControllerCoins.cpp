@@ -14,7 +14,9 @@
 #include "platform/scene/EntityDesc.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
+#include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "world/GroundController.h"
 
 namespace grondel {
 namespace {
@@ -25,6 +27,9 @@ void AppendNumber(std::string& out, int value) {
   const int n = std::snprintf(digits, sizeof digits, "%d", value);
   if (n > 0) out.append(digits, static_cast<size_t>(n));
 }
+
+/// The multiplication sign (UTF-8): the combo factor, and only it, reads "×N".
+constexpr const char* TIMES = "\xC3\x97";
 
 }  // namespace
 
@@ -76,10 +81,26 @@ void GameController::UpdateCoinsText() {
   std::string& text = textScratch_;
   text.assign(GameState::instance ? GameState::instance->GetCoinsText() : "0");
   if (effectiveMultiplier_ >= 2) {
-    text += " (x";
+    text += "  ";
+    text += TIMES;
     AppendNumber(text, effectiveMultiplier_);
-    text += ')';
   }
+  label->SetText(text);
+}
+
+void GameController::UpdateDistanceText() {
+  Text* label = distanceLabel.Get();
+  const GroundController* ground = groundController.Get();
+  if (!label || !ground || !GameData::instance) return;
+  const int tiles = ground->GetLastRunTilesTraveled();
+  if (tiles == distanceLabelTiles_) return;
+  distanceLabelTiles_ = tiles;
+  // Whole metres, halves to even, as every distance of the game; built in the kept buffer.
+  const GameData& data = *GameData::instance;
+  std::string& text = textScratch_;
+  text.clear();
+  AppendNumber(text, math::RoundToInt(static_cast<float>(tiles) * data.tileSizeInMeters));
+  text += data.distanceTraveledUnit;
   label->SetText(text);
 }
 
@@ -98,9 +119,11 @@ void GameController::UpdateMultiplierSplash(bool enemy) {
   hasLastMultiplierText_ = true;
   if (!splash) return;
   std::string& text = textScratch_;
+  // The second line counts the kills and smashes of the combo; the factor they earn is the HUD's "×N".
   text.assign(name);
-  text += "\nx ";
+  text += '\n';
   AppendNumber(text, multiplier_);
+  text += " in a row";
   splash->SetText(text);
   splash->color = inFury_ ? multiplierSplashFuryColor : level.color;
   splash->GetEntity().SetActive(true);
@@ -128,7 +151,8 @@ void GameController::ShowCoinsAddedTextAtPosition(Vec2 position, int coins) {
   Entity* popUp = GetCoinsAddedText(position);
   if (!popUp) return;
   if (Text* text = popUp->GetComponentInChildren<Text>(true)) {
-    textScratch_.assign(" x");
+    // The coins this destruction paid.
+    textScratch_.assign("+");
     AppendNumber(textScratch_, coins);
     text->SetText(textScratch_);
   }

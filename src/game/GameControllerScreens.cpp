@@ -114,6 +114,25 @@ std::string LastRunDistanceText(const GroundController* ground) {
 
 }  // namespace
 
+int GameController::GetRunCoins() const {
+  if (!GameState::instance || (state_ != State::GameOver && state_ != State::Restarting)) return 0;
+  return GameState::instance->saveData.totalCoins - totalCoinsAtStart_;
+}
+
+const Skill* GameController::GetAffordableSkill() const {
+  if (!GameData::instance || !GameState::instance) return nullptr;
+  GameData& data = *GameData::instance;
+  const int coins = GameState::instance->saveData.coins;
+  data.UpdateSkillLevels();
+  if (data.jump.CanAffordNextLevel(coins)) return &data.jump;
+  const Skill* cheapest = nullptr;
+  for (const Skill* skill : data.GetSkills()) {
+    if (!skill->CanAffordNextLevel(coins)) continue;
+    if (!cheapest || skill->GetNextLevelCost() < cheapest->GetNextLevelCost()) cheapest = skill;
+  }
+  return cheapest;
+}
+
 void GameController::SetGameOverFullScreenText() {
   SetFullScreenText("<size=30>" + LastRunDistanceText(groundController.Get()) + "</size>\ntap to continue", gameOverInputCooldown);
 }

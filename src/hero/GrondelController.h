@@ -153,6 +153,11 @@ class GrondelController : public Component {
   float furyChargeParticlesRadius = 8.0f;
   float furyChargeParticlesRollRadius = 4.0f;
   Color furyGrondelColor{1.0f, 0.0f, 0.0f, 1.0f};
+  /// How much of `furyGrondelColor` his sprite takes in the fury (1: all of it); with less he stays red
+  /// but keeps his shading and a hint of his own colours.
+  float furyGrondelColorShare = 1.0f;
+  /// His sprite's colour in the fury: `furyGrondelColor` at its share.
+  Color FuryGrondelTint() const { return Color::Lerp(Color::White(), furyGrondelColor, furyGrondelColorShare); }
   Color furyGlobalColor{0.8f, 0.0f, 0.0f, 1.0f};
   Color furySkyColor{1.0f, 0.0f, 0.0f, 1.0f};
   /// Its r, g, b are replaced at set-up by furyEnemiesColor2, which may exceed 1.
@@ -163,6 +168,8 @@ class GrondelController : public Component {
   /// One of them is played at random per ground attack.
   std::vector<AudioClip*> groundAttacksSfx;
   AudioClip* jumpSfx = nullptr;
+  /// A jump asked for before the jump skill is bought (with the bubble pointing to the tent).
+  AudioClip* noJumpSfx = nullptr;
   AudioClip* doubleJumpSfx = nullptr;
   AudioClip* jumpAttackSfx = nullptr;
   AudioClip* doubleJumpAttackSfx = nullptr;

@@ -15,7 +15,8 @@ void GrondelDialog::Describe(TypeBuilder<GrondelDialog>& t) {
       .Field("missedHitDialog", &GrondelDialog::missedHitDialog)
       .Field("finalHitDialog", &GrondelDialog::finalHitDialog)
       .Field("smashHitDialog", &GrondelDialog::smashHitDialog)
-      .Field("trapDialog", &GrondelDialog::trapDialog);
+      .Field("trapDialog", &GrondelDialog::trapDialog)
+      .Field("noJumpDialog", &GrondelDialog::noJumpDialog);
 }
 
 void GrondelDialog::Init() {
@@ -40,6 +41,12 @@ void GrondelDialog::FrameStep() {
 void GrondelDialog::ShowSprite(const std::vector<Sprite*>& sprites) {
   SpriteRenderer* bubble = dialogObject.Get();
   if (!bubble || sprites.empty()) return;
+  if (currentDialogType == DialogType::NoJump) {
+    // The answer to a tap takes its pictures in turn, from the game's random source never: a player's taps
+    // must not change what the run spawns.
+    bubble->SetSprite(sprites[noJumpPicture++ % sprites.size()]);
+    return;
+  }
   bubble->SetSprite(sprites[static_cast<size_t>(Random::Range(0, static_cast<int>(sprites.size())))]);
 }
 

@@ -13,18 +13,18 @@ class Sprite;
 class SpriteRenderer;
 
 /// The speech bubble over the hero's head: short picture messages (a missed hit, the final hit, a
-/// smashing collision, a trap). A shown bubble picks a new picture of its list every
+/// smashing collision, a trap, a jump he has not learnt yet). A shown bubble picks a new picture of its list every
 /// `dialogAutoSwitchTime` seconds; a self-hiding one disappears `dialogDisplayTime` seconds after it was
 /// shown. Owned by GrondelController (its `dialog`), stepped by its common frame step.
 struct GrondelDialog {
   GRONDEL_RECORD(GrondelDialog)
 
-  enum class DialogType { None = 0, MissedHit = 1, FinalHit = 2, SmashHit = 3, Trap = 4 };
+  enum class DialogType { None = 0, MissedHit = 1, FinalHit = 2, SmashHit = 3, Trap = 4, NoJump = 5 };
   friend constexpr auto EnumNames(DialogType*) {
     using E = EnumName<DialogType>;
     return std::array{E{"None", DialogType::None}, E{"MissedHit", DialogType::MissedHit},
                       E{"FinalHit", DialogType::FinalHit}, E{"SmashHit", DialogType::SmashHit},
-                      E{"Trap", DialogType::Trap}};
+                      E{"Trap", DialogType::Trap}, E{"NoJump", DialogType::NoJump}};
   }
 
   /// The bubble; its entity is shown and hidden.
@@ -37,6 +37,8 @@ struct GrondelDialog {
   std::vector<Sprite*> finalHitDialog;
   std::vector<Sprite*> smashHitDialog;
   std::vector<Sprite*> trapDialog;
+  /// A jump asked for before the jump skill is bought: the way to the tent.
+  std::vector<Sprite*> noJumpDialog;
 
   /// Captures the bubble's local position, to which Hide puts it back.
   void Init();
@@ -49,6 +51,7 @@ struct GrondelDialog {
   void FinalHit() { ShowDialog(DialogType::FinalHit, finalHitDialog, false); }
   void SmashHit() { ShowDialog(DialogType::SmashHit, smashHitDialog, true); }
   void Trap() { ShowDialog(DialogType::Trap, trapDialog, true); }
+  void NoJump() { ShowDialog(DialogType::NoJump, noJumpDialog, true); }
   void Hide();
   bool IsMissedHit() const { return currentDialogType == DialogType::MissedHit; }
   /// A new picture of the shown list at random (the same may come again).
@@ -64,6 +67,8 @@ struct GrondelDialog {
   float remainingDialogTime = 0.0f;
   float remainingDialogAutoSwitchTime = 0.0f;
   DialogType currentDialogType = DialogType::None;
+  /// The next picture of the no-jump answer, shown in turn.
+  size_t noJumpPicture = 0;
   /// The pictures of the shown bubble (a copy: the caller's list may go; its room is reused).
   std::vector<Sprite*> currentDialogSprites;
 };

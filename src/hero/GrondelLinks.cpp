@@ -29,6 +29,8 @@ float GrondelLinks::EffectiveSpeedMultiplier() { return Game() ? Game()->GetEffe
 
 bool GrondelLinks::IsGamePaused() { return Game() && Game()->IsPaused(); }
 
+bool GrondelLinks::IsOnRunControl(Vec2 screen) { return Game() && Game()->IsOnRunControl(screen); }
+
 void GrondelLinks::StartRun() {
   if (GameController* game = Game()) game->StartRun();
 }

@@ -26,6 +26,8 @@ struct GrondelLinks {
   static float EffectiveSpeedMultiplier();
   /// The state of play is the pause.
   static bool IsGamePaused();
+  /// A screen point lies on one of the run's own controls (the pause button): not a jump or an attack.
+  static bool IsOnRunControl(Vec2 screen);
 
   // Notifications to the game controller.
   static void StartRun();

@@ -105,7 +105,7 @@ void InfoMenuController::UpdateInfo() {
   SetLabel(destroyedObstaclesLabel, std::to_string(save.destroyedObstacles));
   SetLabel(distanceTraveledLabel, data->GetTraveledDistanceTextWithoutUnit(save.tilesTraveled));
   SetLabel(recordDistanceTraveledLabel, data->GetTraveledDistanceTextWithoutUnit(save.recordRunTilesTraveled));
-  SetLabel(maxMultiplierLabel, "x" + std::to_string(save.maxMultiplier));
+  SetLabel(maxMultiplierLabel, "\xC3\x97" + std::to_string(save.maxMultiplier));
   // The board as the player reads it, in the log too (headless checks read the figures there).
   Log::Info("info menu: coins ", Shown(coinsLabel), ", total coins ", Shown(totalCoinsLabel), ", enemies ",
             Shown(killedEnemiesLabel), ", obstacles ", Shown(destroyedObstaclesLabel), ", distance ",

@@ -1,8 +1,6 @@
 #include "menus/Loader.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "platform/app/App.h"
 #include "platform/core/ComponentRegistry.h"
@@ -95,9 +93,7 @@ bool Loader::IsLoaded() const {
   if (!loadOperation_) return false;
   // A run with a fixed frame time waits for the reading, so that it reaches "Main" in the same frame on
   // every machine. (A load that fails also reports LOADED_PROGRESS, and the failure is raised then.)
-  while (App::IsReproducible() && loadOperation_->Progress() < LOADED_PROGRESS) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  if (App::IsReproducible()) SceneManager::FinishReading();
   return loadOperation_->Progress() >= LOADED_PROGRESS;
 }
 

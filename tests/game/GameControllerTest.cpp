@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "game/FullScreenText.h"
 #include "game/MainSceneFixture.h"
+#include "hero/GrondelController.h"
 #include "platform/ui/Ui.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
@@ -169,16 +170,49 @@ TEST_F(MainSceneTest, PauseStopsTimeShowsTheSignAndTheTouchThatEndsItRestoresThe
   EXPECT_EQ(Game().GetState(), State::Paused);
 }
 
-TEST_F(MainSceneTest, PauseButtonActsOnlyInARun) {
+// The run's pause button: hidden outside a run; a tap on it pauses as Escape does (no jump or attack
+// of the hero from it, and the tap does not also end the pause); any other touch resumes; the panel's
+// main menu button leaves the run for the main menu with its record saved.
+TEST_F(MainSceneTest, ThePauseButtonPausesTheRunAndThePanelLeadsBackToTheMainMenu) {
+  Button& pause = *Game().pauseButton;
+  EXPECT_FALSE(pause.GetEntity().IsActiveSelf()) << "no pause button in the main menu";
   Game().OnPauseButton();
-  EXPECT_EQ(Time::TimeScale(), 1.0f) << "a stopped clock in the menu would freeze its fade out";
+  EXPECT_EQ(Game().GetState(), State::Menu);
   Game().playButton->Click();
   Game().StartRun();
-  Game().OnPauseButton();
+  Seconds(Game().firstFadeInDuration);  // the opening fade takes the touches while it covers the screen
+  ASSERT_TRUE(pause.GetEntity().IsActiveSelf());
+  const Rect r = pause.ScreenRect();
+  ASSERT_GT(r.width, 0.0f) << r.x << " " << r.y;
+  Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  ASSERT_EQ(Game().GetState(), State::Paused);
   EXPECT_EQ(Time::TimeScale(), 0.0f);
-  Game().OnPauseButton();
-  EXPECT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_TRUE(Game().pausePanel->IsActiveInHierarchy());
+  EXPECT_EQ(GrondelController::instance->GetAttackState(), GrondelController::AttackState::None)
+      << "the tap on the button was no attack";
+  Frames(30);
+  EXPECT_EQ(Game().GetState(), State::Paused) << "the tap that paused does not resume";
+
+  Tap({200, 200});
   EXPECT_EQ(Game().GetState(), State::Run);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_FALSE(Game().pausePanel->IsActiveSelf());
+
+  Frames(60);
+  Queue(InputEvent::KeyDown(Key::P));
+  Frames(1);
+  ASSERT_EQ(Game().GetState(), State::Paused);
+  Button& menu = *Game().pauseMainMenuButton;
+  ASSERT_TRUE(menu.GetEntity().IsActiveInHierarchy()) << "a computer has the main menu button";
+  Frames(1);
+  const Rect m = menu.ScreenRect();
+  Tap({m.x + m.width * 0.5f, m.y + m.height * 0.5f});
+  Frames(2);
+  ASSERT_TRUE(GameController::instance);
+  EXPECT_EQ(Game().GetState(), State::Menu) << "the scene opened again on its main menu";
+  EXPECT_EQ(Time::TimeScale(), 1.0f);
+  EXPECT_NE(SaveText().find("\"recordRunTilesTraveled\":"), std::string::npos) << SaveText();
+  EXPECT_EQ(SaveText().find("\"recordRunTilesTraveled\":0,"), std::string::npos) << "the run's distance counts";
 }
 
 TEST_F(MainSceneTest, GameOverSavesShowsTheDistanceAndTheRestartReloadsTheSceneOnce) {
@@ -213,7 +247,7 @@ TEST_F(MainSceneTest, GameOverSavesShowsTheDistanceAndTheRestartReloadsTheSceneO
   };
   for (int i = 0; i < 90 && loads() < 2; ++i) Frames(1);
   ASSERT_EQ(loads(), 2) << "the fade out ends in a reload";
-  Seconds(0.5f);
+  Seconds(Game().gameOverFadeInDuration * 0.5f);
   EXPECT_EQ(loads(), 2) << "and only one";
   EXPECT_EQ(Game().GetState(), State::Menu);
   const auto fades = Fades(Game());

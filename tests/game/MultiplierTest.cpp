@@ -47,10 +47,10 @@ TEST_F(MultiplierTest, QuickKillsGrowTheMultiplierBeforeTheRewardIsPaid) {
     const char* label;
   } kills[] = {
       {0.0f, true, 1, 5, nullptr, "5"},
-      {0.5f, true, 2, 10, "Double Kill\nx 2", "15 (x2)"},
-      {0.5f, false, 3, 15, "Triple Smash\nx 3", "30 (x3)"},
-      {0.5f, true, 4, 20, "Rampage\nx 4", "50 (x4)"},
-      {0.9f, true, 5, 25, "Rampage\nx 5", "75 (x5)"},  // past the last level: the last one
+      {0.5f, true, 2, 10, "Double Kill\n2 in a row", "15  \u00d72"},
+      {0.5f, false, 3, 15, "Triple Smash\n3 in a row", "30  \u00d73"},
+      {0.5f, true, 4, 20, "Rampage\n4 in a row", "50  \u00d74"},
+      {0.9f, true, 5, 25, "Rampage\n5 in a row", "75  \u00d75"},  // past the last level: the last one
       {1.1f, true, 1, 5, nullptr, "80"},                // the multiplier discharged
   };
   int before = Coins();
@@ -132,9 +132,9 @@ TEST_F(MultiplierTest, PopUpsShowThePaymentDriftLeftAndComeBackFromAPoolThatOnly
   }
   ASSERT_EQ(popUps.size(), 2u);
   // The second kill pays double.
-  if (popUps[1]->GetEntity().GetComponentInChildren<Text>(true)->GetText() != " x10") std::swap(popUps[0], popUps[1]);
+  if (popUps[1]->GetEntity().GetComponentInChildren<Text>(true)->GetText() != "+10") std::swap(popUps[0], popUps[1]);
   Entity& second = popUps[1]->GetEntity();
-  EXPECT_EQ(second.GetComponentInChildren<Text>(true)->GetText(), " x10");
+  EXPECT_EQ(second.GetComponentInChildren<Text>(true)->GetText(), "+10");
   const Vec3 start = second.LocalPosition();
   EXPECT_FLOAT_EQ(start.x, 30.0f + Game().coinsAddedOffset.x);
   EXPECT_FLOAT_EQ(start.y, -20.0f + Game().coinsAddedOffset.y);

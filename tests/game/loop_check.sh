@@ -66,7 +66,7 @@ cp "$save/grondel.dat" "$dir/before_info.dat"
 "$grondel" --headless --scene "Info Menu" --data-dir "$save" --frames 120 --screenshot "$dir/info.png" \
   > "$dir/info.log" 2>&1 || { cat "$dir/info.log"; exit 1; }
 metres() { awk -v t="$1" 'BEGIN { n = t * 3; q = int(n / 2); if (n % 2 == 1 && q % 2 == 1) q++; print q }'; }
-shown="info menu: coins $(field coins), total coins $total2, enemies $(field killedEnemies), obstacles $(field destroyedObstacles), distance $(metres "$(field tilesTraveled)"), record $(metres "$(field recordRunTilesTraveled)"), multiplier x$(field maxMultiplier)"
+shown="info menu: coins $(field coins), total coins $total2, enemies $(field killedEnemies), obstacles $(field destroyedObstacles), distance $(metres "$(field tilesTraveled)"), record $(metres "$(field recordRunTilesTraveled)"), multiplier ×$(field maxMultiplier)"
 grep -qF "$shown" "$dir/info.log" || { fail "the board does not show the save's figures: expected"; echo "  $shown"; grep 'info menu:' "$dir/info.log"; }
 [ -s "$dir/info.png" ] || fail "no picture of the board"
 cmp -s "$save/grondel.dat" "$dir/before_info.dat" || fail "the board changed the save file"

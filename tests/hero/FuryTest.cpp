@@ -252,7 +252,7 @@ TEST_F(FuryTest, DeactivatingTheFuryInTheSlowDownRestoresEverythingAndEmptiesThe
   while (State() != FuryState::BurstSlowDown) Frames(1);
   Frames(30);
   ASSERT_LT(Time::TimeScale(), 0.9f);
-  EXPECT_EQ(hero->GetGrondelColor().targetColor, hero->furyGrondelColor);
+  EXPECT_EQ(hero->GetGrondelColor().targetColor, hero->FuryGrondelTint());
 
   Running().DeactivateFury();
   EXPECT_EQ(State(), FuryState::Charging);

@@ -23,7 +23,7 @@ TEST_F(InfoMenu, ANewPlayerSeesZerosAndTheMultiplierOne) {
                                  &menu->recordDistanceTraveledLabel}) {
     EXPECT_EQ(Label(*label), "0");
   }
-  EXPECT_EQ(Label(menu->maxMultiplierLabel), "x1");
+  EXPECT_EQ(Label(menu->maxMultiplierLabel), "\u00d71");
   EXPECT_FALSE(QuestionShown());
 }
 
@@ -39,7 +39,7 @@ TEST_F(InfoMenu, LabelsShowTheRecordWithDistancesInWholeMetres) {
   EXPECT_EQ(Label(menu->distanceTraveledLabel), GameData::instance->GetTraveledDistanceTextWithoutUnit(2001));
   EXPECT_EQ(Label(menu->distanceTraveledLabel), "3002");
   EXPECT_EQ(Label(menu->recordDistanceTraveledLabel), "500");
-  EXPECT_EQ(Label(menu->maxMultiplierLabel), "x9");
+  EXPECT_EQ(Label(menu->maxMultiplierLabel), "\u00d79");
 }
 
 TEST_F(InfoMenu, AConfirmedResetClearsTheProgressAndKeepsSwitchesTutorialsAndColours) {
@@ -72,7 +72,7 @@ TEST_F(InfoMenu, AConfirmedResetClearsTheProgressAndKeepsSwitchesTutorialsAndCol
   for (const auto& e : expected) EXPECT_EQ(saved.at(e.field), e.value) << e.field;
   EXPECT_EQ(saved.size(), 28u);
   EXPECT_EQ(Label(menu->coinsLabel), "0") << "the labels show the new values at once";
-  EXPECT_EQ(Label(menu->maxMultiplierLabel), "x1");
+  EXPECT_EQ(Label(menu->maxMultiplierLabel), "\u00d71");
   EXPECT_FALSE(GameState::instance->showJumpTutorial) << "the jump is gone, so its hint is too";
 }
 

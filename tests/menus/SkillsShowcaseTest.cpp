@@ -208,7 +208,8 @@ TEST_F(SkillsShowcase, LeavingTheFuryTurnsItsAuraOffAndTheTintBackToWhite) {
   EXPECT_FLOAT_EQ(aura->shape.radius, GameData::instance->fury.GetFxRadius(2));
   EXPECT_FLOAT_EQ(aura->emission.rateOverTimeMultiplier, GameData::instance->fury.GetParticlesMultiplier(2));
   EXPECT_GT(aura->ParticleCount(), 0);
-  EXPECT_LT(body->color.g, 0.1f) << "tinted with the fury colour";
+  EXPECT_NEAR(body->color.g, Hero().FuryGrondelTint().g, 0.01f) << "tinted with the fury colour at its share";
+  EXPECT_LT(body->color.g, 0.9f);
   EXPECT_FLOAT_EQ(Hero().anim.GetAnimator()->GetFloat("hSpeed"),
                   GameData::instance->fury.GetSpeedMultiplier(2) * Hero().GetStats().speed);
 
@@ -216,7 +217,7 @@ TEST_F(SkillsShowcase, LeavingTheFuryTurnsItsAuraOffAndTheTintBackToWhite) {
   Watch(0.1f);
   EXPECT_FALSE(Showcase().IsFuryEffectsActive());
   EXPECT_FALSE(aura->emission.enabled);
-  EXPECT_LT(body->color.g, 0.9f) << "the tint fades back over 2 s";
+  EXPECT_LT(body->color.g, 0.95f) << "the tint fades back over 2 s";
   Watch(2.0f);
   EXPECT_FLOAT_EQ(body->color.g, 1.0f);
 }

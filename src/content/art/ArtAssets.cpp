@@ -98,6 +98,15 @@ void ArtAssets::RegisterPlainSprites(const ArtSet& set, const std::string& atlas
   RegisterSprites(set, SpriteKind::Plain, atlasName);
 }
 
+namespace {
+
+/// The palette shader of the figures (designer data, data/shaders.json), or the built-in one.
+const char* FigureShader() {
+  return Shader::Find(ArtAssets::FIGURE_SHADER) ? ArtAssets::FIGURE_SHADER : "Sprite/Palette";
+}
+
+}  // namespace
+
 void ArtAssets::Register(const ArtSet& set) {
   RegisterSprites(set, SpriteKind::Indexed, "Hero/Atlas");
   RegisterSprites(set, SpriteKind::Plain, "Art/Atlas");
@@ -106,13 +115,13 @@ void ArtAssets::Register(const ArtSet& set) {
   for (const auto& [look, colours] : set.enemyLooks) {
     const std::string name = std::string(ENEMY_LOOK_PREFIX) + look;
     Texture* texture = Assets::Add<Texture>(name, MakePaletteTexture(colours));
-    if (auto m = Material::Create("Sprite/Palette")) {
+    if (auto m = Material::Create(FigureShader())) {
       m->SetTexture(ShaderProperty::PaletteTex(), texture);
       Assets::Add<Material>(name, m);
     }
   }
   Texture* palette = Assets::Add<Texture>(HERO_PALETTE, MakePaletteTexture(set.heroPalette.Colors()));
-  auto material = Material::Create("Sprite/Palette");
+  auto material = Material::Create(FigureShader());
   if (material) {
     material->SetTexture(ShaderProperty::PaletteTex(), palette);
     Assets::Add<Material>(HERO_PALETTE, material);

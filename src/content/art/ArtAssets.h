@@ -30,6 +30,8 @@ class ArtAssets {
   static constexpr const char* ENEMY_LOOK_PREFIX = "Enemy/";
   static constexpr const char* FURY_EYE_MATERIAL = "FuryEye/Sprite";
   static constexpr const char* FURY_EYE_SHADER = "Grondel/Sky Eye Sprite";
+  /// The palette shader of the hero, his foes and their debris: it takes only a share of the world's grade.
+  static constexpr const char* FIGURE_SHADER = "Grondel/Figure Palette";
 
   /// Registers everything; DataError when a clip cannot be made (an event no component declares).
   static void Register(const ArtSet& set);

@@ -15,6 +15,10 @@ class ArtLibrary {
   /// Makes everything from the recipes; the same files give the same pixels, byte for byte. Throws
   /// DataError for a broken recipe.
   static ArtSet Generate();
+  /// Generate in pieces, steps 0 to GENERATION_STEPS - 1 in order into the same set (for a start-up
+  /// that makes the art between frames).
+  static constexpr int GENERATION_STEPS = 7;
+  static void GenerateStep(ArtSet& set, int step);
 };
 
 }  // namespace grondel::art

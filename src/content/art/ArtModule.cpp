@@ -71,6 +71,22 @@ class ArtModule : public AppModule {
     ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 
+  /// One family of art (the hero, the enemies, the world, ...) at a time.
+  float PrepareStep(const AppOptions& /*options*/) override {
+    const auto start = std::chrono::steady_clock::now();
+    if (step_ == 0) {
+      set_ = {};
+      ms_ = 0.0;
+    }
+    ArtLibrary::GenerateStep(set_, step_++);
+    if (step_ == ArtLibrary::GENERATION_STEPS) {
+      std::erase_if(set_.sprites, [this](const SpriteArt& s) { return earlyNames_.count(s.name) > 0; });
+      step_ = 0;
+    }
+    ms_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return step_ == 0 ? 1.0f : static_cast<float>(step_) / ArtLibrary::GENERATION_STEPS;
+  }
+
   void Publish(Engine& /*engine*/, const AppOptions& /*options*/) override {
     ArtAssets::Register(set_);
     Log::Info("art: ", set_.sprites.size() + earlyNames_.size(), " sprites and ", set_.clips.size(), " clips made in ", ms_,
@@ -83,6 +99,7 @@ class ArtModule : public AppModule {
   std::set<std::string> earlyNames_;
   ArtSet set_;
   double ms_ = 0.0;
+  int step_ = 0;  // the next step of the art made in pieces
 };
 
 ArtModule module;

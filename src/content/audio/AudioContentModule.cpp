@@ -64,6 +64,28 @@ class AudioContentModule : public AppModule {
 
   void Prepare(const AppOptions& /*options*/) override { library_ = ClipLibrary::Load(); }
 
+  /// One recipe file read at a time, then one sound or one instrument of a track at a time.
+  float PrepareStep(const AppOptions& /*options*/) override {
+    if (!maker_) {
+      maker_.emplace();
+      made_ = 0;
+      reading_ = true;
+      return 0.0f;
+    }
+    if (reading_) {
+      reading_ = maker_->ReadNext();
+      if (reading_) return 0.0f;
+    }
+    if (made_ < maker_->PieceCount()) {
+      maker_->MakePiece(made_++);
+    } else {
+      library_ = maker_->Finish();
+      maker_.reset();
+      return 1.0f;
+    }
+    return static_cast<float>(made_) / static_cast<float>(maker_->PieceCount() + 1);
+  }
+
   void Publish(Engine& /*engine*/, const AppOptions& /*options*/) override {
     if (!library_) return;
     library_->RegisterAssets();
@@ -71,11 +93,17 @@ class AudioContentModule : public AppModule {
               static_cast<int>(library_->RenderSeconds() * 1000.0), " ms, ", library_->ByteSize() / 1024, " KB");
   }
 
-  void Shutdown() override { library_.reset(); }
+  void Shutdown() override {
+    maker_.reset();
+    library_.reset();
+  }
 
  private:
   std::string renderDir_;
   std::optional<ClipLibrary> library_;
+  std::optional<ClipLibrary::Maker> maker_;  // the pieces being made, without threads
+  size_t made_ = 0;
+  bool reading_ = false;
 };
 
 AudioContentModule module;

@@ -33,14 +33,16 @@ std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir) {
 
 }  // namespace
 
-ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
-  const auto started = std::chrono::steady_clock::now();
-  const std::filesystem::path root = folder.empty() ? DataPath("audio") : folder;
+ClipLibrary::Maker::Maker(const std::string& folder) : started_(std::chrono::steady_clock::now()) {
+  root_ = folder.empty() ? DataPath("audio") : folder;
+  soundFiles_ = JsonFilesIn(std::filesystem::path(root_) / "sounds");
+  musicFiles_ = JsonFilesIn(std::filesystem::path(root_) / "music");
+}
 
-  // Read and check everything first: nothing is rendered from a broken file.
-  std::vector<SoundRecipe> sounds;
-  std::vector<std::string> soundFiles;
-  for (const std::string& file : JsonFilesIn(root / "sounds")) {
+bool ClipLibrary::Maker::ReadNext() {
+  // Everything is read and checked first: nothing is rendered from a broken file.
+  if (filesRead_ < soundFiles_.size()) {
+    const std::string& file = soundFiles_[filesRead_++];
     SoundBank bank;
     ReadInto(ReadJsonFile(file), bank, file, false);
     for (size_t i = 0; i < bank.sounds.size(); ++i) {
@@ -56,51 +58,96 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
                               " s (start + (repeat - 1) x interval + duration)");
         }
       }
-      sounds.push_back(r);
-      soundFiles.push_back(file + " at " + at);
+      sounds_.push_back(r);
     }
+    return true;
   }
-  std::vector<MusicTrack> tracks;
-  for (const std::string& file : JsonFilesIn(root / "music")) {
+  if (filesRead_ < soundFiles_.size() + musicFiles_.size()) {
+    const std::string& file = musicFiles_[filesRead_++ - soundFiles_.size()];
     MusicTrack track;
     ReadInto(ReadJsonFile(file), track, file, false);
     if (track.name.empty()) throw DataError(file, "/name", "a track needs a name");
     MusicSequencer::Check(track, file);
-    tracks.push_back(std::move(track));
+    tracks_.push_back(std::move(track));
+    return true;
   }
+  if (read_) return false;
   std::vector<std::string> names;
-  for (const SoundRecipe& r : sounds) names.push_back(r.name);
-  for (const MusicTrack& t : tracks) names.push_back(t.name);
+  for (const SoundRecipe& r : sounds_) names.push_back(r.name);
+  for (const MusicTrack& t : tracks_) names.push_back(t.name);
   for (size_t i = 0; i < names.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
-      if (names[i] == names[j]) throw DataError(root.string(), "", "two sounds are named \"" + names[i] + "\"");
+      if (names[i] == names[j]) throw DataError(root_, "", "two sounds are named \"" + names[i] + "\"");
     }
   }
+  entries_.resize(names.size());
+  // A track's instruments are mixed into it one by one, each freed once it is in: only one instrument per
+  // track is ever held beside the mix.
+  mixes_.resize(tracks_.size());
+  for (size_t t = 0; t < tracks_.size(); ++t) {
+    trackFirstPiece_.push_back(sounds_.size() + instrumentCount_);
+    instrumentCount_ += tracks_[t].instruments.size();
+  }
+  read_ = true;
+  return false;
+}
 
-  ClipLibrary library;
-  library.entries_.resize(names.size());
-  // The tracks are rendered one after another on one worker while the others make the sounds: a track
-  // holds its whole mix, the instrument being rendered and that instrument's reverb, about three times
-  // its loop in floats (17 MB for the run's), so tracks made side by side were most of the program's
-  // peak memory. Each track renders its instruments one after the other and mixes each in as soon as it
-  // is made, so the sum is the same whatever the threads do.
-  // A finished mix becomes its clip (16-bit) at once, so that only one track's floats are held at a time.
-  auto renderTracks = [&] {
-    for (size_t t = 0; t < tracks.size(); ++t) {
-      std::vector<float> mix(MusicSequencer::LoopSamples(tracks[t], Synthesizer::SAMPLE_RATE), 0.0f);
-      for (size_t i = 0; i < tracks[t].instruments.size(); ++i) {
-        MusicSequencer::AddBus(mix, MusicSequencer::RenderInstrument(tracks[t], i, Synthesizer::SAMPLE_RATE));
-      }
-      MusicSequencer::Master(tracks[t], mix, Synthesizer::SAMPLE_RATE);
-      library.entries_[sounds.size() + t] = {tracks[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, mix),
-                                             true, true};
-    }
-  };
-  std::vector<std::function<void()>> jobs;
-  if (!tracks.empty()) jobs.push_back(renderTracks);
-  for (size_t i = 0; i < sounds.size(); ++i) {
-    jobs.push_back([&, i] { library.entries_[i] = {sounds[i].name, Synthesizer::MakeClip(sounds[i]), false, sounds[i].loop}; });
+size_t ClipLibrary::Maker::PieceCount() const { return sounds_.size() + instrumentCount_; }
+
+void ClipLibrary::Maker::MakePiece(size_t index) {
+  if (index < sounds_.size()) {
+    const SoundRecipe& r = sounds_[index];
+    entries_[index] = {r.name, Synthesizer::MakeClip(r), false, r.loop};
+    return;
   }
+  size_t t = tracks_.size() - 1;
+  while (trackFirstPiece_[t] > index) --t;
+  const size_t instrument = index - trackFirstPiece_[t];
+  std::vector<float>& mix = mixes_[t];
+  if (mix.empty()) mix.assign(MusicSequencer::LoopSamples(tracks_[t], Synthesizer::SAMPLE_RATE), 0.0f);
+  MusicSequencer::AddBus(mix, MusicSequencer::RenderInstrument(tracks_[t], instrument, Synthesizer::SAMPLE_RATE));
+  if (instrument + 1 == tracks_[t].instruments.size()) FinishTrack(t);
+}
+
+void ClipLibrary::Maker::FinishTrack(size_t t) {
+  // A finished mix becomes its clip (16-bit) at once and its floats are freed: a track's floats are about
+  // three times its loop (17 MB for the run's), so only one track's are ever held.
+  std::vector<float>& pcm = mixes_[t];
+  if (pcm.empty()) pcm.assign(MusicSequencer::LoopSamples(tracks_[t], Synthesizer::SAMPLE_RATE), 0.0f);
+  MusicSequencer::Master(tracks_[t], pcm, Synthesizer::SAMPLE_RATE);
+  entries_[sounds_.size() + t] = {tracks_[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, pcm), true, true};
+  std::vector<float>().swap(pcm);
+}
+
+ClipLibrary ClipLibrary::Maker::Finish() {
+  // A track without instruments is silence of its loop's length.
+  for (size_t t = 0; t < tracks_.size(); ++t) {
+    if (!entries_[sounds_.size() + t].clip) FinishTrack(t);
+  }
+  ClipLibrary library;
+  library.entries_ = std::move(entries_);
+  for (Entry& e : library.entries_) e.clip->SetName(e.name);
+  library.renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  return library;
+}
+
+ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
+  Maker maker(folder);
+  while (maker.ReadNext()) {
+  }
+  // One job per sound, and one that makes the tracks one after another, each track's instruments in their
+  // order: the sums are the same whatever the threads do, and tracks made side by side would hold their
+  // floats at once (most of the program's peak memory).
+  std::vector<std::function<void()>> jobs;
+  if (!maker.tracks_.empty()) {
+    jobs.push_back([&maker] {
+      for (size_t t = 0; t < maker.tracks_.size(); ++t) {
+        const size_t first = maker.trackFirstPiece_[t];
+        for (size_t i = 0; i < maker.tracks_[t].instruments.size(); ++i) maker.MakePiece(first + i);
+      }
+    });
+  }
+  for (size_t i = 0; i < maker.sounds_.size(); ++i) jobs.push_back([&maker, i] { maker.MakePiece(i); });
   std::atomic<size_t> next{0};
   const int workers = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(jobs.size(), 1)));
   std::vector<std::thread> pool;
@@ -111,9 +158,7 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
   }
   for (size_t j; (j = next.fetch_add(1)) < jobs.size();) jobs[j]();
   for (std::thread& t : pool) t.join();
-  for (Entry& e : library.entries_) e.clip->SetName(e.name);
-  library.renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  return library;
+  return maker.Finish();
 }
 
 const ClipLibrary& ClipLibrary::LoadAndRegister() {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "content/audio/MusicTrack.h"
+#include "content/audio/SoundRecipe.h"
 
 namespace grondel {
 
@@ -19,6 +23,40 @@ class ClipLibrary {
     bool music = false;
     /// Made to loop: its end runs into its start (music, footsteps and the like).
     bool loops = false;
+  };
+
+  /// The making of a library in pieces, for a program that has no threads to spare (the web page): the
+  /// recipes are read and checked one file at a time (DataError for broken ones, naming the file and the
+  /// place), then each piece renders one sound or one instrument of a track, and Finish masters the
+  /// tracks.
+  class Maker {
+   public:
+    /// Finds the recipe files under `folder` (default: the data root's "audio").
+    explicit Maker(const std::string& folder = {});
+    /// Reads and checks the next file; false once every file is read and the whole is checked.
+    bool ReadNext();
+    /// Once everything is read.
+    size_t PieceCount() const;
+    /// Pieces in any order, except that a track's instruments go in their own order, one at a time.
+    void MakePiece(size_t index);
+    /// Once every piece is made.
+    ClipLibrary Finish();
+
+   private:
+    friend class ClipLibrary;
+    /// Masters track `t`'s mix into its clip and frees the mix.
+    void FinishTrack(size_t t);
+    std::chrono::steady_clock::time_point started_;
+    std::string root_;
+    std::vector<std::string> soundFiles_, musicFiles_;
+    size_t filesRead_ = 0;
+    bool read_ = false;
+    std::vector<SoundRecipe> sounds_;
+    std::vector<MusicTrack> tracks_;
+    std::vector<size_t> trackFirstPiece_;
+    size_t instrumentCount_ = 0;
+    std::vector<std::vector<float>> mixes_;
+    std::vector<Entry> entries_;
   };
 
   /// Reads and renders everything under `folder` (default: the data root's "audio"), using up to

@@ -71,7 +71,7 @@ void RunningState::UpdateInput() {
   }
   const float half = static_cast<float>(Input::ScreenWidth()) * 0.5f;
   for (const Touch& touch : Input::Touches()) {
-    if (touch.phase != TouchPhase::Began) continue;
+    if (touch.phase != TouchPhase::Began || GrondelLinks::IsOnRunControl(touch.position)) continue;
     if (touch.position.x > half) {
       Attack();
     } else {
@@ -100,6 +100,10 @@ bool RunningState::CanJump() const {
 }
 
 void RunningState::Jump() {
+  if (!controller.stats.canJump) {
+    AnswerJumpWithoutSkill();
+    return;
+  }
   if (!CanJump()) return;
   if (controller.grounded) {
     RegularJumpActions();
@@ -108,6 +112,14 @@ void RunningState::Jump() {
   }
   // A press that could jump counts for the tutorial even when no double jump is bought.
   GrondelLinks::OnJump();
+}
+
+void RunningState::AnswerJumpWithoutSkill() {
+  // A new player taps to jump before he has bought the jump: the hero answers with a bubble pointing to
+  // the tent, and a grunt when the bubble was not already up (taps in a row are not a drum roll).
+  GrondelController& c = controller;
+  if (c.dialog.CurrentDialogType() != GrondelDialog::DialogType::NoJump) GrondelLinks::PlayVoiceSfx(c.noJumpSfx, false);
+  c.dialog.NoJump();
 }
 
 void RunningState::RegularJumpActions() { RegularJumpActionsWithForce(controller.stats.jumpForce); }

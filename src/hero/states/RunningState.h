@@ -36,6 +36,8 @@ class RunningState : public GrondelController::IState {
   void UpdateLastHitDistance();
   void Jump();
   bool CanJump() const;
+  /// A jump asked for before the jump skill is bought: the bubble pointing to the tent.
+  void AnswerJumpWithoutSkill();
   void RegularJumpActions();
   void RegularJumpActionsWithForce(float jumpForce);
   void DoubleJumpActions();

@@ -107,7 +107,7 @@ void RunningState::ActivateFury() {
   if (FuryEyes* eyes = c.furyEyes.Get()) eyes->ShowEyes();
 
   GrondelLinks::SetGlobalColors(c.furyGlobalColor, c.furySkyColor, c.furyEnemiesColor, furyColorsInTime);
-  c.SetGrondelColor(c.furyGrondelColor, furyColorsInTime);
+  c.SetGrondelColor(c.FuryGrondelTint(), furyColorsInTime);
   EnableFurySpeed();
 
   GrondelLinks::OnFury(true);

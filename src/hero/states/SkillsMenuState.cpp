@@ -134,7 +134,7 @@ void SkillsMenuState::PlayFuryAnimation() {
   anim.SetHorizontalSpeedMultiplier(data->fury.GetSpeedMultiplier(level) * controller.stats.speed);
   controller.UpdateFuryFxProperties(data->fury.GetFxRadius(level), 3.0f);
   controller.SetFuryFxSizeCurve(0.3334f, 1.0f);
-  controller.SetGrondelColor(controller.furyGrondelColor, 1.0f);
+  controller.SetGrondelColor(controller.FuryGrondelTint(), 1.0f);
   controller.StartFuryFx();
   // The aura of the demonstration level, not the statistics' (which are 0 before the skill is bought).
   controller.UpdateFuryFxParticlesEmissionRate(data->fury.GetParticlesMultiplier(level));

@@ -17,7 +17,11 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -64,6 +68,9 @@ struct ContentJob {
   std::exception_ptr error;
   bool published = true;
   bool waitForIt = false;  // runs with a fixed frame time wait instead of polling
+  bool sliced = false;     // no worker thread (the web page): made piece by piece on the main thread
+  size_t module = 0;       // sliced: the module being prepared, and the share of the modules before it
+  float shareDone = 0.0f;
   Engine* engine = nullptr;
   const AppOptions* options = nullptr;
 };
@@ -83,10 +90,45 @@ void PrepareAll(const AppOptions& options, std::atomic<float>& progress) {
   }
 }
 
+/// Without a worker thread: prepares pieces of the content on the main thread, at least one, and more
+/// while another as long as the last one still fits in `budget`; all of it when `budget` is zero.
+void PrepareSlice(std::chrono::duration<double> budget) {
+  ContentJob& job = Content();
+  if (!job.sliced || job.prepared) return;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  float total = 0.0f;
+  for (AppModule* m : Modules()) total += m->PrepareShare();
+  try {
+    while (job.module < Modules().size()) {
+      AppModule* m = Modules()[job.module];
+      const auto pieceStart = Clock::now();
+      const float done = std::clamp(m->PrepareStep(*job.options), 0.0f, 1.0f);
+      const auto now = Clock::now();
+      if (done >= 1.0f) {
+        job.shareDone += m->PrepareShare();
+        ++job.module;
+      }
+      const float share = job.shareDone + (done < 1.0f ? done * m->PrepareShare() : 0.0f);
+      job.progress = total > 0.0f ? std::min(share / total, 1.0f) : 1.0f;
+      if (budget.count() > 0.0 && (now - start) + (now - pieceStart) > budget) break;
+    }
+  } catch (...) {
+    job.error = std::current_exception();
+    job.module = Modules().size();
+  }
+  if (job.module >= Modules().size()) {
+    job.progress = 1.0f;
+    job.prepared = true;
+  }
+}
+
 /// Publishes the prepared content once (main thread); rethrows a preparation's DataError.
 void PublishContent(bool wait) {
   ContentJob& job = Content();
-  if (job.published || (!wait && !job.prepared)) return;
+  if (job.published) return;
+  if (wait) PrepareSlice(std::chrono::duration<double>::zero());
+  if (!wait && !job.prepared) return;
   if (job.worker.joinable()) job.worker.join();
   job.published = true;
   if (job.error) std::rethrow_exception(job.error);
@@ -159,6 +201,106 @@ bool UsableDataDirectory(const std::string& directory) {
   }
   return true;
 }
+
+/// One frame of the program and what follows it; false when the run is over.
+bool RunFrame(Engine& engine, const AppOptions& options, long frame, float dt) {
+  engine.Frame(dt);
+  PublishContent(false);
+  bool goOn = true;
+  for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
+  return goOn && !Application::IsQuitRequested() && stopSignal == 0;
+}
+
+/// A run that ends early (frame count, quit, an error) does not leave the preparation behind.
+void EndContent() {
+  ContentJob& content = Content();
+  if (content.worker.joinable()) content.worker.join();
+  content.progress = 1.0f;
+  content.prepared = true;
+  content.published = true;
+  content.sliced = false;
+  content.module = 0;
+  content.shareDone = 0.0f;
+  content.error = nullptr;
+  content.waitForIt = false;
+  content.engine = nullptr;
+  content.options = nullptr;
+}
+
+/// The modules' shutdown, and the program's exit code from the run's `result`.
+int ShutDown(int result) {
+  for (AppModule* m : Modules()) m->Shutdown();
+  if (stopSignal != 0) {
+    Log::Info("stopped by signal ", static_cast<int>(stopSignal));
+    // The shell's convention for a program ended by a signal, so that a script sees it was cut short.
+    if (result == 0) result = 128 + stopSignal;
+  }
+  if (outputFailed && result == 0) result = 1;
+  return result;
+}
+
+#ifdef __EMSCRIPTEN__
+constexpr bool WITHOUT_THREADS = true;
+
+/// The page shows that the game has ended, and a test reads the code (web/page.js).
+EM_JS(void, TellThePageTheGameEnded, (int code), {
+  if (Module.onGameEnded) Module.onGameEnded(code);
+});
+
+/// The run in the page: the browser calls a frame at each of its animation frames.
+struct BrowserRun {
+  std::unique_ptr<Engine> engine;
+  AppOptions options;
+  long frame = 0;
+  double last = 0.0;  // ms, the page's clock
+};
+
+BrowserRun browserRun;
+
+/// Time each animation frame gives the content being made, beside the frame itself: the loading screen
+/// keeps moving, at 30 frames a second or more, and no frame holds the page much longer than its
+/// longest piece of work.
+constexpr std::chrono::milliseconds PREPARATION_BUDGET{20};
+
+void BrowserFrame() {
+  BrowserRun& run = browserRun;
+  int result = 0;
+  bool goOn = true;
+  try {
+    const double now = emscripten_get_now();
+    float dt = run.options.fixedDt;
+    if (dt <= 0.0f) dt = std::clamp(static_cast<float>((now - run.last) / 1000.0), 0.0f, 0.1f);
+    run.last = now;
+    goOn = RunFrame(*run.engine, run.options, run.frame, dt);
+    ++run.frame;
+    if (run.options.frames != 0 && run.frame >= run.options.frames) goOn = false;
+    // After the frame, and not after the first (the loading screen's set-up): the picture comes first.
+    if (goOn && run.frame > 1) PrepareSlice(PREPARATION_BUDGET);
+  } catch (const DataError& e) {
+    Log::Error(e.what());
+    result = 2;
+    goOn = false;
+  }
+  if (goOn) return;
+  emscripten_cancel_main_loop();
+  EndContent();
+  run.engine.reset();
+  TellThePageTheGameEnded(ShutDown(result));
+}
+
+/// Hands the run to the browser, which calls its frames from its next animation frame on; the program's
+/// main function then returns at once.
+void RunInBrowser(std::unique_ptr<Engine> engine, const AppOptions& options) {
+  browserRun.engine = std::move(engine);
+  browserRun.options = options;
+  browserRun.frame = 0;
+  browserRun.last = emscripten_get_now();
+  Content().options = &browserRun.options;
+  emscripten_set_main_loop(BrowserFrame, 0, 0);
+}
+#else
+constexpr bool WITHOUT_THREADS = false;
+#endif
 
 }  // namespace
 
@@ -254,7 +396,9 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
   CatchStopSignals();
   int result = 0;
   {
-    Engine engine;
+    // On the heap: in the web page the engine outlives this function, and the browser runs the frames.
+    auto ownedEngine = std::make_unique<Engine>();
+    Engine& engine = *ownedEngine;
     try {
       LoadLayerNames();
       for (AppModule* m : Modules()) m->Install(engine, options);
@@ -265,7 +409,12 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
       content.options = &options;
       content.waitForIt = options.fixedDt > 0.0f;
       content.published = false;
-      if (options.scene == defaultScene) {
+      if (WITHOUT_THREADS) {
+        content.prepared = false;
+        content.progress = 0.0f;
+        content.sliced = true;
+        if (options.scene != defaultScene) PublishContent(true);
+      } else if (options.scene == defaultScene) {
         content.prepared = false;
         content.progress = 0.0f;
         content.worker = std::thread([&content, &options] {
@@ -281,6 +430,10 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
         PublishContent(true);
       }
       engine.Scenes().LoadNow(options.scene);
+#ifdef __EMSCRIPTEN__
+      RunInBrowser(std::move(ownedEngine), options);
+      return 0;
+#endif
 
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();
@@ -293,11 +446,7 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
           dt = std::clamp(dt, 0.0f, 0.1f);
         }
         last = now;
-        engine.Frame(dt);
-        PublishContent(false);
-        bool goOn = true;
-        for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
-        if (!goOn || Application::IsQuitRequested() || stopSignal != 0) break;
+        if (!RunFrame(engine, options, frame, dt)) break;
         // Pace windowed runs at the target frame rate, unless a module paces them at its present;
         // headless runs go as fast as they can.
         const int fps = Application::TargetFrameRate();
@@ -318,25 +467,13 @@ int App::Main(int argc, char** argv, const std::string& defaultScene) {
       Log::Error(e.what());
       result = 2;
     }
-    // A run that ends early (frame count, quit, an error) does not leave the preparation behind.
-    ContentJob& content = Content();
-    if (content.worker.joinable()) content.worker.join();
-    content.progress = 1.0f;
-    content.prepared = true;
-    content.published = true;
-    content.error = nullptr;
-    content.waitForIt = false;
-    content.engine = nullptr;
-    content.options = nullptr;
+    EndContent();
   }
-  for (AppModule* m : Modules()) m->Shutdown();
-  if (stopSignal != 0) {
-    Log::Info("stopped by signal ", static_cast<int>(stopSignal));
-    // The shell's convention for a program ended by a signal, so that a script sees it was cut short.
-    if (result == 0) result = 128 + stopSignal;
-  }
-  if (outputFailed && result == 0) result = 1;
-  return result;
+  const int code = ShutDown(result);
+#ifdef __EMSCRIPTEN__
+  TellThePageTheGameEnded(code);  // it ended before its first frame
+#endif
+  return code;
 }
 
 }  // namespace grondel

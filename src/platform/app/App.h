@@ -40,6 +40,13 @@ class AppModule {
   /// own first scene it runs on a worker thread while that scene already shows; before a scene named on
   /// the command line it runs at once. Throws DataError for broken recipes.
   virtual void Prepare(const AppOptions& /*options*/) {}
+  /// Prepare in pieces, for a program without threads (the web page), where the preparation runs on the
+  /// main thread between frames: each call makes one piece and returns how much of the module's
+  /// preparation is done (0 to 1); 1 ends it. The default makes it all in one piece.
+  virtual float PrepareStep(const AppOptions& options) {
+    Prepare(options);
+    return 1.0f;
+  }
   /// Its share of the preparation, for the progress (any scale; modules that prepare nothing give 0).
   virtual float PrepareShare() const { return 0.0f; }
   /// On the main thread once every module has prepared, in module order: registers what was made.

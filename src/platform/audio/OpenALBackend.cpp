@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#ifndef __EMSCRIPTEN__
+#include <AL/alext.h>  // the loopback device; the browser's Web Audio has none
+#endif
 
 #include <algorithm>
 
@@ -12,6 +14,7 @@
 namespace grondel {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // Loopback entry points, looked up once per device (they are extension functions).
 struct LoopbackApi {
   LPALCLOOPBACKOPENDEVICESOFT openDevice = nullptr;
@@ -28,6 +31,8 @@ LoopbackApi LoadLoopbackApi() {
   api.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   return api;
 }
+
+#endif
 
 }  // namespace
 
@@ -46,6 +51,12 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenDevice(int voices, std::string
   return backend;
 }
 
+#ifdef __EMSCRIPTEN__
+std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int /*voices*/, int /*sampleRate*/, std::string& error) {
+  error = "the browser's audio has no loopback device";
+  return nullptr;
+}
+#else
 std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int voices, int sampleRate, std::string& error) {
   const LoopbackApi api = LoadLoopbackApi();
   if (!api.openDevice || !api.isFormatSupported || !api.render) {
@@ -73,6 +84,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::OpenLoopback(int voices, int sampl
   backend->name_ = "OpenAL loopback";
   return backend;
 }
+#endif
 
 bool OpenALBackend::Init(ALCdevice* device, const int* attributes, int voices, std::string& error) {
   device_ = device;
@@ -179,7 +191,13 @@ void OpenALBackend::Start(std::span<const int> voices) {
     if (voices_[i].clip) startScratch_.push_back(voices_[i].source);
   }
   // One call starts them on the same sample.
+#ifdef __EMSCRIPTEN__
+  // Except in the browser, whose alSourcePlayv passes each source's name where it wants the source:
+  // one call a voice there (Web Audio starts them at the same time anyway, on its own clock).
+  for (const ALuint source : startScratch_) alSourcePlay(source);
+#else
   if (!startScratch_.empty()) alSourcePlayv(static_cast<ALsizei>(startScratch_.size()), startScratch_.data());
+#endif
 }
 
 void OpenALBackend::Stop(int voice) {
@@ -236,6 +254,9 @@ void OpenALBackend::SetMasterGain(float gain) {
   alListenerf(AL_GAIN, std::max(0.0f, gain));
 }
 
+#ifdef __EMSCRIPTEN__
+bool OpenALBackend::Render(float* /*out*/, int /*frames*/) { return false; }
+#else
 bool OpenALBackend::Render(float* out, int frames) {
   if (!loopback_ || frames <= 0) return false;
   static const LoopbackApi api = LoadLoopbackApi();
@@ -243,5 +264,6 @@ bool OpenALBackend::Render(float* out, int frames) {
   api.render(device_, out, frames);
   return true;
 }
+#endif
 
 }  // namespace grondel

@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +20,10 @@ namespace {
 FileSystem realFileSystem;
 FileSystem* current = nullptr;
 std::string persistentPath;
+#ifdef __EMSCRIPTEN__
+/// The page mounts its IndexedDB folder here before the program starts (web/pre.js).
+constexpr const char* WEB_SAVE_DIRECTORY = "/save";
+#endif
 
 }  // namespace
 
@@ -76,8 +83,10 @@ FileSystem::Kind FileSystem::KindOf(const std::string& path) {
 }
 
 bool FileSystem::RenameNoReplace(const std::string& from, const std::string& to) {
+#ifndef __EMSCRIPTEN__
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
   // A file system without the flag: look, then rename (nothing else writes these names meanwhile).
   struct stat info {};
   if (::lstat(to.c_str(), &info) == 0 || errno != ENOENT) return false;
@@ -103,6 +112,13 @@ bool FileSystem::WriteAllText(const std::string& path, std::string_view text, bo
 }
 
 bool FileSystem::SyncDirectoryOf(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // In the page the data directory is a copy in memory of a folder kept in IndexedDB: this sends what
+  // was written and renamed there to the browser's storage (the page's grondelSyncSaves, in web/pre.js).
+  (void)path;
+  EM_ASM(Module.grondelSyncSaves());
+  return true;
+#endif
   const std::string dir = std::filesystem::path(path).parent_path().string();
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0) return false;
@@ -134,6 +150,10 @@ void Files::Set(FileSystem* fileSystem) { current = fileSystem; }
 
 const std::string& Files::PersistentDataPath() {
   if (persistentPath.empty()) {
+#ifdef __EMSCRIPTEN__
+    persistentPath = WEB_SAVE_DIRECTORY;
+    return persistentPath;
+#endif
     if (char* pref = SDL_GetPrefPath("Grondel", "Grondel")) {
       persistentPath = pref;
       SDL_free(pref);

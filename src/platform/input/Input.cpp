@@ -226,8 +226,11 @@ void InputSystem::PollWindow() {
       }
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
+          // HIDDEN and SHOWN: also a browser tab going to the background and back (visibilitychange).
+          case SDL_WINDOWEVENT_HIDDEN:
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_FOCUS_LOST: if (!paused_) Apply(InputEvent::Pause()); break;
+          case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_FOCUS_GAINED: if (paused_) Apply(InputEvent::Resume()); break;
           default: break;

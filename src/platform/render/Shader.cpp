@@ -96,7 +96,7 @@ void Shader::LoadDefinitions(const std::string& path) {
     const std::string at = "/shaders/" + std::to_string(i);
     if (!s.is_object()) throw DataError(path, at, "expected an object");
     for (auto it = s.begin(); it != s.end(); ++it) {
-      if (it.key() != "name" && it.key() != "kind" && it.key() != "globalColors") {
+      if (it.key() != "name" && it.key() != "kind" && it.key() != "globalColors" && it.key() != "globalColorShares") {
         throw DataError(path, at + "/" + it.key(), "unknown key \"" + it.key() + "\"");
       }
     }
@@ -126,7 +126,22 @@ void Shader::LoadDefinitions(const std::string& path) {
         globals.push_back((*g)[k].get<std::string>());
       }
     }
-    Register(name->get<std::string>(), *kind, globals);
+    std::vector<float> shares;
+    if (auto g = s.find("globalColorShares"); g != s.end()) {
+      if (!g->is_array() || g->size() > globals.size()) {
+        throw DataError(path, at + "/globalColorShares", "expected an array of at most one share per global colour");
+      }
+      for (size_t k = 0; k < g->size(); ++k) {
+        const Json& share = (*g)[k];
+        if (!share.is_number() || share.get<double>() < 0.0 || share.get<double>() > 1.0) {
+          throw DataError(path, at + "/globalColorShares/" + std::to_string(k), "expected a share from 0 to 1");
+        }
+        shares.push_back(share.get<float>());
+      }
+    }
+    ShaderTable& table = Shaders();
+    std::lock_guard lock(table.mutex);
+    Put(table, name->get<std::string>(), *kind, globals)->globalColorShares = std::move(shares);
   }
 }
 
@@ -172,7 +187,11 @@ Color Shader::GetGlobalColor(int id) {
 
 Color Shader::GlobalTint() const {
   Color c = Color::White();
-  for (int id : globalColors) c = c * GetGlobalColor(id);
+  for (size_t i = 0; i < globalColors.size(); ++i) {
+    const Color g = GetGlobalColor(globalColors[i]);
+    const float share = i < globalColorShares.size() ? globalColorShares[i] : 1.0f;
+    c = c * (share >= 1.0f ? g : Color::Lerp(Color::White(), g, share));
+  }
   return c;
 }
 

@@ -41,13 +41,16 @@ class Shader {
   ShaderKind kind = ShaderKind::Sprite;
   /// Property ids of the global colours multiplied into everything drawn with this shader.
   std::vector<int> globalColors;
+  /// How much of each global colour this shader takes, 0 (none: white) to 1 (all of it); missing entries
+  /// are 1. A figure can take a share of a grade that colours the world in full, and keep its shading.
+  std::vector<float> globalColorShares;
 
   /// The shader of that name, or null.
   static const Shader* Find(std::string_view name);
   /// Adds or replaces a shader.
   static const Shader* Register(std::string_view name, ShaderKind kind, const std::vector<std::string>& globalColors);
-  /// Reads {"shaders": [{"name": "...", "kind": "TintedSprite", "globalColors": ["_GLOBAL_COLOR"]}]};
-  /// throws DataError.
+  /// Reads {"shaders": [{"name": "...", "kind": "TintedSprite", "globalColors": ["_GLOBAL_COLOR"],
+  /// "globalColorShares": [0.5]}]} (the shares optional); throws DataError.
   static void LoadDefinitions(const std::string& path);
   /// The default shader of sprite renderers without a material.
   static const Shader& DefaultSprite();
@@ -62,7 +65,7 @@ class Shader {
   static void SetGlobalColor(std::string_view name, Color color) { SetGlobalColor(PropertyToId(name), color); }
   static Color GetGlobalColor(int id);
   static Color GetGlobalColor(std::string_view name) { return GetGlobalColor(PropertyToId(name)); }
-  /// The product of this shader's global colours.
+  /// The product of this shader's global colours, each taken at its share.
   Color GlobalTint() const;
   /// Forgets every global colour (tests, new runs).
   static void ResetGlobals();

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/data/DataError.h"
@@ -29,7 +30,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(std::string_view na
   auto load = std::make_shared<AsyncSceneLoad>();
   load->name_ = std::string(name);
   self.async_ = load;
-  self.worker_ = std::thread([load] {
+  auto read = [load] {
     try {
       const std::string path = ScenePath(load->name_);
       load->progress_ = 0.1f;
@@ -44,8 +45,20 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(std::string_view na
     }
     load->progress_ = 0.9f;
     load->prepared_ = true;
-  });
+  };
+#ifdef __EMSCRIPTEN__
+  // No threads in the web page: the reading is one piece of work at the end of this frame.
+  self.pendingRead_ = read;
+#else
+  self.worker_ = std::thread(read);
+#endif
   return load;
+}
+
+void SceneManager::FinishReading() {
+  SceneManager& self = Engine::Get().Scenes();
+  if (self.pendingRead_) std::exchange(self.pendingRead_, nullptr)();
+  if (self.worker_.joinable()) self.worker_.join();
 }
 
 const std::string& SceneManager::ActiveSceneName() { return Engine::Get().Scenes().activeName_; }
@@ -69,6 +82,10 @@ void SceneManager::Activate(const std::string& name, const EntityTree& tree) {
 }
 
 void SceneManager::EndOfFrame() {
+  if (pendingRead_) {
+    std::exchange(pendingRead_, nullptr)();
+    return;  // activated at the end of a later frame
+  }
   if (async_ && async_->prepared_.load()) {
     std::shared_ptr<AsyncSceneLoad> load = async_;
     std::exception_ptr error;

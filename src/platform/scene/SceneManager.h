@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,6 +50,9 @@ class SceneManager {
   /// Starts a background load; keep the handle to hold activation or read the progress.
   static std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
   static const std::string& ActiveSceneName();
+  /// Reads and checks the scene being loaded in the background now, if that is not done yet: for runs
+  /// that must reach each scene in the same frame on every machine.
+  static void FinishReading();
 
   /// Loads a scene now (the program's first scene, tests).
   void LoadNow(std::string_view name);
@@ -66,6 +70,7 @@ class SceneManager {
   std::optional<std::string> pendingLoad_;
   std::shared_ptr<AsyncSceneLoad> async_;
   std::thread worker_;
+  std::function<void()> pendingRead_;  // the reading, where there is no worker thread (the web page)
 };
 
 /// Clones a template; the root keeps the template's local transform under `parent`.

@@ -21,7 +21,10 @@ void Text::Describe(TypeBuilder<Text>& t) {
       .Field("alignment", &Text::alignment)
       .Field("richText", &Text::richText)
       .Field("wrap", &Text::wrap)
-      .Field("lineSpacing", &Text::lineSpacing);
+      .Field("lineSpacing", &Text::lineSpacing)
+      .Field("outlineColor", &Text::outlineColor)
+      .Field("outlineWidth", &Text::outlineWidth, 0.0f, 16.0f)
+      .Field("shadowOffset", &Text::shadowOffset);
 }
 GRONDEL_REGISTER_COMPONENT(Text);
 
@@ -175,20 +178,40 @@ void Text::Draw(RenderContext& context, float scale) {
   const float screenH = static_cast<float>(device.Height());
   const float left = rect_.x, top = screenH - (rect_.y + rect_.height);
   const bool turned = !frame_.IsIdentity();
-  for (const Piece& p : pieces_) {
-    if (!p.texture) continue;
-    // Unturned glyphs sit on whole pixels, so that they stay sharp.
-    const float x = turned ? left + p.x : std::round(left + p.x), y = turned ? top + p.y : std::round(top + p.y);
-    const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
-    Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
-    if (turned) {
-      for (Vec2& c : corners) {
-        const Vec2 s = frame_.ToScreen({c.x, screenH - c.y});
-        c = {s.x, screenH - s.y};
+  auto drawPieces = [&](float dx, float dy, Color color) {
+    for (const Piece& p : pieces_) {
+      if (!p.texture) continue;
+      // Unturned glyphs sit on whole pixels, so that they stay sharp.
+      const float x = (turned ? left + p.x : std::round(left + p.x)) + dx;
+      const float y = (turned ? top + p.y : std::round(top + p.y)) + dy;
+      const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+      Vec2 corners[4] = {{x, y + h}, {x + w, y + h}, {x + w, y}, {x, y}};
+      if (turned) {
+        for (Vec2& corner : corners) {
+          const Vec2 s = frame_.ToScreen({corner.x, screenH - corner.y});
+          corner = {s.x, screenH - s.y};
+        }
+      }
+      context.DrawDeviceQuad(p.texture, p.width, p.height, Rect(0, 0, w, h), corners, color);
+    }
+  };
+  // The shadow and the outline are the glyphs again in their colour, under the text: the shadow moved by
+  // its offset, the outline in the eight directions around it, whole pixels at this scale.
+  Color under = outlineColor;
+  under.a *= c.a;
+  if (under.a > 0.0f) {
+    const float shadowX = std::round(shadowOffset.x * scale), shadowY = std::round(-shadowOffset.y * scale);
+    if (shadowX != 0.0f || shadowY != 0.0f) drawPieces(shadowX, shadowY, under);
+    if (outlineWidth > 0.0f) {
+      const float r = std::max(1.0f, std::round(outlineWidth * scale));
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if (dx != 0 || dy != 0) drawPieces(static_cast<float>(dx) * r, static_cast<float>(dy) * r, under);
+        }
       }
     }
-    context.DrawDeviceQuad(p.texture, p.width, p.height, Rect(0, 0, w, h), corners, c);
   }
+  drawPieces(0.0f, 0.0f, c);
 }
 
 }  // namespace grondel

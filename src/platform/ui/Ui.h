@@ -197,6 +197,13 @@ class Text : public Graphic {
   bool wrap = true;
   /// Line height as a multiple of the line's largest font size.
   float lineSpacing = 1.0f;
+  /// The colour of the outline and the drop shadow drawn under the glyphs (alpha 0: neither); it fades
+  /// with the text's own alpha.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+  /// Outline thickness in canvas units (at least a pixel when above 0); 0: no outline.
+  float outlineWidth = 0.0f;
+  /// The drop shadow's offset in canvas units (y up); (0, 0): no shadow.
+  Vec2 shadowOffset{0.0f, 0.0f};
 
   Text();
   ~Text() override;
