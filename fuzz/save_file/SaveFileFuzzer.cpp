@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/data/FieldCodec.h"
 #include "platform/files/FileSystem.h"
 #include "progress/GameState.h"
 
@@ -74,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(files.deleted, "a refused file was not deleted", files.content);
   } else {
     Check(!files.deleted, "an accepted file was deleted", files.content);
+    // Every count and level of an accepted record is one a game can reach: none is negative.
+    const OrderedJson record = ToJson(state.saveData);
+    for (const auto& value : record) {
+      Check(!value.is_number() || value.get<int64_t>() >= 0, "an accepted record holds a negative count", files.content);
+    }
     const std::string saved = GameState::ToSaveText(state.saveData);
     files.content = saved;
     GameState again;

@@ -21,7 +21,7 @@ void BonusController::Describe(TypeBuilder<BonusController>& t) {
       .Field("disappearTimeout", &BonusController::disappearTimeout)
       .Field("bounceHeight", &BonusController::bounceHeight)
       .Field("bounceFrequency", &BonusController::bounceFrequency)
-      .Field("collectFxPrefab", &BonusController::collectFxPrefab);
+      .Field("collectFxPrefab", &BonusController::collectFxPrefab, OPTIONAL_REF);
   t.Operation("OnDisappearTimer", &BonusController::OnDisappearTimer);
 }
 GRONDEL_REGISTER_COMPONENT(BonusController);

@@ -28,7 +28,7 @@ void Destructor::Describe(TypeBuilder<Destructor>& t) {
       .Field("useDestructionForce", &Destructor::useDestructionForce)
       .Field("dynamicDestructionForceMultiplier", &Destructor::dynamicDestructionForceMultiplier)
       .Field("staticDestructionForceMultiplier", &Destructor::staticDestructionForceMultiplier)
-      .Field("debrisMaterial", &Destructor::debrisMaterial)
+      .Field("debrisMaterial", &Destructor::debrisMaterial, OPTIONAL_REF)
       .Field("sfxs", &Destructor::sfxs);
 }
 

@@ -22,7 +22,7 @@ namespace grondel {
 void EnemyController::Describe(TypeBuilder<EnemyController>& t) {
   t.RunState(&EnemyController::run_);
   t.Field("destructor", &EnemyController::destructor)
-      .Field("hitFxPrefab", &EnemyController::hitFxPrefab)
+      .Field("hitFxPrefab", &EnemyController::hitFxPrefab, OPTIONAL_REF)
       .Field("preserveHifFxYX", &EnemyController::preserveHifFxYX)
       .Field("coins", &EnemyController::coins);
 }
@@ -103,7 +103,7 @@ void EnemyController::TakeHit(Vec2 initiatorPosition, float destructionForce, bo
   if (IsDestroyed()) return;
   run_.hit = true;
   DisableColliders();
-  if (GameState::instance) GameState::instance->saveData.killedEnemies += 1;
+  if (GameState::instance) SaveData::Count(GameState::instance->saveData.killedEnemies);
   SpawnFx();
   // The parts entity is looked up now: the spawner may not have existed when the enemy was made (the
   // main menu's nemesis), or may have been the one of the scene before.

@@ -16,7 +16,7 @@ void NemesisController::Describe(TypeBuilder<NemesisController>& t) {
   t.Field("runningSpeed", &NemesisController::runningSpeed)
       .Field("waitBeforRun", &NemesisController::waitBeforRun)
       .Field("projectileSpawn", &NemesisController::projectileSpawn)
-      .Field("projectilePrefab", &NemesisController::projectilePrefab)
+      .Field("projectilePrefab", &NemesisController::projectilePrefab, Carrying("NemesisRock"))
       .Field("runWhenClose", &NemesisController::runWhenClose)
       .Field("distanceToRun", &NemesisController::distanceToRun)
       .Field("finalEnemy", &NemesisController::finalEnemy)

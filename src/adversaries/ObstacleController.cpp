@@ -55,7 +55,7 @@ bool ObstacleController::Destruct(Vec2 initiatorPosition, bool staticDestruction
   run_.destroyed = true;
   // Out of every contact and query from now on, so later hits of this step or frame do not find it.
   DisableCollidersInHierarchy(GetEntity());
-  if (GameState* state = GameState::instance) ++state->saveData.destroyedObstacles;
+  if (GameState* state = GameState::instance) SaveData::Count(state->saveData.destroyedObstacles);
   destructor.Destruct(GetEntity(), initiatorPosition, staticDestruction, destructionForce);
   ReleaseClone(GetEntity());
   return true;

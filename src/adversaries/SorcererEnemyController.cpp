@@ -19,7 +19,7 @@ void SorcererEnemyController::Describe(TypeBuilder<SorcererEnemyController>& t) 
   t.Field("weaponTrigger", &SorcererEnemyController::weaponTrigger)
       .Field("distanceToAttack", &SorcererEnemyController::distanceToAttack)
       .Field("attackFxSlot", &SorcererEnemyController::attackFxSlot)
-      .Field("attackFxPrefab", &SorcererEnemyController::attackFxPrefab)
+      .Field("attackFxPrefab", &SorcererEnemyController::attackFxPrefab, OPTIONAL_REF)
       .Field("vulnerableToJumpAttack", &SorcererEnemyController::vulnerableToJumpAttack);
 }
 GRONDEL_REGISTER_COMPONENT(SorcererEnemyController);

@@ -14,7 +14,7 @@ void ThrowingEnemyController::Describe(TypeBuilder<ThrowingEnemyController>& t) 
   t.RunState(&ThrowingEnemyController::run_);
   t.Field("distanceToAttack", &ThrowingEnemyController::distanceToAttack)
       .Field("projectileSlot", &ThrowingEnemyController::projectileSlot)
-      .Field("projectilePrefab", &ThrowingEnemyController::projectilePrefab);
+      .Field("projectilePrefab", &ThrowingEnemyController::projectilePrefab, OPTIONAL_REF);
 }
 GRONDEL_REGISTER_COMPONENT(ThrowingEnemyController);
 

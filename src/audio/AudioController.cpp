@@ -35,6 +35,7 @@ void AudioController::Describe(TypeBuilder<AudioController>& t) {
       .Operation("RunMusic", &AudioController::RunMusic)
       .Operation("FuryMusic", &AudioController::FuryMusic)
       .Operation("StopMusic", &AudioController::StopMusic);
+  t.OnePerScene();
 }
 GRONDEL_REGISTER_COMPONENT(AudioController);
 

@@ -44,8 +44,8 @@ void GameController::MultiplierLevel::Describe(TypeBuilder<MultiplierLevel>& t) 
 }
 
 void GameController::Describe(TypeBuilder<GameController>& t) {
-  t.Field("gameDataPrefab", &GameController::gameDataPrefab)
-      .Field("gameStatePrefab", &GameController::gameStatePrefab)
+  t.Field("gameDataPrefab", &GameController::gameDataPrefab, Carrying("GameData"))
+      .Field("gameStatePrefab", &GameController::gameStatePrefab, Carrying("GameState"))
       .Field("spawnController", &GameController::spawnController)
       .Field("worldSize", &GameController::worldSize)
       .Field("gameOverInputCooldown", &GameController::gameOverInputCooldown)
@@ -61,7 +61,7 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("groundController", &GameController::groundController)
       .Field("groundLayerMask", &GameController::groundLayerMask)
       .Field("objectsToSitDown", &GameController::objectsToSitDown)
-      .Field("nemesis", &GameController::nemesis)
+      .Field("nemesis", &GameController::nemesis, Carrying("NemesisController"))
       .Field("nemesisSkipTimeScale", &GameController::nemesisSkipTimeScale)
       .Field("restartIntroTimeScale", &GameController::restartIntroTimeScale)
       .Field("baseSpeed", &GameController::baseSpeed)
@@ -85,7 +85,7 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Field("coinsLabel", &GameController::coinsLabel)
       .Field("distanceLabel", &GameController::distanceLabel)
       .Field("coinsAddedParent", &GameController::coinsAddedParent)
-      .Field("coinsAddedPrefab", &GameController::coinsAddedPrefab)
+      .Field("coinsAddedPrefab", &GameController::coinsAddedPrefab, Carrying("CoinsAddedTextController"))
       .Field("coinsAddedOffset", &GameController::coinsAddedOffset)
       .Field("coinsAddedTextsAhead", &GameController::coinsAddedTextsAhead, 0, 64)
       .Field("fadeImageParent", &GameController::fadeImageParent)
@@ -114,6 +114,9 @@ void GameController::Describe(TypeBuilder<GameController>& t) {
       .Operation("OnInfoButton", &GameController::OnInfoButton)
       .Operation("OnPauseButton", &GameController::OnPauseButton)
       .Operation("OnPauseMainMenuButton", &GameController::OnPauseMainMenuButton);
+  t.OnePerScene();
+  // The world and the hero it runs; they reach one another through it.
+  t.NeedsInScene({"GrondelController", "GroundController", "SpawnController", "BackgroundController", "CameraController"});
 }
 GRONDEL_REGISTER_COMPONENT(GameController);
 
@@ -340,7 +343,8 @@ void GameController::StartRun() {
     audio->SetMiscSfxPitchAndVolume(1.0f, 1.0f);
   }
   if (GameData::instance && GameState::instance) {
-    speed_ = GameData::instance->speed.GetSpeed(GameState::instance->saveData.speedLevel);
+    const GameData& data = *GameData::instance;
+    speed_ = data.speed.GetSpeed(data.GetSkillLevel(SkillType::Speed, GameState::instance->saveData));
   }
   if (GameState::instance) {
     recordTilesAtStart_ = GameState::instance->saveData.recordRunTilesTraveled;

@@ -36,14 +36,14 @@ constexpr const char* TIMES = "\xC3\x97";
 void GameController::PayForDestruction(Entity& destroyed, int coins, bool enemy) {
   // The multiplier grows first: the first kill of a combo pays single, the second double.
   IncreaseMultiplier(enemy);
-  const int paid = coins * effectiveMultiplier_;
+  const int paid = math::SaturatingMultiply(coins, effectiveMultiplier_);
   if (GameState::instance) GameState::instance->saveData.AddCoins(paid);
   UpdateCoinsText();
   ShowCoinsAddedText(destroyed, paid);
 }
 
 void GameController::OnCoinsCollected(int coins) {
-  if (GameState::instance) GameState::instance->saveData.AddCoins(coins * effectiveMultiplier_);
+  if (GameState::instance) GameState::instance->saveData.AddCoins(math::SaturatingMultiply(coins, effectiveMultiplier_));
   UpdateCoinsText();
 }
 

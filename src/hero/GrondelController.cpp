@@ -145,7 +145,8 @@ void GrondelController::ShowSkill(SkillType skillType) {
 
 void GrondelController::UpdateStats() {
   if (!GameState::instance || !GameData::instance) {
-    Log::ErrorOnce("GrondelController: the scene has no GameState or GameData before the hero; his statistics stay empty");
+    Log::ErrorOnce("GrondelController.UpdateStats", "GrondelController: the scene has no GameState or GameData ",
+                   "before the hero; his statistics stay empty");
     return;
   }
   stats.Init(anim, maximizeStats);

@@ -80,6 +80,7 @@ void GrondelController::Describe(TypeBuilder<GrondelController>& t) {
   t.Operation("MoveToBasePositionX", &GrondelController::MoveToBasePositionX);
   t.Operation("OnIdle2AnimationFinished", &GrondelController::OnIdle2AnimationFinished);
   t.Operation("AfterGameOver", &GrondelController::AfterGameOver);
+  t.OnePerScene();
 }
 GRONDEL_REGISTER_COMPONENT(GrondelController);
 

@@ -28,8 +28,12 @@ void GrondelStats::MaximizeStats() {
 
 void GrondelStats::Init(GrondelAnim& anim, bool maximizeStats) {
   if (maximizeStats) MaximizeStats();
-  const SaveData& save = GameState::instance->saveData;
   const GameData& data = *GameData::instance;
+  // The levels as a run plays them, each clamped to its skill's levels.
+  SaveData save = GameState::instance->saveData;
+  for (const Skill* skill : data.GetSkills()) {
+    if (int* level = save.GetSkillLevel(skill->skillType)) *level = data.GetSkillLevel(skill->skillType, save);
+  }
 
   speed = data.speed.GetSpeed(save.speedLevel);
   lives = data.lives.GetLivesCount(save.livesLevel);

@@ -10,7 +10,8 @@ struct GrondelAnim;
 /// (GameState::instance->saveData) through the skill curves of the catalogue (GameData::instance). Held
 /// by value in GrondelController::stats; rebuilt wholesale by every Init (the hero's creation, and
 /// GrondelController::UpdateStats after each purchase in the skills menu). A record that was never
-/// initialised holds zeros, false and empty arrays. Nothing is clamped: the curves define every range.
+/// initialised holds zeros, false and empty arrays. The levels are clamped to their skills' levels
+/// (GameData::GetSkillLevel); the curves define every value.
 ///
 /// Ground attack i + 1 (i = 0..3) is GameData::attack1..attack4 at attack1Level..attack4Level; its
 /// entries in the three ground-attack arrays are at index i.

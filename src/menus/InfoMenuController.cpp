@@ -19,8 +19,8 @@
 namespace grondel {
 
 void InfoMenuController::Describe(TypeBuilder<InfoMenuController>& t) {
-  t.Field("gameDataPrefab", &InfoMenuController::gameDataPrefab)
-      .Field("gameStatePrefab", &InfoMenuController::gameStatePrefab)
+  t.Field("gameDataPrefab", &InfoMenuController::gameDataPrefab, Carrying("GameData"))
+      .Field("gameStatePrefab", &InfoMenuController::gameStatePrefab, Carrying("GameState"))
       .Field("infoMenu", &InfoMenuController::infoMenu)
       .Field("backButton", &InfoMenuController::backButton)
       .Field("resetButton", &InfoMenuController::resetButton)

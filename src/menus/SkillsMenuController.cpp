@@ -19,8 +19,8 @@
 namespace grondel {
 
 void SkillsMenuController::Describe(TypeBuilder<SkillsMenuController>& t) {
-  t.Field("gameDataPrefab", &SkillsMenuController::gameDataPrefab)
-      .Field("gameStatePrefab", &SkillsMenuController::gameStatePrefab)
+  t.Field("gameDataPrefab", &SkillsMenuController::gameDataPrefab, Carrying("GameData"))
+      .Field("gameStatePrefab", &SkillsMenuController::gameStatePrefab, Carrying("GameState"))
       .Field("backButton", &SkillsMenuController::backButton)
       .Field("categoryButtons", &SkillsMenuController::categoryButtons)
       .Field("speed", &SkillsMenuController::speed)
@@ -153,8 +153,8 @@ void SkillsMenuController::SetupSkill(SkillData& row, Skill& skill, SkillType ty
   });
   row.getLevelEvent = [type]() {
     const GameState* state = GameState::instance;
-    const int* field = state ? state->saveData.GetSkillLevel(type) : nullptr;
-    return field ? *field : 0;
+    const GameData* data = GameData::instance;
+    return state && data ? data->GetSkillLevel(type, state->saveData) : 0;
   };
   SkillData* r = &row;
   if (Button* b = row.buyButton.Get()) b->onClick.Subscribe([this, r] { OnBuy(*r); });

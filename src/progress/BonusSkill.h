@@ -9,6 +9,11 @@ namespace grondel {
 struct BonusSkill : Skill {
   GRONDEL_RECORD(BonusSkill)
 
+  /// Every curve with what it may give (units as the curves'), checked when the catalogue loads.
+  static constexpr CurveRange CURVE_RANGES[] = {
+      {"coinsMultiplier", 0.0f, 1000.0f},
+      {"furyMultiplier", 0.0f, 1000.0f}};
+
   /// Multiplier of a coin bonus's value.
   SkillCurve coinsMultiplier;
   /// Multiplier of a fury bonus's charge.

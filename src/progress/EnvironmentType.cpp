@@ -8,7 +8,7 @@ namespace grondel {
 
 void EnvironmentType::Describe(TypeBuilder<EnvironmentType>& t) {
   t.Field("continuation", &EnvironmentType::continuation)
-      .Field("backgroundObjectPrefab", &EnvironmentType::backgroundObjectPrefab)
+      .Field("backgroundObjectPrefab", &EnvironmentType::backgroundObjectPrefab, OPTIONAL_REF)
       .Field("backgroundTopColor", &EnvironmentType::backgroundTopColor)
       .Field("backgroundBottomColor", &EnvironmentType::backgroundBottomColor)
       .Field("layer1Color", &EnvironmentType::layer1Color)
@@ -35,9 +35,9 @@ void EnvironmentType::Describe(TypeBuilder<EnvironmentType>& t) {
       .Field("enemyChance", &EnvironmentType::enemyChance)
       .Field("enemiesGroupChance", &EnvironmentType::enemiesGroupChance)
       .Field("spawnOnlyOneEnemy", &EnvironmentType::spawnOnlyOneEnemy)
-      .Field("enemiesPrefabs", &EnvironmentType::enemiesPrefabs)
+      .Field("enemiesPrefabs", &EnvironmentType::enemiesPrefabs, Carrying("EnemyController"))
       .Field("enemiesGroups", &EnvironmentType::enemiesGroups)
-      .Field("obstaclesPrefabs", &EnvironmentType::obstaclesPrefabs)
+      .Field("obstaclesPrefabs", &EnvironmentType::obstaclesPrefabs, Carrying("ObstacleController"))
       .Field("bonusesFirstTilesToNextSpawn", &EnvironmentType::bonusesFirstTilesToNextSpawn, 0, MAX_TILES)
       .Field("bonusesFirstTilesToNextSpawnVariation", &EnvironmentType::bonusesFirstTilesToNextSpawnVariation, 0, MAX_TILES)
       .Field("bonusesTilesToNextSpawn", &EnvironmentType::bonusesTilesToNextSpawn, 0, MAX_TILES)

@@ -10,6 +10,22 @@ namespace grondel {
 struct FurySkill : Skill {
   GRONDEL_RECORD(FurySkill)
 
+  /// Every curve with what it may give (units as the curves'), checked when the catalogue loads.
+  static constexpr CurveRange CURVE_RANGES[] = {
+      {"fury", 0.0f, 1000.0f},
+      {"duration", 0.1f, 120.0f},
+      {"enemiesCount", 1.0f, 1000.0f},
+      {"particlesMultiplier", 0.0f, 100.0f},
+      {"chargeParticlesMultiplier", 0.0f, 100.0f},
+      {"hitCheckRadius", 0.0f, 1000.0f},
+      {"speedMultiplier", 0.1f, 10.0f},
+      {"fxRadius", 0.0f, 1000.0f},
+      {"burstSlowDownDuration", 0.0f, 60.0f},
+      {"burstFxRadius", 0.0f, 1000.0f},
+      {"burstFxDuration", 0.0f, 60.0f},
+      {"burstFxParticlesMultiplier", 0.0f, 100.0f},
+      {"burstFxParticlesSize", 0.0f, 100.0f}};
+
   /// The fury's strength as a level number.
   SkillCurve fury;
   /// Seconds the fury lasts.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <tuple>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
 #include "platform/data/FieldCodec.h"
+#include "platform/scene/EntityDesc.h"
 #include "progress/GameState.h"
 
 namespace grondel {
@@ -35,6 +37,7 @@ void GameData::Describe(TypeBuilder<GameData>& t) {
       .Field("pantsColors", &GameData::pantsColors)
       .Field("weaponColors", &GameData::weaponColors)
       .Field("jewelryColors", &GameData::jewelryColors);
+  t.Check(&GameData::Validate);
 }
 GRONDEL_REGISTER_COMPONENT(GameData);
 
@@ -53,7 +56,6 @@ void GameData::OnCreate() {
     Destroy(&GetEntity());
     return;
   }
-  Validate();
   instance = this;
   GetEntity().KeepAcrossSceneLoads();
   SetupSkillsDependencies();
@@ -107,10 +109,16 @@ void GameData::UpdateSkillLevels() {
   UpdateSkillLevels(GameState::instance->saveData);
 }
 
+int GameData::GetSkillLevel(SkillType type, const SaveData& saveData) const {
+  const Skill* skill = GetSkillForSkillType(type);
+  const int* saved = saveData.GetSkillLevel(type);
+  return skill && saved ? skill->ClampLevel(*saved) : 0;
+}
+
 void GameData::UpdateSkillLevels(const SaveData& saveData) {
   // By field, as the save record names them: speed takes speedLevel, and so on.
   const auto skills = GetSkills();
-  for (size_t i = 0; i < skills.size(); ++i) skills[i]->level = *saveData.GetSkillLevel(SKILL_TYPES[i]);
+  for (size_t i = 0; i < skills.size(); ++i) skills[i]->level = GetSkillLevel(SKILL_TYPES[i], saveData);
 }
 
 bool GameData::CanAnySkillBeUpgraded() {
@@ -251,34 +259,52 @@ constexpr const char* SKILL_FIELDS[GameData::SKILLS_COUNT] = {
     "speed", "lives", "fury", "bonus", "attack1", "attack2", "attack3", "attack4",
     "jump", "jumpAttack", "doubleJumpAttack", "rollAttack"};
 
-[[noreturn]] void Fail(const std::string& pointer, const std::string& reason) {
-  throw DataError("GameData", pointer, reason);
+/// Whether the template's root carries the component of that registered name.
+bool Carries(const Template* t, const char* component) {
+  const TypeInfo* type = ComponentRegistry::Find(component);
+  if (!t || !type || t->Tree().roots.empty()) return false;
+  for (const ComponentDesc& c : t->Root().components) {
+    if (c.type->IsA(*type)) return true;
+  }
+  return false;
 }
 
-/// The curves of a skill kind, with their field names, for the checks.
+/// The curves of a skill kind, with their field names, for the checks: each curve's shape, and what it
+/// gives at every level from 1 to the last within its range (S::CURVE_RANGES).
 template <typename S>
-void CheckCurves(const S& skill, const std::string& pointer, const TypeInfo& type) {
-  for (const FieldInfo& field : type.fields) {
-    // Every field past the base Skill's is a curve; find it through its JSON form to keep one list.
-    if (TypeOf<Skill>().FindField(field.name)) continue;
+void CheckCurves(const S& skill, const std::string& pointer, ReadContext& ctx) {
+  const TypeInfo& type = TypeOf<S>();
+  for (const CurveRange& range : S::CURVE_RANGES) {
+    const FieldInfo* field = type.FindField(range.field);
+    if (!field) continue;
+    // Read back through its JSON form: one list of curves, the field registry's.
     OrderedJson json;
-    field.write(&skill, json);
-    const std::string at = pointer + "/" + field.name;
-    const auto curveType = static_cast<SkillCurve::CurveType>(json.at("type").get<int>());
-    const size_t valuesCount = json.at("values").size();
-    if (curveType == SkillCurve::CurveType::Values && valuesCount == 0) {
-      Fail(at + "/values", "a Values curve needs at least one value");
+    field->write(&skill, json);
+    SkillCurve curve;
+    ReadInto(Json::parse(json.dump()), curve, ctx.File(), false);
+    const std::string at = pointer + "/" + range.field;
+    if (curve.type == SkillCurve::CurveType::Values && curve.values.empty()) {
+      ctx.FailAt(at + "/values", "a Values curve needs at least one value");
     }
-    if ((curveType == SkillCurve::CurveType::Linear || curveType == SkillCurve::CurveType::Exponential) &&
+    if ((curve.type == SkillCurve::CurveType::Linear || curve.type == SkillCurve::CurveType::Exponential) &&
         skill.GetMaxLevel() < 2) {
-      Fail(at, "a Linear or Exponential curve needs a skill of at least two levels");
+      ctx.FailAt(at, "a Linear or Exponential curve needs a skill of at least two levels");
+    }
+    for (int level = 1; level <= skill.GetMaxLevel(); ++level) {
+      const float value = curve.Evaluate(level, skill.GetMaxLevel());
+      if (!(value >= range.min && value <= range.max)) {
+        ctx.FailAt(at, "gives " + FormatNumber(value) + " at level " + std::to_string(level) +
+                           ", outside the range of this curve (" + FormatNumber(range.min) + " to " +
+                           FormatNumber(range.max) + ")");
+      }
     }
   }
 }
 
 }  // namespace
 
-void GameData::Validate() const {
+void GameData::Validate(ReadContext& ctx) const {
+  const auto Fail = [&ctx](const std::string& pointer, const std::string& reason) { ctx.FailAt(pointer, reason); };
   const auto skills = GetSkills();
   for (int i = 0; i < SKILLS_COUNT; ++i) {
     const Skill& skill = *skills[static_cast<size_t>(i)];
@@ -299,18 +325,18 @@ void GameData::Validate() const {
                                                 " levels, so this skill could never be bought");
     }
   }
-  CheckCurves(speed, "/speed", TypeOf<SpeedSkill>());
-  CheckCurves(lives, "/lives", TypeOf<LivesSkill>());
-  CheckCurves(fury, "/fury", TypeOf<FurySkill>());
-  CheckCurves(bonus, "/bonus", TypeOf<BonusSkill>());
-  CheckCurves(attack1, "/attack1", TypeOf<GroundAttackSkill>());
-  CheckCurves(attack2, "/attack2", TypeOf<GroundAttackSkill>());
-  CheckCurves(attack3, "/attack3", TypeOf<GroundAttackSkill>());
-  CheckCurves(attack4, "/attack4", TypeOf<GroundAttackSkill>());
-  CheckCurves(jump, "/jump", TypeOf<JumpSkill>());
-  CheckCurves(jumpAttack, "/jumpAttack", TypeOf<JumpAttackSkill>());
-  CheckCurves(doubleJumpAttack, "/doubleJumpAttack", TypeOf<JumpAttackSkill>());
-  CheckCurves(rollAttack, "/rollAttack", TypeOf<RollAttackSkill>());
+  CheckCurves(speed, "/speed", ctx);
+  CheckCurves(lives, "/lives", ctx);
+  CheckCurves(fury, "/fury", ctx);
+  CheckCurves(bonus, "/bonus", ctx);
+  CheckCurves(attack1, "/attack1", ctx);
+  CheckCurves(attack2, "/attack2", ctx);
+  CheckCurves(attack3, "/attack3", ctx);
+  CheckCurves(attack4, "/attack4", ctx);
+  CheckCurves(jump, "/jump", ctx);
+  CheckCurves(jumpAttack, "/jumpAttack", ctx);
+  CheckCurves(doubleJumpAttack, "/doubleJumpAttack", ctx);
+  CheckCurves(rollAttack, "/rollAttack", ctx);
 
   if (environments.empty()) Fail("/environments", "a run needs at least one environment");
   for (size_t i = 0; i < environments.size(); ++i) {
@@ -332,6 +358,21 @@ void GameData::Validate() const {
                          ") must come before the environment's last tile (" + std::to_string(e.length) + ")");
       }
       previousEnd = trap.start + trap.length;
+    }
+    // A group's members are spawned as what their list says they are.
+    const std::tuple<const std::vector<SpawnGroup>*, const char*, const char*> groupLists[] = {
+        {&e.enemiesGroups, "enemiesGroups", "EnemyController"}, {&e.bonusesGroups, "bonusesGroups", "BonusController"}};
+    for (const auto& [groups, list, kind] : groupLists) {
+      for (size_t g = 0; g < groups->size(); ++g) {
+        const std::vector<const Template*>& prefabs = (*groups)[g].prefabs;
+        for (size_t p = 0; p < prefabs.size(); ++p) {
+          if (!Carries(prefabs[p], kind)) {
+            Fail(at + "/" + list + "/" + std::to_string(g) + "/prefabs/" + std::to_string(p),
+                 "the template \"" + (prefabs[p] ? prefabs[p]->Name() : std::string()) + "\" has no " + kind +
+                     " (every member of " + list + " needs one)");
+          }
+        }
+      }
     }
     for (const auto& [chance, name] : {std::pair{e.tinyObjectChances, "tinyObjectChances"},
                                        std::pair{e.enemyChance, "enemyChance"},

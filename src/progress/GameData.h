@@ -74,6 +74,9 @@ class GameData : public Component {
   const Skill* GetSkillForSkillType(SkillType type) const;
 
   /// Copies the save record's twelve levels into the skills.
+  /// The save record's level of that skill as the game plays it: clamped to the skill's levels
+  /// (Skill::ClampLevel). Every reader of a saved level goes through here. 0 for None.
+  int GetSkillLevel(SkillType type, const SaveData& saveData) const;
   void UpdateSkillLevels();
   void UpdateSkillLevels(const SaveData& saveData);
   /// Whether the coins of the save record buy the next level of at least one skill (main menu badge).
@@ -118,8 +121,10 @@ class GameData : public Component {
   /// Grows the list by one blank entry at the end, of the type of its first entry (skin when empty).
   static void AddNewEmptyCustomization(std::vector<Customization>& customizations);
 
-  /// Checks the catalogue; throws DataError at the first fault. Run at creation.
-  void Validate() const;
+  /// Checks what the field ranges cannot say; raises DataError at the first fault, in the file and below
+  /// the place of the context. The loader runs it once the component's fields are applied, before it
+  /// is created: a broken catalogue never becomes the instance.
+  void Validate(ReadContext& ctx) const;
 };
 
 }  // namespace grondel

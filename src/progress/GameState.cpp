@@ -40,6 +40,14 @@ void GameState::Load() {
 
 namespace {
 
+bool HoldsAnyField(const Json& json) {
+  const TypeInfo& type = TypeOf<SaveData>();
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    if (type.FindField(it.key())) return true;
+  }
+  return false;
+}
+
 const char* UnreadableReason(FileSystem::ReadResult result) {
   switch (result) {
     case FileSystem::ReadResult::NotRegular: return "not a regular file";
@@ -66,6 +74,9 @@ bool GameState::Load(const std::string& fileName) {
   try {
     const Json json = Json::parse(text);
     ReadInto(json, loaded, fileName, true);
+    // `{}`, or only keys of some other program or version: not a save of this game. Played as it
+    // stands it would give the new player's record, and the next save would rotate it over the backup.
+    if (!HoldsAnyField(json)) problem = fileName + ": holds none of the fields of a save record";
   } catch (const Json::parse_error& e) {
     problem = fileName + ": not valid JSON (" + e.what() + ")";
   } catch (const DataError& e) {
@@ -107,11 +118,16 @@ bool GameState::Save() {
   const std::string temporaryPath = GetSaveFileTemporaryPath();
 
   // The last rename replaces the main name, and a rotation (when there is a main file) the backup name:
-  // neither may destroy a file that could not be read, nor a directory or a device that took the name.
+  // neither may destroy a file that could not be read. A directory or a device that took the name is set
+  // aside as an unreadable file would be, which frees the name; if that fails the save is refused.
   const auto mayReplace = [&](const std::string& path) {
     const FileSystem::Kind kind = files.KindOf(path);
-    const bool pinned = std::find(pinnedFiles_.begin(), pinnedFiles_.end(), path) != pinnedFiles_.end();
-    return kind == FileSystem::Kind::Missing || (kind == FileSystem::Kind::RegularFile && !pinned);
+    if (kind == FileSystem::Kind::Missing) return true;
+    if (kind == FileSystem::Kind::RegularFile) {
+      return std::find(pinnedFiles_.begin(), pinnedFiles_.end(), path) == pinnedFiles_.end();
+    }
+    SetAsideUnreadable(path, "not a regular file");
+    return files.KindOf(path) == FileSystem::Kind::Missing;
   };
   const bool rotates = files.KindOf(mainPath) == FileSystem::Kind::RegularFile;
   for (const std::string& path : {mainPath, backupPath}) {

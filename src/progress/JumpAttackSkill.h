@@ -9,6 +9,12 @@ namespace grondel {
 struct JumpAttackSkill : Skill {
   GRONDEL_RECORD(JumpAttackSkill)
 
+  /// Every curve with what it may give (units as the curves'), checked when the catalogue loads.
+  static constexpr CurveRange CURVE_RANGES[] = {
+      {"hitCheckRadius", 0.0f, 1000.0f},
+      {"attackForce", 0.0f, 50000.0f},
+      {"afterLandingDuration", 0.0f, 60.0f}};
+
   /// Radius of the weapon circle, in world units.
   SkillCurve hitCheckRadius;
   /// Downward force of the dive.

@@ -9,6 +9,11 @@ namespace grondel {
 struct JumpSkill : Skill {
   GRONDEL_RECORD(JumpSkill)
 
+  /// Every curve with what it may give (units as the curves'), checked when the catalogue loads.
+  static constexpr CurveRange CURVE_RANGES[] = {
+      {"jumpForce", 0.0f, 50000.0f},
+      {"doubleJumpForce", 0.0f, 50000.0f}};
+
   /// Upward force of the jump, applied for one physics step.
   SkillCurve jumpForce;
   /// Upward force of the double jump.

@@ -10,6 +10,11 @@ namespace grondel {
 struct LivesSkill : Skill {
   GRONDEL_RECORD(LivesSkill)
 
+  /// Every curve with what it may give (units as the curves'), checked when the catalogue loads.
+  static constexpr CurveRange CURVE_RANGES[] = {
+      {"livesCount", 0.0f, 100.0f},
+      {"immortalityDuration", 0.0f, 60.0f}};
+
   /// Spare lives at the start of a run.
   SkillCurve livesCount;
   /// Seconds of immortality after a lost life.

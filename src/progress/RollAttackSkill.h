@@ -10,6 +10,11 @@ namespace grondel {
 struct RollAttackSkill : Skill {
   GRONDEL_RECORD(RollAttackSkill)
 
+  /// Every curve with what it may give (units as the curves'), checked when the catalogue loads.
+  static constexpr CurveRange CURVE_RANGES[] = {
+      {"hitCheckRadius", 0.0f, 1000.0f},
+      {"rollsCount", 0.0f, 100.0f}};
+
   /// Radius of the weapon circle, in world units.
   SkillCurve hitCheckRadius;
   /// Rolls in a row.

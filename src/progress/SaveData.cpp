@@ -7,27 +7,30 @@
 namespace grondel {
 
 void SaveData::Describe(TypeBuilder<SaveData>& t) {
+  // Counts and levels a game can reach: none is ever negative, and the counters stop at the end of int.
+  // Levels above a skill's last one load (a record from a longer level list) and are clamped where the
+  // game reads them (GameData::GetSkillLevel).
   t.Field("sfxEnabled", &SaveData::sfxEnabled)
       .Field("musicEnabled", &SaveData::musicEnabled)
-      .Field("coins", &SaveData::coins)
-      .Field("killedEnemies", &SaveData::killedEnemies)
-      .Field("destroyedObstacles", &SaveData::destroyedObstacles)
-      .Field("tilesTraveled", &SaveData::tilesTraveled)
-      .Field("recordRunTilesTraveled", &SaveData::recordRunTilesTraveled)
-      .Field("maxMultiplier", &SaveData::maxMultiplier)
-      .Field("totalCoins", &SaveData::totalCoins)
-      .Field("speedLevel", &SaveData::speedLevel)
-      .Field("livesLevel", &SaveData::livesLevel)
-      .Field("furyLevel", &SaveData::furyLevel)
-      .Field("bonusLevel", &SaveData::bonusLevel)
-      .Field("attack1Level", &SaveData::attack1Level)
-      .Field("attack2Level", &SaveData::attack2Level)
-      .Field("attack3Level", &SaveData::attack3Level)
-      .Field("attack4Level", &SaveData::attack4Level)
-      .Field("jumpLevel", &SaveData::jumpLevel)
-      .Field("jumpAttackLevel", &SaveData::jumpAttackLevel)
-      .Field("doubleJumpAttackLevel", &SaveData::doubleJumpAttackLevel)
-      .Field("rollAttackLevel", &SaveData::rollAttackLevel)
+      .Field("coins", &SaveData::coins, 0, MAX_COUNT)
+      .Field("killedEnemies", &SaveData::killedEnemies, 0, MAX_COUNT)
+      .Field("destroyedObstacles", &SaveData::destroyedObstacles, 0, MAX_COUNT)
+      .Field("tilesTraveled", &SaveData::tilesTraveled, 0, MAX_COUNT)
+      .Field("recordRunTilesTraveled", &SaveData::recordRunTilesTraveled, 0, MAX_COUNT)
+      .Field("maxMultiplier", &SaveData::maxMultiplier, 0, MAX_COUNT)
+      .Field("totalCoins", &SaveData::totalCoins, 0, MAX_COUNT)
+      .Field("speedLevel", &SaveData::speedLevel, 0, MAX_COUNT)
+      .Field("livesLevel", &SaveData::livesLevel, 0, MAX_COUNT)
+      .Field("furyLevel", &SaveData::furyLevel, 0, MAX_COUNT)
+      .Field("bonusLevel", &SaveData::bonusLevel, 0, MAX_COUNT)
+      .Field("attack1Level", &SaveData::attack1Level, 0, MAX_COUNT)
+      .Field("attack2Level", &SaveData::attack2Level, 0, MAX_COUNT)
+      .Field("attack3Level", &SaveData::attack3Level, 0, MAX_COUNT)
+      .Field("attack4Level", &SaveData::attack4Level, 0, MAX_COUNT)
+      .Field("jumpLevel", &SaveData::jumpLevel, 0, MAX_COUNT)
+      .Field("jumpAttackLevel", &SaveData::jumpAttackLevel, 0, MAX_COUNT)
+      .Field("doubleJumpAttackLevel", &SaveData::doubleJumpAttackLevel, 0, MAX_COUNT)
+      .Field("rollAttackLevel", &SaveData::rollAttackLevel, 0, MAX_COUNT)
       .Field("jumpTutorialCompleted", &SaveData::jumpTutorialCompleted)
       .Field("attackTutorialCompleted", &SaveData::attackTutorialCompleted)
       .Field("skinCustomization", &SaveData::skinCustomization)
@@ -67,8 +70,8 @@ void SaveData::ResetProgress(const SaveData& newPlayer) {
 }
 
 void SaveData::AddCoins(int amount) {
-  coins += amount;
-  totalCoins += amount;
+  coins = math::SaturatingAdd(coins, amount);
+  totalCoins = math::SaturatingAdd(totalCoins, amount);
 }
 
 void SaveData::SetCustomization(CustomizationType type, const std::string& customizationName) {

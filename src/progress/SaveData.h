@@ -1,8 +1,10 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "progress/CustomizationType.h"
 #include "progress/SkillType.h"
 
@@ -12,6 +14,9 @@ namespace grondel {
 /// keyed by their names; do not reorder them.
 struct SaveData {
   GRONDEL_RECORD(SaveData)
+
+  /// The most any counter holds: a counter that reaches it stays there.
+  static constexpr int MAX_COUNT = std::numeric_limits<int>::max();
 
   bool sfxEnabled = true;
   bool musicEnabled = true;
@@ -62,8 +67,10 @@ struct SaveData {
   /// Back to the coins, statistics and skill levels of `newPlayer` (a new player's record). The sound
   /// switches, the tutorial flags, the chosen colours and the settings stay. Does not save.
   void ResetProgress(const SaveData& newPlayer);
-  /// A reward: raises both the coins to spend and the lifetime total.
+  /// A reward: raises both the coins to spend and the lifetime total, each held at MAX_COUNT.
   void AddCoins(int amount);
+  /// One more on a counter of the record (a kill, an obstacle, a tile), held at MAX_COUNT.
+  static void Count(int& counter) { counter = math::SaturatingAdd(counter, 1); }
   void SetCustomization(CustomizationType type, const std::string& customizationName);
   /// The saved name for that part of the hero; empty for a type without a field.
   const std::string& GetCustomization(CustomizationType type) const;

@@ -1,5 +1,7 @@
 #include "progress/Skill.h"
 
+#include <algorithm>
+
 #include "platform/data/FieldCodec.h"
 #include "platform/render/Sprite.h"
 
@@ -11,10 +13,26 @@ void Skill::Describe(TypeBuilder<Skill>& t) {
   t.Field("name", &Skill::name)
       .Field("description", &Skill::description)
       .Field("skillType", &Skill::skillType)
-      .Field("iconSprite", &Skill::iconSprite)
+      .Field("iconSprite", &Skill::iconSprite, OPTIONAL_REF)
       .Field("levels", &Skill::levels)
       .Field("requiredOtherSkill", &Skill::requiredOtherSkill)
       .Field("requiredOtherSkillLevel", &Skill::requiredOtherSkillLevel, 0, 1000);
+}
+
+int Skill::GetLowestLevel() const {
+  switch (skillType) {
+    case SkillType::Speed:
+    case SkillType::Attack1:
+    case SkillType::Attack2:
+    case SkillType::Attack3:
+    case SkillType::Attack4: return 1;
+    default: return 0;
+  }
+}
+
+int Skill::ClampLevel(int savedLevel) const {
+  const int highest = GetMaxLevel();
+  return std::clamp(savedLevel, std::min(GetLowestLevel(), highest), highest);
 }
 
 int Skill::GetNextLevelCost() const {

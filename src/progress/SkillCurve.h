@@ -33,4 +33,13 @@ struct SkillCurve {
   static float CalcProgress(int level, int maxLevel);
 };
 
+/// What a skill's curve may give at any level from 1 to the skill's last, checked when the catalogue
+/// loads. Like every designer range it only stops absurd values: a world speed of 0 that never moves, a
+/// jump force that throws the hero out of the physics world.
+struct CurveRange {
+  const char* field;
+  float min;
+  float max;
+};
+
 }  // namespace grondel

@@ -9,6 +9,11 @@ namespace grondel {
 struct SpeedSkill : Skill {
   GRONDEL_RECORD(SpeedSkill)
 
+  /// Every curve with what it may give (units as the curves'), checked when the catalogue loads.
+  static constexpr CurveRange CURVE_RANGES[] = {
+      {"speed", 0.1f, 10.0f},
+      {"groundAttackDurationMultiplier", 0.1f, 10.0f}};
+
   /// Multiplier of the world speed.
   SkillCurve speed;
   /// Scales the duration of every ground attack.

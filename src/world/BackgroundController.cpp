@@ -56,6 +56,7 @@ void BackgroundController::Describe(TypeBuilder<BackgroundController>& t) {
       .Field("cloudsMaterial", &BackgroundController::cloudsMaterial)
       .Field("colorsFollowUpSpeed", &BackgroundController::colorsFollowUpSpeed);
   t.Operation("OnStartGame", &BackgroundController::OnStartGame).Operation("OnGameOver", &BackgroundController::OnGameOver);
+  t.OnePerScene();
 }
 GRONDEL_REGISTER_COMPONENT(BackgroundController);
 

@@ -45,6 +45,7 @@ void CameraController::Describe(TypeBuilder<CameraController>& t) {
   t.Operation("DownShake", &CameraController::DownShake)
       .Operation("StartFuryShake", &CameraController::StartFuryShake)
       .Operation("StopFuryShake", &CameraController::StopFuryShake);
+  t.OnePerScene();
 }
 GRONDEL_REGISTER_COMPONENT(CameraController);
 

@@ -47,6 +47,7 @@ void GroundController::Describe(TypeBuilder<GroundController>& t) {
       .Field("trapEdgeTilePrefab", &GroundController::trapEdgeTilePrefab)
       .Field("countTiles", &GroundController::countTiles)
       .Field("lastRunTilesTraveled", &GroundController::lastRunTilesTraveled);
+  t.OnePerScene();
 }
 GRONDEL_REGISTER_COMPONENT(GroundController);
 
@@ -207,8 +208,8 @@ TileType GroundController::MoveToNextTile() {
   const EnvironmentType& e = GetEnvironment();
   ++tileIndexWithinEnvironment;
   if (countTiles) {
-    if (GameState::instance) ++GameState::instance->saveData.tilesTraveled;
-    ++lastRunTilesTraveled;
+    if (GameState::instance) SaveData::Count(GameState::instance->saveData.tilesTraveled);
+    SaveData::Count(lastRunTilesTraveled);
   }
   if (tileIndexWithinEnvironment == e.length) {
     // The end tile beats a pit still open on it. The pit state is dropped at the very last end too:

@@ -22,13 +22,16 @@ void SpawnController::Describe(TypeBuilder<SpawnController>& t) {
   t.Field("groundLayerMask", &SpawnController::groundLayerMask)
       .Field("enemiesSpawn", &SpawnController::enemiesSpawn)
       .Field("enemiesParts", &SpawnController::enemiesParts)
-      .Field("testEnemyPrefab", &SpawnController::testEnemyPrefab)
+      .Field("testEnemyPrefab", &SpawnController::testEnemyPrefab, Carrying("EnemyController", true))
       .Field("spawnEnemies", &SpawnController::spawnEnemies)
       .Field("obstaclesSpawn", &SpawnController::obstaclesSpawn)
       .Field("obstaclesParts", &SpawnController::obstaclesParts)
-      .Field("testObstaclePrefab", &SpawnController::testObstaclePrefab)
+      .Field("testObstaclePrefab", &SpawnController::testObstaclePrefab, Carrying("ObstacleController", true))
       .Field("spawnObstacles", &SpawnController::spawnObstacles)
       .Field("bonusesSpawn", &SpawnController::bonusesSpawn);
+  t.OnePerScene();
+  // Its tiles come from the game controller, which forwards the ground's.
+  t.NeedsInScene({"GameController"});
 }
 GRONDEL_REGISTER_COMPONENT(SpawnController);
 

@@ -14,7 +14,7 @@
 namespace grondel {
 
 void WorldTour::Describe(TypeBuilder<WorldTour>& t) {
-  t.Field("gameDataPrefab", &WorldTour::gameDataPrefab)
+  t.Field("gameDataPrefab", &WorldTour::gameDataPrefab, Carrying("GameData"))
       .Field("groundController", &WorldTour::groundController)
       .Field("backgroundController", &WorldTour::backgroundController)
       .Field("worldSize", &WorldTour::worldSize)

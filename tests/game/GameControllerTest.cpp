@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "audio/AudioController.h"
@@ -9,6 +10,9 @@
 #include "game/MainSceneFixture.h"
 #include "hero/GrondelController.h"
 #include "platform/ui/Ui.h"
+#include "platform/data/DataRoot.h"
+#include "platform/data/JsonFile.h"
+#include "platform/scene/SceneLoader.h"
 #include "progress/GameData.h"
 
 namespace grondel {
@@ -24,6 +28,53 @@ std::vector<FadeController*> Fades(GameController& game) {
   std::vector<FadeController*> fades;
   if (game.fadeImageParent) game.fadeImageParent->GetComponentsInChildren(fades, true);
   return fades;
+}
+
+TEST(BrokenMainScenes, AreRefusedWithTheReason) {
+  // "Main" as a careless edit leaves it: each refused when it is read, before any entity exists.
+  testing::RegisterGameAssets();
+  const Json main = ReadJsonFile(DataPath("scenes/Main.json"));
+  const auto indexOf = [&main](const char* id) {
+    const Json& entities = main["entities"];
+    for (size_t i = 0; i < entities.size(); ++i) {
+      if (entities[i].value("id", "") == id) return i;
+    }
+    return entities.size();
+  };
+  const auto copyOf = [&](const char* id, const char* newId) {
+    Json e = main["entities"][indexOf(id)];
+    e["id"] = newId;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> edit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"two game controllers", [&](Json& m) { m["entities"].push_back(copyOf("game", "game2")); },
+       "a second GameController"},
+      {"two heroes", [&](Json& m) { m["entities"].push_back(copyOf("hero", "hero2")); }, "a second GrondelController"},
+      {"two grounds", [&](Json& m) { m["entities"].push_back(copyOf("ground", "ground2")); }, "a second GroundController"},
+      {"no hero", [&](Json& m) { m["entities"].erase(indexOf("hero")); }, "GameController needs a GrondelController"},
+      {"no game controller", [&](Json& m) { m["entities"].erase(indexOf("game")); },
+       "SpawnController needs a GameController in its scene"},
+      {"a nemesis that is the hero",
+       [&](Json& m) { m["entities"][indexOf("game")]["components"][0]["GameController"]["nemesis"] = "hero"; },
+       "entity \"hero\" has no NemesisController"},
+  };
+  for (const Case& c : cases) {
+    Json broken = main;
+    c.edit(broken);
+    try {
+      SceneLoader::LoadScene(broken, "Main.json");
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const DataError& e) {
+      EXPECT_EQ(e.File(), "Main.json") << c.what;
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+  EXPECT_NO_THROW(SceneLoader::LoadScene(main, "Main.json")) << "the real one loads";
 }
 
 TEST_F(MainSceneTest, OpensInTheMenuWithTheSingletonsAndAStillWorld) {

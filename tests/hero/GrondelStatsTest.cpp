@@ -69,9 +69,10 @@ TEST_F(GrondelStatsTest, FollowsTheSkillLevelsOfTheSaveRecord) {
       EXPECT_EQ(stats.groundAttacksUnstoppable[i], c.unstoppable[i]) << i;
       EXPECT_EQ(anim.IsGroundAttackFxEnabled(static_cast<int>(i)), c.fx1[i]) << i;
       EXPECT_EQ(anim.IsGroundAttackFx2Enabled(static_cast<int>(i)), c.fx2[i]) << i;
-      EXPECT_FLOAT_EQ(stats.groundAttacksHitCheckRadius[i], skills[i]->GetHitCheckRadius(c.attacks[i])) << i;
-      EXPECT_FLOAT_EQ(stats.groundAttacksDuration[i], durationMultiplier * skills[i]->GetAttackDuration(c.attacks[i]))
-          << i;
+      // A ground attack is given at level 1: a saved 0 is played as 1.
+      const int played = std::max(c.attacks[i], 1);
+      EXPECT_FLOAT_EQ(stats.groundAttacksHitCheckRadius[i], skills[i]->GetHitCheckRadius(played)) << i;
+      EXPECT_FLOAT_EQ(stats.groundAttacksDuration[i], durationMultiplier * skills[i]->GetAttackDuration(played)) << i;
     }
     EXPECT_FLOAT_EQ(stats.jumpForce, Data().jump.GetJumpForce(c.jump));
     EXPECT_FLOAT_EQ(stats.doubleJumpForce, Data().jump.GetDoubleJumpForce(c.jump));

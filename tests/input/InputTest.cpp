@@ -184,6 +184,13 @@ TEST(ScriptedInput, BrokenLinesAreReportedWithTheirLineNumber) {
       {"1 quit now", "line 1", "unexpected \"now\""},
       {"screen 0 720", "line 1", "screen WIDTH HEIGHT"},
       {"-4 quit", "line 1", "expected a frame number"},
+      // Bounds: frames as the command line's, sizes as the window's.
+      {"99999999999999999999 quit", "line 1", "expected a frame number from 0 to 9223372036854775807"},
+      {"+5 quit", "line 1", "expected a frame number"},
+      {"1 resize 16384 16384", "line 1", "resize WIDTH HEIGHT\" of 16 to 8192 pixels"},
+      {"1 resize 8 600", "line 1", "resize WIDTH HEIGHT"},
+      {"1 resize 800 4294967896", "line 1", "resize WIDTH HEIGHT"},
+      {"screen 1280 99999", "line 1", "screen WIDTH HEIGHT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -197,6 +204,17 @@ TEST(ScriptedInput, BrokenLinesAreReportedWithTheirLineNumber) {
     }
   }
   EXPECT_THROW(InputScript::Load("/nonexistent/dir/file.input"), DataError);
+
+  // A huge word is shown by its start and its length, not echoed whole.
+  const std::string name(1 << 20, 'Z');
+  try {
+    InputScript::Parse("1 key down " + name, "bad.input");
+    ADD_FAILURE() << "no error";
+  } catch (const DataError& e) {
+    EXPECT_LT(e.Reason().size(), 200u);
+    EXPECT_NE(e.Reason().find("ZZZZ... (1048576 characters)"), std::string::npos) << e.Reason();
+  }
+  EXPECT_EQ(InputScript::Parse("1 resize 8192 16\n9223372036854775807 quit", "ok.input").events.size(), 2u);
 }
 
 TEST(ScriptedInput, WithoutAnInputSystemEverythingIsIdle) {

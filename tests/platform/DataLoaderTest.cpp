@@ -39,7 +39,19 @@ class Everything : public Component {
   Ref<Entity> target;
   Ref<Probe> probe;
   const Template* prefab = nullptr;
+  /// null means none here.
+  const Template* optionalPrefab = nullptr;
+  /// Must be a template, or an entity, that carries a Probe.
+  const Template* probePrefab = nullptr;
+  Ref<Entity> probeHolder;
 };
+
+/// One per scene, and only beside a Probe.
+class Solo : public Component {
+  GRONDEL_COMPONENT(Solo)
+};
+void Solo::Describe(TypeBuilder<Solo>& t) { t.OnePerScene().NeedsInScene({"Probe"}); }
+GRONDEL_REGISTER_COMPONENT(Solo);
 
 void Level::Describe(TypeBuilder<Level>& t) { t.Field("name", &Level::name).Field("cost", &Level::cost); }
 
@@ -56,7 +68,10 @@ void Everything::Describe(TypeBuilder<Everything>& t) {
       .Field("levels", &Everything::levels)
       .Field("target", &Everything::target)
       .Field("probe", &Everything::probe)
-      .Field("prefab", &Everything::prefab);
+      .Field("prefab", &Everything::prefab)
+      .Field("optionalPrefab", &Everything::optionalPrefab, OPTIONAL_REF)
+      .Field("probePrefab", &Everything::probePrefab, Carrying("Probe"))
+      .Field("probeHolder", &Everything::probeHolder, Carrying("Probe"));
 }
 GRONDEL_REGISTER_COMPONENT(Everything);
 
@@ -64,6 +79,8 @@ class DataLoader : public ::testing::Test {
  protected:
   void SetUp() override {
     data.Write("templates/Small.json", R"({"name": "Small"})");
+    data.Write("templates/Probed.json", R"({"name": "Probed", "components": [{"Probe": {}}]})");
+    data.Write("templates/Lone.json", R"({"name": "Lone", "components": [{"Solo": {}}]})");
   }
   TempDataRoot data;
   Engine engine;
@@ -75,7 +92,8 @@ TEST_F(DataLoader, AppliesEveryKindOfField) {
       "flag": true, "count": -4, "speed": 2.5, "text": "hi", "size": [3, 4], "offset": {"x": 1, "z": 7},
       "tint": "#FF800080", "mood": "Angry", "mask": ["Default"],
       "levels": [{"name": "one", "cost": 10}, {"cost": 20}],
-      "target": "p", "probe": "p/Inner", "prefab": "Small"}}]},
+      "target": "p", "probe": "p/Inner", "prefab": "Small", "optionalPrefab": null, "probePrefab": "Probed",
+      "probeHolder": "p/Inner"}}]},
     {"name": "P", "id": "p", "children": [{"name": "Inner", "components": [{"Probe": {}}]}]}
   ]})");
   engine.Scenes().LoadNow("Good");
@@ -96,6 +114,9 @@ TEST_F(DataLoader, AppliesEveryKindOfField) {
   EXPECT_EQ(&e->probe->GetEntity(), engine.Find("P/Inner"));
   ASSERT_NE(e->prefab, nullptr);
   EXPECT_EQ(e->prefab->Name(), "Small");
+  EXPECT_EQ(e->optionalPrefab, nullptr);
+  EXPECT_EQ(e->probePrefab->Name(), "Probed");
+  EXPECT_EQ(e->probeHolder.Get(), engine.Find("P/Inner"));
 }
 
 struct BadFile {
@@ -161,7 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"mask wider than 32 bits", R"({"entities": [{"components": [{"Everything": {"mask": 4294967296}}]}]})",
                 "/Everything/mask: a layer mask as a number has 32 bits"},
         BadFile{"integer beyond the field", R"({"entities": [{"components": [{"Everything": {"count": 4294967301}}]}]})",
-                "/Everything/count: integer out of range"}),
+                "/Everything/count: integer out of range"},
+        // References: null only where the field says none is fine, and of the kind the field needs.
+        BadFile{"null for a required template", R"({"entities": [{"components": [{"Everything": {"prefab": null}}]}]})",
+                "/Everything/prefab: expected a template name; this reference is required, null is refused"},
+        BadFile{"null for a required entity", R"({"entities": [{"components": [{"Everything": {"target": null}}]}]})",
+                "/Everything/target: expected an entity id; this reference is required"},
+        BadFile{"template of the wrong kind", R"({"entities": [{"components": [{"Everything": {"probePrefab": "Small"}}]}]})",
+                "/Everything/probePrefab: the template \"Small\" has no Probe"},
+        BadFile{"entity of the wrong kind",
+                R"({"entities": [{"id": "x"}, {"components": [{"Everything": {"probeHolder": "x"}}]}]})",
+                "/Everything/probeHolder: entity \"x\" has no Probe"},
+        // Singletons of a scene: one at most, with what they need beside them.
+        BadFile{"a singleton twice",
+                R"({"entities": [{"components": [{"Probe": {}}]}, {"components": [{"Solo": {}}]}, {"children": [{"components": [{"Solo": {}}]}]}]})",
+                "at /entities/2: a second Solo (the first is under /entities/1): a scene holds one at most"},
+        BadFile{"a singleton twice through a template",
+                R"({"entities": [{"components": [{"Solo": {}}, {"Probe": {}}]}, {"template": "Lone"}]})",
+                "at /entities/1: a second Solo"},
+        BadFile{"a singleton without what it needs", R"({"entities": [{"name": "A"}, {"components": [{"Solo": {}}]}]})",
+                "at /entities/1: Solo needs a Probe in its scene, and there is none"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
       std::string name;
       for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Probe.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -65,6 +66,45 @@ TEST_F(LifecycleTest, InactiveEntitiesGetNoStepsUntilActivated) {
   parent->SetActive(true);
   engine.Frame(0.02f);
   EXPECT_EQ(Journal(), (Events{"c:activate", "c:setup", "c:physics", "c:frame", "c:late"}));
+}
+
+/// In its frame step, turns entities on and off.
+class Toggler : public Component {
+  GRONDEL_COMPONENT(Toggler)
+ public:
+  std::vector<std::pair<Entity*, bool>> toggles;
+  void FrameStep() override {
+    for (const auto& [e, active] : toggles) e->SetActive(active);
+    toggles.clear();
+  }
+};
+void Toggler::Describe(TypeBuilder<Toggler>&) {}
+GRONDEL_REGISTER_COMPONENT(Toggler);
+
+TEST_F(LifecycleTest, StepsFollowCreationOrderWhateverIsTurnedOnAndOffDuringAPass) {
+  Entity* a = engine.CreateEntity("A");
+  a->AddComponent<Probe>()->label = "a";
+  Toggler* toggler = engine.CreateEntity("T")->AddComponent<Toggler>();
+  Entity* b = engine.CreateEntity("B");
+  b->AddComponent<Probe>()->label = "b";
+  Entity* c = engine.CreateEntity("C");
+  c->AddComponent<Probe>()->label = "c";
+  engine.Frame(0.02f);  // every one set up
+  a->SetActive(false);
+  c->SetActive(false);
+  Journal().clear();
+
+  // During the frame steps: A (already passed) and C (still to come) turned on, B (to come) turned off.
+  toggler->toggles = {{a, true}, {b, false}, {c, true}};
+  engine.Frame(0.02f);
+  EXPECT_EQ(Only("physics"), (Events{"b:physics"}));
+  EXPECT_EQ(Only("frame"), (Events{"c:frame"})) << "A's turn had passed, B's never came";
+  EXPECT_EQ(Only("late"), (Events{"a:late", "c:late"}));
+
+  // Turned on again, A keeps its place before C.
+  Journal().clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(Only("frame"), (Events{"a:frame", "c:frame"}));
 }
 
 TEST_F(LifecycleTest, DestructionWaitsForTheEndOfTheFrameAndExpiresHandles) {

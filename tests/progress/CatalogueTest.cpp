@@ -277,16 +277,37 @@ TEST_F(DesignerData, BrokenCataloguesStopWithTheirPlace) {
       {"/weaponColors/0/colors", Json::array({"#FFFFFF"}), "/weaponColors/0/colors"},
       {"/skinColors/1/name", "Sunburnt", "/skinColors/1/name"},
       {"/pantsColors/0/type", "Hair", "/pantsColors/0/type"},
+      // Curves give, at every level a run can play, what the game can play with.
+      {"/speed/speed", Json{{"type", "Linear"}, {"min", 0.0}, {"max", 1.5}}, "/speed/speed"},
+      {"/speed/speed", Json{{"type", "Values"}, {"values", {1.0, -2.0}}}, "/speed/speed"},
+      {"/speed/speed", Json{{"type", "Min"}, {"min", 1e9}}, "/speed/speed"},
+      {"/fury/enemiesCount", Json{{"type", "Linear"}, {"min", 20}, {"max", 0}}, "/fury/enemiesCount"},
+      {"/jump/jumpForce", Json{{"type", "Exponential"}, {"min", 6750}, {"max", 1e8}}, "/jump/jumpForce"},
+      // Spawn groups: members made ahead three times each, never stacked at one place.
+      {"/environments/0/bonusesGroups/0/count", 1000000000, "/environments/0/bonusesGroups/0/count"},
+      {"/environments/0/bonusesGroups/0/count", 51, "/environments/0/bonusesGroups/0/count"},
+      {"/environments/0/bonusesGroups/0/countVariation", 46, "/environments/0/bonusesGroups/0"},
+      {"/environments/0/bonusesGroups/0/distance", 0, "/environments/0/bonusesGroups/0/distance"},
+      {"/environments/0/bonusesGroups/3/distanceVariation", 16, "/environments/0/bonusesGroups/3/distanceVariation"},
+      // References: a required sprite is never none, and each template is of the kind its list spawns.
+      {"/environments/5/groundSprites/0", nullptr, "/environments/5/groundSprites/0"},
+      {"/environments/0/enemiesPrefabs/0", "Grondel", "/environments/0/enemiesPrefabs/0"},
+      {"/environments/0/obstaclesPrefabs/1", "BonusCoin", "/environments/0/obstaclesPrefabs/1"},
+      {"/environments/0/bonusesGroups/0/prefabs/0", "GameController", "/environments/0/bonusesGroups/0/prefabs/0"},
+      {"/environments/1/enemiesGroups", Json::array({Json{{"count", 2}, {"prefabs", {"EnemyAttacker", "ObstacleCrate"}}}}),
+       "/environments/1/enemiesGroups/0/prefabs/1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);
     const std::string name = std::string("Broken") + std::to_string(&c - cases);
-    const Template& t = TemplateLibrary::Add(name, BrokenCatalogue(c.pointer, c.value), name + ".json");
     try {
-      Clone(t);
+      // A value out of its field's range is refused as the file is read, the rest when it is applied.
+      Clone(TemplateLibrary::Add(name, BrokenCatalogue(c.pointer, c.value), name + ".json"));
       ADD_FAILURE() << "no error";
     } catch (const DataError& e) {
-      EXPECT_EQ(e.Pointer(), c.reported) << e.what();
+      // The file and the place in it, as a designer would look it up.
+      EXPECT_EQ(e.File(), name + ".json");
+      EXPECT_EQ(e.Pointer(), std::string("/components/0/GameData") + c.reported) << e.what();
     }
     EXPECT_EQ(GameData::instance, nullptr) << "a broken catalogue never becomes the instance";
   }

@@ -89,7 +89,11 @@ TEST_F(SaveFile, LoadingOverwritesOnlyTheFieldsTheFileNames) {
       {R"({"coins":77})", 77, 1, 0, true, ""},
       {R"({"jumpLevel":2,"sfxEnabled":false})", 0, 1, 2, false, ""},
       {R"({"skinCustomization":"Bronze","futureField":[1,2,3],"coins":5})", 5, 1, 0, true, "Bronze"},
-      {R"({})", 0, 1, 0, true, ""},
+      // The ends of what a game can reach: counters held at the end of int, levels beyond the catalogue's
+      // (clamped where a run reads them).
+      {R"({"coins":2147483647,"totalCoins":2147483647,"killedEnemies":2147483647,"jumpLevel":2147483647})",
+       2147483647, 1, 2147483647, true, ""},
+      {R"({"speedLevel":0})", 0, 0, 0, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -156,6 +160,16 @@ TEST_F(SaveFile, DamagedMainFileIsDeletedAndTheBackupUsedUntouched) {
       R"({"coins":1.5})",
       "",
       "\xff\xfe{}",
+      // Counts no game can reach.
+      R"({"coins":-1})",
+      R"({"coins":-2147483648,"jumpLevel":1})",
+      R"({"killedEnemies":-5,"coins":3})",
+      R"({"maxMultiplier":-1})",
+      R"({"speedLevel":-1})",
+      R"({"bonusLevel":3,"rollAttackLevel":-2147483648})",
+      // Not a save of this game: none of the record's fields.
+      "{}",
+      R"({"futureField":[1,2,3],"version":7})",
   };
   const std::string backupText = R"({"coins":40,"jumpLevel":1})";
   for (const char* text : damaged) {
@@ -368,14 +382,38 @@ TEST_F(SaveFile, AnUnreadableFileThatCannotBeSetAsideBlocksTheSave) {
   EXPECT_NE(Log::Captured().find("cannot move it aside"), std::string::npos) << Log::Captured();
 }
 
-TEST_F(SaveFile, ADirectoryThatTakesASaveNameLaterIsNotReplaced) {
+TEST_F(SaveFile, ADirectoryThatTakesASaveNameLaterIsSetAsideAndTheSaveWritten) {
+  // The directory takes the name after the start, when nothing reads that name any more.
+  for (const bool backupName : {true, false}) {
+    SCOPED_TRACE(backupName ? "grondel.bak" : "grondel.dat");
+    GameState* state = CloneGameState();
+    state->saveData.coins = 10;
+    ASSERT_TRUE(state->Save());
+    const std::string taken = backupName ? BackupFile() : MainFile();
+    if (!backupName) std::filesystem::rename(MainFile(), BackupFile());
+    std::filesystem::create_directory(taken);
+    WriteText(taken + "/inside", "x");
+    state->saveData.coins = 11;
+    EXPECT_TRUE(state->Save()) << Log::Captured();
+    EXPECT_EQ(ReadText(taken + ".unreadable/inside"), "x") << "set aside with what it holds";
+    EXPECT_EQ(ReadText(MainFile()), GameState::ToSaveText(state->saveData));
+    EXPECT_NE(ReadText(BackupFile()).find("\"coins\":10"), std::string::npos) << "the previous record is the backup";
+    Destroy(&state->GetEntity());
+    engine.Frame(0.02f);
+    std::filesystem::remove_all(dir.Path());
+    std::filesystem::create_directory(dir.Path());
+  }
+}
+
+TEST_F(SaveFile, AFileOfNoFieldsNeverRotatesOverAGoodBackup) {
+  WriteText(MainFile(), "{}");
+  WriteText(BackupFile(), R"({"coins":500,"jumpLevel":2})");
   GameState* state = CloneGameState();
-  std::filesystem::create_directory(BackupFile());
-  WriteText(BackupFile() + "/inside", "x");
-  ASSERT_TRUE(state->Save()) << "the first save does not rotate";
-  EXPECT_FALSE(state->Save());
-  EXPECT_EQ(ReadText(BackupFile() + "/inside"), "x");
-  EXPECT_EQ(ReadText(MainFile()), GameState::ToSaveText(state->saveData));
+  EXPECT_EQ(state->saveData.coins, 500) << "the backup is played, not a new player's record";
+  state->saveData.coins = 510;
+  ASSERT_TRUE(state->Save());
+  EXPECT_EQ(ReadText(BackupFile()), R"({"coins":500,"jumpLevel":2})");
+  EXPECT_NE(ReadText(MainFile()).find("\"coins\":510"), std::string::npos);
 }
 
 TEST_F(SaveFile, ResetKeepsSwitchesFlagsAndColoursThroughASave) {
@@ -421,6 +459,18 @@ TEST(SaveDataRecord, CoinsAndCustomizations) {
   d.AddCoins(3);
   EXPECT_EQ(d.coins, 8);
   EXPECT_EQ(d.totalCoins, 18);
+
+  // At the end of int a reward and a count stop there instead of wrapping to a negative number.
+  d.coins = SaveData::MAX_COUNT - 5;
+  d.totalCoins = SaveData::MAX_COUNT;
+  d.AddCoins(82);
+  EXPECT_EQ(d.coins, SaveData::MAX_COUNT);
+  EXPECT_EQ(d.totalCoins, SaveData::MAX_COUNT);
+  d.coins -= 100;  // a purchase still costs
+  EXPECT_EQ(d.coins, SaveData::MAX_COUNT - 100);
+  d.killedEnemies = SaveData::MAX_COUNT;
+  SaveData::Count(d.killedEnemies);
+  EXPECT_EQ(d.killedEnemies, SaveData::MAX_COUNT);
 
   const std::pair<CustomizationType, std::string SaveData::*> fields[] = {
       {CustomizationType::Skin, &SaveData::skinCustomization},

@@ -185,7 +185,10 @@ TEST_F(Requirements, LevelsAreCopiedFromTheMatchingSaveFields) {
                              SkillType::Attack1, SkillType::Attack2, SkillType::Attack3, SkillType::Attack4,
                              SkillType::Jump, SkillType::JumpAttack, SkillType::DoubleJumpAttack, SkillType::Roll};
   auto skills = data.GetSkills();
-  for (size_t i = 0; i < skills.size(); ++i) skills[i]->skillType = types[i];
+  for (size_t i = 0; i < skills.size(); ++i) {
+    skills[i]->skillType = types[i];
+    skills[i]->levels.resize(12);
+  }
   SaveData save;
   int value = 1;
   for (SkillType t : types) *save.GetSkillLevel(t) = value++;
@@ -203,6 +206,33 @@ TEST_F(Requirements, LevelsAreCopiedFromTheMatchingSaveFields) {
     EXPECT_EQ(data.GetSkillForSkillType(static_cast<SkillType>(v)), nullptr) << v;
     EXPECT_EQ(save.GetSkillLevel(static_cast<SkillType>(v)), nullptr) << v;
   }
+}
+
+TEST_F(Requirements, SavedLevelsArePlayedWithinTheSkillsLevels) {
+  // Speed and the ground attacks start at level 1 (a world that stands still, attacks that reach
+  // nothing); the other skills at 0. Levels beyond the last are played as the last.
+  data.speed.skillType = SkillType::Speed;
+  data.speed.levels.resize(5);
+  data.jump.skillType = SkillType::Jump;
+  data.jump.levels.resize(3);
+  data.attack2.skillType = SkillType::Attack2;
+  data.attack2.levels.resize(4);
+  struct Case {
+    int saved;
+    int speed, jump, attack2;
+  };
+  const Case cases[] = {{0, 1, 0, 1}, {-7, 1, 0, 1}, {1, 1, 1, 1}, {3, 3, 3, 3},
+                        {4, 4, 3, 4}, {1000000, 5, 3, 4}, {2147483647, 5, 3, 4}};
+  for (const Case& c : cases) {
+    SaveData save;
+    save.speedLevel = save.jumpLevel = save.attack2Level = c.saved;
+    EXPECT_EQ(data.GetSkillLevel(SkillType::Speed, save), c.speed) << c.saved;
+    EXPECT_EQ(data.GetSkillLevel(SkillType::Jump, save), c.jump) << c.saved;
+    EXPECT_EQ(data.GetSkillLevel(SkillType::Attack2, save), c.attack2) << c.saved;
+    data.UpdateSkillLevels(save);
+    EXPECT_EQ(data.speed.level, c.speed) << "the tent shows what the run plays";
+  }
+  EXPECT_EQ(data.GetSkillLevel(SkillType::None, SaveData{}), 0);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ int SkillsMenuState::DoubleJumpDemonstrationLevel(const Skill& jump, int savedJu
 
 int SkillsMenuState::LevelOf(SkillType type) const {
   const GameState* state = GameState::instance;
-  const int* level = state ? state->saveData.GetSkillLevel(type) : nullptr;
-  return level ? *level : 0;
+  const GameData* data = GameData::instance;
+  return state && data ? data->GetSkillLevel(type, state->saveData) : 0;
 }
 
 float SkillsMenuState::JumpForce() const {

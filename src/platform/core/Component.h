@@ -48,6 +48,8 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   /// Enabled, on an entity that is active in the hierarchy, and not being destroyed.
   bool IsActiveAndEnabled() const;
+  /// Place in the order of creation (the order the engine's steps follow).
+  uint64_t CreationOrder() const { return order_; }
   bool IsDestroyRequested() const { return destroyRequested_; }
 
   // Hooks.
@@ -97,6 +99,7 @@ class Component : public Object {
   bool setupQueued_ = false;   // waits in the engine's list of set-ups to run
   bool activeNotified_ = false;  // OnActivate was sent and no OnDeactivate since
   bool destroyRequested_ = false;
+  uint64_t order_ = 0;  // creation order, which the steps follow
 };
 
 }  // namespace grondel

@@ -19,6 +19,7 @@ Engine* current = nullptr;
 Engine::Engine() : scenes_(std::make_unique<SceneManager>(*this)), previous_(current) {
   current = this;
   components_.reserve(4096);
+  stepping_.reserve(4096);
   pendingSetup_.reserve(1024);
   setupScratch_.reserve(1024);
   delayed_.reserve(256);
@@ -84,6 +85,7 @@ void Engine::MakeLive(Entity& root) {
 }
 
 void Engine::RegisterComponent(Component& component) {
+  component.order_ = nextComponentOrder_++;
   components_.push_back(&component);
   pendingSetup_.push_back(&component);
   component.setupQueued_ = true;
@@ -107,12 +109,50 @@ void Engine::NotifyActivation(Component& c) {
   const bool should = c.IsActiveAndEnabled();
   if (should && !c.activeNotified_) {
     c.activeNotified_ = true;
+    StartStepping(c);
     c.OnActivate();
     QueueSetup(c);
   } else if (!should && c.activeNotified_ && !c.destroyRequested_) {
     c.activeNotified_ = false;
+    StopStepping(c);
     c.OnDeactivate();
   }
+}
+
+namespace {
+
+std::vector<Component*>::iterator PlaceInOrder(std::vector<Component*>& list, uint64_t order) {
+  return std::lower_bound(list.begin(), list.end(), order,
+                          [](const Component* c, uint64_t o) { return c->CreationOrder() < o; });
+}
+
+}  // namespace
+
+void Engine::StartStepping(Component& c) {
+  const auto it = PlaceInOrder(stepping_, c.order_);
+  if (it != stepping_.end() && *it == &c) return;
+  const size_t index = static_cast<size_t>(it - stepping_.begin());
+  stepping_.insert(it, &c);
+  if (index < stepCursor_) ++stepCursor_;  // before the pass's place: it has had its turn
+}
+
+void Engine::StopStepping(Component& c) {
+  const auto it = PlaceInOrder(stepping_, c.order_);
+  if (it == stepping_.end() || *it != &c) return;
+  const size_t index = static_cast<size_t>(it - stepping_.begin());
+  stepping_.erase(it);
+  if (index < stepCursor_) --stepCursor_;
+}
+
+template <typename Step>
+void Engine::StepAll(Step step) {
+  const uint64_t madeBefore = nextComponentOrder_;
+  for (stepCursor_ = 0; stepCursor_ < stepping_.size();) {
+    Component* c = stepping_[stepCursor_++];
+    if (c->order_ >= madeBefore) break;  // made during this pass, as is everything after it
+    if (c->setupDone_ && c->IsActiveAndEnabled()) step(*c);
+  }
+  stepCursor_ = 0;
 }
 
 void Engine::Destroy(Entity* entity) {
@@ -165,6 +205,7 @@ void Engine::FlushDestroyed() {
     }
   }
   std::erase_if(components_, [](Component* c) { return c->destroyRequested_; });
+  std::erase_if(stepping_, [](Component* c) { return c->destroyRequested_; });
   std::erase_if(pendingSetup_, [](Component* c) { return c->destroyRequested_; });
   for (Component* c : doomedComponents_) {
     auto& list = c->GetEntity().components_;
@@ -323,11 +364,7 @@ void Engine::Frame(float unscaledDt) {
   for (int i = 0; i < steps; ++i) {
     RunSetups();
     k.inPhysicsStep = true;
-    const size_t count = components_.size();
-    for (size_t j = 0; j < count; ++j) {
-      Component* c = components_[j];
-      if (c->setupDone_ && c->IsActiveAndEnabled()) c->PhysicsStep();
-    }
+    StepAll([](Component& c) { c.PhysicsStep(); });
     const auto physicsStart = Watch::now();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->StepPhysics(Time::FIXED_DELTA_TIME);
     physicsTime += Watch::now() - physicsStart;
@@ -336,21 +373,9 @@ void Engine::Frame(float unscaledDt) {
   }
 
   RunSetups();
-  {
-    const size_t count = components_.size();
-    for (size_t j = 0; j < count; ++j) {
-      Component* c = components_[j];
-      if (c->setupDone_ && c->IsActiveAndEnabled()) c->FrameStep();
-    }
-  }
+  StepAll([](Component& c) { c.FrameStep(); });
   RunDelayedCalls();
-  {
-    const size_t count = components_.size();
-    for (size_t j = 0; j < count; ++j) {
-      Component* c = components_[j];
-      if (c->setupDone_ && c->IsActiveAndEnabled()) c->LateFrameStep();
-    }
-  }
+  StepAll([](Component& c) { c.LateFrameStep(); });
 
   const auto drawStart = Watch::now();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->Draw();

@@ -138,6 +138,15 @@ class Engine {
   };
 
   void QueueSetup(Component& component);
+  /// The components the steps visit: those active and enabled, in creation order. Inactive ones (the
+  /// clones a pool keeps) are not in the list, so they cost a frame nothing.
+  void StartStepping(Component& component);
+  void StopStepping(Component& component);
+  /// Calls `step` on each component of the list that is set up, active and enabled, in creation order.
+  /// Components made during the pass wait for the next one; one activated during the pass is visited
+  /// if it comes after the current one, one deactivated is not.
+  template <typename Step>
+  void StepAll(Step step);
   void RunSetups();
   void RunDelayedCalls();
   void FlushDestroyed();
@@ -150,6 +159,9 @@ class Engine {
   std::vector<std::unique_ptr<Entity>> entities_;
   std::vector<Entity*> roots_;
   std::vector<Component*> components_;   // creation order; null slots are compacted at the end of a frame
+  std::vector<Component*> stepping_;     // active and enabled, in creation order (Component::order_)
+  size_t stepCursor_ = 0;                // the next index of stepping_ a pass visits
+  uint64_t nextComponentOrder_ = 0;
   std::vector<Component*> pendingSetup_;
   std::vector<Component*> setupScratch_;
   std::vector<Entity*> destroyQueue_;

@@ -25,6 +25,7 @@ class Log {
   /// Reports a message only the first time its key is seen, for faults that would repeat every frame.
   template <typename... Args>
   static void ErrorOnce(std::string_view key, const Args&... args) {
+    static_assert(sizeof...(Args) > 0, "ErrorOnce(key, message...): the key only tells repeats apart");
     if (FirstTime(key)) Write(LogLevel::Error, Concat(args...));
   }
 

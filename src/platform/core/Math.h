@@ -126,5 +126,16 @@ inline int RoundToInt(float v) { return RoundToInt(static_cast<double>(v)); }
 inline int FloorToInt(double v) { return RoundToInt(std::floor(v)); }
 inline int CeilToInt(double v) { return RoundToInt(std::ceil(v)); }
 
+/// a + b and a × b held at the nearest end of int instead of overflowing: counters that a long game
+/// could push past the end stop there.
+inline int SaturatingAdd(int a, int b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+inline int SaturatingMultiply(int a, int b) {
+  const int64_t product = static_cast<int64_t>(a) * b;
+  return static_cast<int>(std::clamp<int64_t>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace math
 }  // namespace grondel

@@ -56,6 +56,14 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   /// For components: the address of the described object inside a component (what fields read into).
   std::function<void*(Component*)> objectOf;
+  /// What the fields alone cannot say (values that must agree with each other), checked once the object
+  /// is read; raises DataError through the context, whose pointer is the object's. A record is checked
+  /// after each read of it, a component once every source of its fields has been applied to it.
+  std::function<void(const void* object, ReadContext& ctx)> check;
+  /// A scene holds at most one of these components (one that the others reach as the scene's instance).
+  bool onePerScene = false;
+  /// Components (registered names) that a scene holding this one must hold too.
+  std::vector<const char*> needsInScene;
 
   const FieldInfo* FindField(std::string_view fieldName) const {
     for (const auto& f : fields) {
@@ -97,6 +105,20 @@ class TypeInfo {
 template <typename T>
 class TypeBuilder;
 
+/// What a reference field (an entity, a template, a sprite, a clip, ...) accepts beyond its kind.
+struct RefOptions {
+  /// null means none. A required reference (the default) refuses null: a missing tile sprite or enemy
+  /// template must stop the load, not play as nothing.
+  bool optional = false;
+  /// The component (its registered name) that the referenced template's root, or the entity, must
+  /// carry; null for any. By name, so that a lower folder's field can name a higher folder's kind.
+  const char* carries = nullptr;
+};
+/// A reference that may be null (none).
+inline constexpr RefOptions OPTIONAL_REF{true, nullptr};
+/// A template or entity reference that must carry that component.
+constexpr RefOptions Carrying(const char* component, bool optional = false) { return {optional, component}; }
+
 /// Whether a designer field of type T is copied when a pooled clone is put back. A container is when
 /// its elements are (a vector's own assignment is declared even for elements that cannot be copied).
 template <typename T>
@@ -137,6 +159,9 @@ class TypeBuilder {
   /// of a billion seconds, a negative font size) before they allocate, loop or overflow.
   template <typename M, typename C>
   TypeBuilder& Field(std::string name, M C::*member, std::type_identity_t<M> min, std::type_identity_t<M> max);
+  /// A reference field (or a list of them) that may be null, or whose target must carry a component.
+  template <typename M, typename C>
+  TypeBuilder& Field(std::string name, M C::*member, RefOptions options);
 
   /// Declares the member that holds the component's run-time state: one struct whose default member
   /// values, or what OnCreate leaves in it, are the as-made state. A pooled clone taken again gets it
@@ -162,6 +187,25 @@ class TypeBuilder {
     info_.operations.push_back({std::move(name), [method](Component& c) {
                                   (static_cast<T&>(c).*method)();
                                 }});
+    return *this;
+  }
+
+  /// Declares the check of the whole object (TypeInfo::check): `void Check(ReadContext&) const`.
+  template <typename C>
+  TypeBuilder& Check(void (C::*method)(ReadContext&) const) {
+    static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+    info_.check = [method](const void* o, ReadContext& ctx) { (static_cast<const T*>(o)->*method)(ctx); };
+    return *this;
+  }
+
+  /// At most one of this component in a scene; a second is refused when the scene is loaded.
+  TypeBuilder& OnePerScene() {
+    info_.onePerScene = true;
+    return *this;
+  }
+  /// A scene that holds this component must hold each of these too (registered names), or it is refused.
+  TypeBuilder& NeedsInScene(std::initializer_list<const char*> components) {
+    info_.needsInScene.insert(info_.needsInScene.end(), components.begin(), components.end());
     return *this;
   }
 

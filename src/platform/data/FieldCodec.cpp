@@ -13,6 +13,9 @@ void ReadFields(const TypeInfo& type, void* object, const Json& value, ReadConte
     }
     field->read(object, *it, ctx);
   }
+  // A component is checked once all its sources are applied (a scene's overrides come after its
+  // template's), a record as soon as it is read.
+  if (type.check && !type.objectOf) type.check(object, ctx);
 }
 
 void WriteFields(const TypeInfo& type, const void* object, OrderedJson& out) {

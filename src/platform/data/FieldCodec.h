@@ -23,8 +23,11 @@ namespace grondel {
 
 class Template;
 
-/// Finds a template by name for a template field (loads and checks it on first use).
+/// Finds a template by name for a template field (loads and checks it on first use); with
+/// RefOptions::carries, refuses a template whose root does not carry that component.
 const Template* ResolveTemplateReference(std::string_view name, ReadContext& ctx);
+/// The registered component a RefOptions::carries names; a name of no component fails the read.
+const TypeInfo& RequiredComponent(const char* name, ReadContext& ctx);
 
 template <typename T, typename Enable = void>
 struct FieldCodec;
@@ -344,6 +347,7 @@ template <typename T>
 struct FieldCodec<Ref<T>> {
   static void Read(const Json& j, Ref<T>& out, ReadContext& ctx) {
     if (j.is_null()) {
+      if (!ctx.Refs().optional) ctx.Fail("expected an entity id; this reference is required, null is refused");
       out.Reset();
       return;
     }
@@ -353,6 +357,7 @@ struct FieldCodec<Ref<T>> {
     if (ctx.CheckOnly()) {
       const TypeInfo* required = nullptr;
       if constexpr (!std::is_same_v<T, Entity>) required = &TypeOf<T>();
+      if (const char* carries = ctx.Refs().carries) required = &RequiredComponent(carries, ctx);
       const std::string problem = ctx.Resolver()->Check(path, ctx.Scope(), required);
       if (!problem.empty()) ctx.Fail(problem);
       out.Reset();
@@ -382,6 +387,7 @@ template <>
 struct FieldCodec<const Template*> {
   static void Read(const Json& j, const Template*& out, ReadContext& ctx) {
     if (j.is_null()) {
+      if (!ctx.Refs().optional) ctx.Fail("expected a template name; this reference is required, null is refused");
       out = nullptr;
       return;
     }
@@ -397,6 +403,9 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   using Plain = std::remove_const_t<T>;
   static void Read(const Json& j, T*& out, ReadContext& ctx) {
     if (j.is_null()) {
+      if (!ctx.Refs().optional) {
+        ctx.Fail(std::string("expected the name of a ") + Plain::ASSET_KIND + "; this reference is required, null is refused");
+      }
       out = nullptr;
       return;
     }
@@ -427,6 +436,7 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member) {
   static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
   info_.fields.push_back({std::move(name),
                           [member](void* o, const Json& v, ReadContext& ctx) {
+                            ReadContext::RefScope refs(ctx, RefOptions{});
                             FieldCodec<M>::Read(v, static_cast<T*>(o)->*member, ctx);
                           },
                           [member](const void* o, OrderedJson& out) {
@@ -450,6 +460,22 @@ TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member, std::type_
                               ctx.Fail("out of range: " + v.dump() + " is not between " + FormatNumber(min) +
                                        " and " + FormatNumber(max));
                             }
+                          },
+                          [member](const void* o, OrderedJson& out) {
+                            FieldCodec<M>::Write(static_cast<const T*>(o)->*member, out);
+                          },
+                          FieldCopyOf<T>(member)});
+  return *this;
+}
+
+template <typename T>
+template <typename M, typename C>
+TypeBuilder<T>& TypeBuilder<T>::Field(std::string name, M C::*member, RefOptions options) {
+  static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+  info_.fields.push_back({std::move(name),
+                          [member, options](void* o, const Json& v, ReadContext& ctx) {
+                            ReadContext::RefScope refs(ctx, options);
+                            FieldCodec<M>::Read(v, static_cast<T*>(o)->*member, ctx);
                           },
                           [member](const void* o, OrderedJson& out) {
                             FieldCodec<M>::Write(static_cast<const T*>(o)->*member, out);

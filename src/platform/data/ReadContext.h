@@ -44,6 +44,10 @@ class ReadContext {
   const std::string& Pointer() const { return pointer_; }
 
   [[noreturn]] void Fail(const std::string& reason) const { throw DataError(file_, pointer_, reason); }
+  /// A fault below the current place: `relative` is a JSON pointer from it ("/levels/2/cost").
+  [[noreturn]] void FailAt(const std::string& relative, const std::string& reason) const {
+    throw DataError(file_, pointer_ + relative, reason);
+  }
 
   /// Extends the JSON pointer for the lifetime of the guard.
   class Step {
@@ -71,6 +75,20 @@ class ReadContext {
 
   void SetPointer(std::string pointer) { pointer_ = std::move(pointer); }
 
+  /// What the references of the field being read accept (RefOptions); every field sets its own.
+  const RefOptions& Refs() const { return refs_; }
+  class RefScope {
+   public:
+    RefScope(ReadContext& ctx, RefOptions options) : ctx_(ctx), previous_(ctx.refs_) { ctx.refs_ = options; }
+    ~RefScope() { ctx_.refs_ = previous_; }
+    RefScope(const RefScope&) = delete;
+    RefScope& operator=(const RefScope&) = delete;
+
+   private:
+    ReadContext& ctx_;
+    RefOptions previous_;
+  };
+
  private:
   std::string file_;
   std::string pointer_;
@@ -78,6 +96,7 @@ class ReadContext {
   bool ignoreUnknownFields_ = false;
   const EntityResolver* resolver_ = nullptr;
   int scope_ = 0;
+  RefOptions refs_;
 };
 
 /// A short name of a JSON value's kind, for error messages.

@@ -1,23 +1,54 @@
 #include "platform/input/InputScript.h"
 
+#include <charconv>
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/data/DataError.h"
+#include "platform/render/Screen.h"
 
 namespace grondel {
 namespace {
 
+/// What an error message shows of a word of the file: enough to find it, never a whole huge line.
+constexpr size_t MAX_ECHOED = 40;
+
+std::string Echo(const std::string& word) {
+  if (word.size() <= MAX_ECHOED) return word;
+  return word.substr(0, MAX_ECHOED) + "... (" + std::to_string(word.size()) + " characters)";
+}
+
 [[noreturn]] void Fail(const std::string& file, int line, const std::string& reason) {
   throw DataError(file, "line " + std::to_string(line), reason);
+}
+
+/// A whole number of digits only that fits `T`; false for anything else (a sign, a fraction, too many digits).
+template <typename T>
+bool ParseWhole(const std::string& text, T& out) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, out);
+  return error == std::errc() && at == end;
+}
+
+/// A size of the screen, as the window's (--window) may be.
+bool ParseSide(std::istringstream& words, int& side) {
+  std::string word;
+  return (words >> word) && ParseWhole(word, side) && side >= Screen::MIN_SIDE && side <= Screen::MAX_SIDE;
 }
 
 std::string Number(float v) {
   char buffer[32];
   std::snprintf(buffer, sizeof(buffer), "%g", static_cast<double>(v));
   return buffer;
+}
+
+std::string SizeExpected(const char* what) {
+  return std::string("expected \"") + what + " WIDTH HEIGHT\" of " + std::to_string(Screen::MIN_SIDE) + " to " +
+         std::to_string(Screen::MAX_SIDE) + " pixels each";
 }
 
 }  // namespace
@@ -49,14 +80,16 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
     std::string first;
     if (!(words >> first)) continue;
     if (first == "screen") {
-      if (!(words >> script.screenWidth >> script.screenHeight) || script.screenWidth <= 0 || script.screenHeight <= 0) {
-        Fail(file, number, "expected \"screen WIDTH HEIGHT\"");
+      if (!ParseSide(words, script.screenWidth) || !ParseSide(words, script.screenHeight)) {
+        Fail(file, number, SizeExpected("screen"));
       }
       continue;
     }
-    char* end = nullptr;
-    const long frame = std::strtol(first.c_str(), &end, 10);
-    if (!end || *end != '\0' || frame < 0) Fail(file, number, "expected a frame number, got \"" + first + "\"");
+    long frame = 0;
+    if (!ParseWhole(first, frame)) {
+      Fail(file, number, "expected a frame number from 0 to " + std::to_string(std::numeric_limits<long>::max()) +
+                             ", got \"" + Echo(first) + "\"");
+    }
     if (frame < lastFrame) Fail(file, number, "frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
     lastFrame = frame;
     std::string kind;
@@ -66,7 +99,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
       std::string action, name;
       words >> action >> name;
       const Key key = KeyFromName(name);
-      if (key == Key::None) Fail(file, number, "unknown key \"" + name + "\"");
+      if (key == Key::None) Fail(file, number, "unknown key \"" + Echo(name) + "\"");
       if (action == "down") {
         e = InputEvent::KeyDown(key);
       } else if (action == "up") {
@@ -96,13 +129,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
       e = InputEvent::Quit();
     } else if (kind == "resize") {
       int w = 0, h = 0;
-      if (!(words >> w >> h) || w <= 0 || h <= 0) Fail(file, number, "expected \"resize WIDTH HEIGHT\"");
+      if (!ParseSide(words, w) || !ParseSide(words, h)) Fail(file, number, SizeExpected("resize"));
       e = InputEvent::Resize(w, h);
     } else {
-      Fail(file, number, "unknown event \"" + kind + "\" (key, touch, pause, resume, quit, resize)");
+      Fail(file, number, "unknown event \"" + Echo(kind) + "\" (key, touch, pause, resume, quit, resize)");
     }
     std::string rest;
-    if (words >> rest) Fail(file, number, "unexpected \"" + rest + "\" at the end of the line");
+    if (words >> rest) Fail(file, number, "unexpected \"" + Echo(rest) + "\" at the end of the line");
     script.events.push_back({frame, e});
   }
   return script;

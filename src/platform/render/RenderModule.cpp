@@ -17,6 +17,7 @@
 #include "platform/data/DataRoot.h"
 #include "platform/files/FileSystem.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
 
 namespace grondel {
@@ -36,7 +37,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   const auto first = std::from_chars(text.data(), end, w);
   if (first.ec != std::errc() || first.ptr == end || (*first.ptr != 'x' && *first.ptr != 'X')) return false;
   const auto second = std::from_chars(first.ptr + 1, end, h);
-  if (second.ec != std::errc() || second.ptr != end || w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  if (second.ec != std::errc() || second.ptr != end || w < Screen::MIN_SIDE || h < Screen::MIN_SIDE ||
+      w > Screen::MAX_SIDE || h > Screen::MAX_SIDE) {
+    return false;
+  }
   width = w;
   height = h;
   return true;

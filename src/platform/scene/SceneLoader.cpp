@@ -204,6 +204,39 @@ void CheckSources(EntityDesc& d, const DescResolver& resolver) {
   for (auto& child : d.children) CheckSources(child, resolver);
 }
 
+void ListComponents(const EntityDesc& d, size_t root, std::vector<std::pair<const TypeInfo*, size_t>>& found) {
+  for (const auto& c : d.components) found.emplace_back(c.type, root);
+  for (const auto& child : d.children) ListComponents(child, root, found);
+}
+
+/// The scene's singletons: none twice, and what each needs beside it. Reported at the root entity (of
+/// the scene's own file) that holds the fault.
+void CheckSceneComponents(const EntityTree& tree, ReadContext& ctx) {
+  std::vector<std::pair<const TypeInfo*, size_t>> found;
+  for (size_t i = 0; i < tree.roots.size(); ++i) ListComponents(tree.roots[i], i, found);
+  const auto failAt = [&ctx](size_t root, const std::string& reason) {
+    ctx.SetPointer("/entities/" + std::to_string(root));
+    ctx.Fail(reason);
+  };
+  for (size_t i = 0; i < found.size(); ++i) {
+    const auto& [type, root] = found[i];
+    if (type->onePerScene) {
+      for (size_t k = 0; k < i; ++k) {
+        if (found[k].first == type) {
+          failAt(root, "a second " + type->name + " (the first is under /entities/" + std::to_string(found[k].second) +
+                           "): a scene holds one at most");
+        }
+      }
+    }
+    for (const char* name : type->needsInScene) {
+      const TypeInfo* needed = ComponentRegistry::Find(name);
+      bool present = false;
+      for (const auto& other : found) present = present || (needed && other.first->IsA(*needed));
+      if (!present) failAt(root, type->name + " needs a " + name + " in its scene, and there is none");
+    }
+  }
+}
+
 void CheckTree(EntityTree& tree) {
   ReadContext ctx(tree.file, true);
   DescResolver resolver(tree, ctx);
@@ -300,7 +333,21 @@ const Template* ResolveTemplateReference(std::string_view name, ReadContext& ctx
   if (!ctx.CheckOnly()) {
     if (const Template* t = TemplateLibrary::FindLoaded(name)) return t;
   }
-  return &LoadTemplate(name, &ctx, true);
+  const Template& t = LoadTemplate(name, &ctx, true);
+  // A template still being loaded (one that names itself through a field) has no tree to look at yet.
+  if (const char* carries = ctx.Refs().carries; carries && TemplateAccess::Ready(const_cast<Template&>(t))) {
+    const TypeInfo& required = RequiredComponent(carries, ctx);
+    bool found = false;
+    for (const ComponentDesc& c : t.Root().components) found = found || c.type->IsA(required);
+    if (!found) ctx.Fail("the template \"" + std::string(name) + "\" has no " + required.name + " (this reference needs one)");
+  }
+  return &t;
+}
+
+const TypeInfo& RequiredComponent(const char* name, ReadContext& ctx) {
+  const TypeInfo* type = ComponentRegistry::Find(name);
+  if (!type) ctx.Fail(std::string("no component named \"") + name + "\" for this reference to carry");
+  return *type;
 }
 
 void FieldCodec<const Template*>::Write(const Template* const& v, OrderedJson& out) {
@@ -359,6 +406,7 @@ EntityTree SceneLoader::LoadScene(const Json& document, const std::string& file)
   }
   tree.scopeCount = st.scopeCount;
   CheckTree(tree);
+  CheckSceneComponents(tree, ctx);
   return tree;
 }
 
@@ -413,6 +461,13 @@ void Apply(const EntityDesc& d, Entity& e, const LiveResolver& resolver) {
       ctx.SetPointer(s.pointer);
       ctx.SetResolver(&resolver, s.scope);
       ReadFields(*c.type, c.type->objectOf(component), *s.value, ctx);
+    }
+    // The whole component, once its template's fields and the overrides are in: a fault is reported in
+    // the file and at the place that declared it.
+    if (c.type->check && !c.sources.empty()) {
+      ReadContext ctx(c.sources.front().file, false);
+      ctx.SetPointer(c.sources.front().pointer);
+      c.type->check(c.type->objectOf(component), ctx);
     }
   }
   for (size_t i = 0; i < d.children.size(); ++i) Apply(d.children[i], *e.Children()[i], resolver);
