@@ -97,14 +97,11 @@ class NewcomerTest : public MainRunTest {
     OpenMain({.save = "{}", .seed = 1, .draw = true, .shotsVariable = "GRONDEL_NEWCOMER_SHOTS", .shotPrefix = "newcomer",
               .shotEvery = 1 << 30});
     ASSERT_TRUE(device);
-    Drawing(false);
   }
   void Drawing(bool on) { engine->System<RenderSystem>().SetDrawing(on); }
   /// Draws one frame and reads it back.
   void DrawnFrame() {
-    Drawing(true);
-    Frame();
-    Drawing(false);
+    MainRunTest::DrawnFrame();
     ASSERT_TRUE(device->ReadPixels(pixels));
     if (!shotsDir.empty()) device->SaveScreenshot(shotsDir + "/newcomer_" + std::to_string(frame) + ".png");
   }
