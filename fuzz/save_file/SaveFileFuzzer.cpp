@@ -75,9 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(files.deleted, "a refused file was not deleted", files.content);
   } else {
     Check(!files.deleted, "an accepted file was deleted", files.content);
-    // Every count and level of an accepted record is one a game can reach: none is negative.
+    // Every count and level of an accepted record is one a game can reach: none is negative. The volumes
+    // are settings, not counts: any number loads and is held to 0..100 where the sound is mixed.
     const OrderedJson record = ToJson(state.saveData);
-    for (const auto& value : record) {
+    for (const auto& [key, value] : record.items()) {
+      if (key == "musicVolume" || key == "sfxVolume") continue;
       Check(!value.is_number() || value.get<int64_t>() >= 0, "an accepted record holds a negative count", files.content);
     }
     const std::string saved = GameState::ToSaveText(state.saveData);
