@@ -5,6 +5,7 @@
 # starting save), that its ending was not played, and that the save file holds each expected piece.
 #   quit_check.sh GRONDEL INPUT FRAMES SAVE_TEXT EXPECTED...
 set -u
+. "$(dirname "$0")/../support/save_checks.sh"
 grondel=$1 input=$2 frames=$3 save=$4
 shift 4
 dir=$(mktemp -d)
@@ -25,11 +26,6 @@ if [ "$(cat "$dir/grondel.bak" 2>/dev/null)" != "$save" ]; then
   echo "the run was not saved exactly once (the backup is not the starting save)"
   status=1
 fi
-for expected in "$@"; do
-  if ! grep -qF -- "$expected" "$dir/grondel.dat"; then
-    echo "the save file lacks $expected"
-    status=1
-  fi
-done
+save_holds "$dir/grondel.dat" "$@" || status=1
 [ $status -eq 0 ] || { cat "$dir/log"; cat "$dir/grondel.dat"; echo; }
 exit $status

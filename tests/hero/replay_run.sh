@@ -5,6 +5,7 @@
 #   replay_run.sh GRONDEL INPUT FRAMES SAVE_TEXT MIN_TILES MAX_TILES [EXPECTED...]
 # Nothing is drawn; with GRONDEL_REPLAY_SHOTS=DIR every 6th frame is, and written into DIR.
 set -u
+. "$(dirname "$0")/../support/save_checks.sh"
 grondel=$1 input=$2 frames=$3 save=$4 min=$5 max=$6
 shift 6
 dir=$(mktemp -d)
@@ -27,11 +28,6 @@ elif [ "$tiles" -lt "$min" ] || [ "$tiles" -gt "$max" ]; then
   echo "the run ended after $tiles tiles, not between $min and $max"
   status=1
 fi
-for expected in "$@"; do
-  if ! grep -qF -- "$expected" "$dir/grondel.dat"; then
-    echo "the save file lacks $expected"
-    status=1
-  fi
-done
+save_holds "$dir/grondel.dat" "$@" || status=1
 [ $status -eq 0 ] || { grep -v "render: wrote" "$dir/log"; cat "$dir/grondel.dat"; echo; }
 exit $status

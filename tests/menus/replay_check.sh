@@ -4,6 +4,7 @@
 # expected pieces of text. Nothing is drawn.
 #   replay_check.sh GRONDEL INPUT FRAMES SAVE_TEXT EXPECTED...
 set -u
+. "$(dirname "$0")/../support/save_checks.sh"
 grondel=$1 input=$2 frames=$3 save=$4
 shift 4
 dir=$(mktemp -d)
@@ -15,11 +16,6 @@ if [ "$(grep -c 'scene "Main"' "$dir/log")" -lt 2 ]; then
   echo "the game did not come back to the main scene"
   status=1
 fi
-for expected in "$@"; do
-  if ! grep -qF -- "$expected" "$dir/grondel.dat"; then
-    echo "the save file lacks $expected"
-    status=1
-  fi
-done
+save_holds "$dir/grondel.dat" "$@" || status=1
 [ $status -eq 0 ] || { cat "$dir/log"; cat "$dir/grondel.dat"; }
 exit $status
