@@ -22,7 +22,7 @@
     frameTimesFrom: 0,    // the number of the first frame in frameTimes
     error: null,
     held: false,          // the phone is upright: the "turn your phone" picture covers the held game
-    touches: [],          // each touch the game read: { at (the browser's event), seen (the end of the frame that read it) }
+    touches: [],          // each touch the game read: at, frame (its event), seen, seenFrame (the end of the frame that read it)
     wakeLock: 'none',     // 'held' during a run where the browser grants it, else 'none', 'released' or the refusal
     lines: function (pattern) { return this.log.filter(function (l) { return l.indexOf(pattern) >= 0; }); }
   };
@@ -119,20 +119,23 @@
 
   // Each touch is timed from the browser's event (its timeStamp, on the page's clock) to the end of the
   // frame in which the game read it: the game draws that frame with the jump or the attack begun.
+  // `frames` counts the frames that had begun by then: a touch read in the first frame after its event
+  // has seenFrame = frame + 1.
   var touchesAt = [], touchesRead = 0;
+  function touchAt(e) { touchesAt.push({ at: e.timeStamp, frame: watch.frames }); }
   window.addEventListener('touchstart', function (e) {
-    for (var i = 0; i < e.changedTouches.length; ++i) touchesAt.push(e.timeStamp);
+    for (var i = 0; i < e.changedTouches.length; ++i) touchAt(e);
   }, { capture: true, passive: true });
   window.addEventListener('mousedown', function (e) {
-    if (e.button === 0) touchesAt.push(e.timeStamp);
+    if (e.button === 0) touchAt(e);
   }, true);
   function timeTouches(after) {
     var game = window.Module;
     if (!game || !game._grondel_touches_begun) return;
     var read = game._grondel_touches_begun();
-    for (; touchesRead < read; ++touchesRead) {
-      if (touchesAt.length === 0) break;
-      watch.touches.push({ at: touchesAt.shift(), seen: after });
+    for (; touchesRead < read && touchesAt.length > 0; ++touchesRead) {
+      var touch = touchesAt.shift();
+      watch.touches.push({ at: touch.at, frame: touch.frame, seen: after, seenFrame: watch.frames });
       if (watch.touches.length > 100) watch.touches.shift();
     }
     touchesRead = read;

@@ -79,3 +79,89 @@ test('the manifest names the game, full screen and landscape, with icons of the 
     await phone.close();
   }
 });
+
+/// Touch points through the DevTools protocol, in one session (which keeps the fingers that are down):
+/// each call gives all the fingers on the screen after the change, by id.
+function fingers(cdp, type, points) {
+  return cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+test('on a phone: the first tap fills the screen, two fingers jump and attack in a run, each touch read in the next frame; upright, the picture holds the run, which shows its pause when turned back', async () => {
+  const phone = await web.launch({ phone: true });
+  try {
+    let page = await web.open(phone.context, server.origin + '/');
+    await web.waitForLine(page, 'scene "Main"', web.DEADLINES.mainMenu);
+    // A player who has bought the jump and the jump attack, past the tutorials.
+    await web.writeSaved(page, { 'grondel.dat': JSON.stringify({ jumpLevel: 1, jumpAttackLevel: 1,
+      jumpTutorialCompleted: true, attackTutorialCompleted: true }) });
+    await page.reload({ timeout: web.DEADLINES.loadingScreen });
+    await mainMenu(page);
+    const menu = await web.screenshot(page, path.join(SHOTS, 'phone-menu.png'));
+    assert.ok(web.shareOf(menu, SKY, 30, 0, 0, menu.width, menu.height / 2) > 0.3, 'the main menu\'s sky is not drawn');
+
+    await web.tap(page, PLAY.x, PLAY.y);
+    assert.equal(await page.evaluate(() => document.fullscreenElement === document.documentElement), true,
+      'the first tap does not fill the screen');
+    await web.waitForLine(page, 'run: started', web.DEADLINES.runStart);
+    await web.waitFrames(page, 30, web.DEADLINES.menuFrames);
+    const wakeLock = await page.evaluate(() => grondel.wakeLock);
+    const read = await page.evaluate(() => grondel.touches.length);
+
+    // One finger on the left half jumps, a second on the right half while the first is down attacks.
+    const left = { x: 150, y: 200, id: 1 }, right = { x: web.PHONE.width - 150, y: 200, id: 2 };
+    const running = await web.screenshot(page, path.join(SHOTS, 'phone-run.png'));
+    const cdp = await page.context().newCDPSession(page);
+    await fingers(cdp, 'touchStart', [left]);
+    await web.waitFrames(page, 4, web.DEADLINES.saved);
+    await fingers(cdp, 'touchStart', [left, right]);
+    await web.waitFrames(page, 6, web.DEADLINES.saved);
+    const jumped = await web.screenshot(page, path.join(SHOTS, 'phone-jump-attack.png'));
+    await fingers(cdp, 'touchEnd', []);
+    await web.waitFrames(page, 2, web.DEADLINES.saved);
+    await cdp.detach();
+    // The hero, in the air, fills the sky above where his head is when he runs (with the device's pixels).
+    const above = [onScreen(web.PHONE, 200, 0).x * 2, 60 * 2, onScreen(web.PHONE, 330, 0).x * 2, 150 * 2];
+    const dark = (image) => 1 - web.shareOf(image, [128, 128, 128], 100, ...above);
+    assert.ok(dark(jumped) - dark(running) > 0.05, `the hero does not jump (the dark share above his head goes from ${dark(running)} to ${dark(jumped)})`);
+    const touches = await page.evaluate((n) => grondel.touches.slice(n), read);
+    assert.equal(touches.length, 2, 'the game did not read both fingers');
+    for (const t of touches) assert.equal(t.seenFrame, t.frame + 1, 'a touch was not read in the frame after its event');
+    console.log(`touch to the frame that shows it: ${touches.map((t) => (t.seen - t.at).toFixed(1)).join(' and ')} ms; ` +
+      `the screen kept awake in the run: ${wakeLock}`);
+
+    // Upright: the picture shows, and nothing moves behind it; a touch on it does not reach the game.
+    await page.setViewportSize(web.PHONE_UPRIGHT);
+    await web.waitFor(page, 'the hold when upright', web.DEADLINES.saved, () => grondel.held);
+    const pause = () => page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+    await pause();  // the frame that hears the application pause runs, then none
+    const heldAt = await page.evaluate(() => grondel.frames);
+    const upright = await web.screenshot(page, path.join(SHOTS, 'phone-upright.png'));
+    const picture = await page.evaluate(() => {
+      const r = document.querySelector('#turn img').getBoundingClientRect();
+      return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * 2));
+    });
+    assert.ok(picture[2] - picture[0] >= 200 && picture[2] <= upright.width, `the picture is at ${picture}`);
+    assert.ok(web.colourCount(upright, ...picture) >= 8, 'the "turn your phone" picture is blank');
+    assert.ok(web.shareOf(upright, BACKDROP, 8, 0, 0, upright.width, picture[1]) > 0.95, 'the game shows around the picture');
+    const finger = await page.context().newCDPSession(page);
+    await fingers(finger, 'touchStart', [{ x: 195, y: 600, id: 3 }]);
+    await fingers(finger, 'touchEnd', []);
+    await finger.detach();
+    await pause();
+    assert.equal(await page.evaluate(() => grondel.frames), heldAt, 'the game goes on behind the picture');
+
+    // Turned back: the run shows its pause and stands still until a touch.
+    await page.setViewportSize(web.PHONE);
+    await web.waitFrames(page, 10, web.DEADLINES.saved);
+    const ground = [0, 620, jumped.width, 780];
+    const paused = await web.screenshot(page, path.join(SHOTS, 'phone-paused.png'));
+    await web.waitFrames(page, 30, web.DEADLINES.menuFrames);
+    assert.equal(web.difference(paused, await web.screenshot(page), ...ground), 0, 'the run goes on after the phone is turned back');
+    await web.tap(page, 400, 200);
+    await web.waitFrames(page, 10, web.DEADLINES.menuFrames);
+    assert.ok(web.difference(paused, await web.screenshot(page), ...ground) > 1, 'a touch does not end the pause');
+    assert.deepEqual(page.grondelErrors, []);
+  } finally {
+    await phone.close();
+  }
+});
