@@ -165,3 +165,74 @@ test('on a phone: the first tap fills the screen, two fingers jump and attack in
     await phone.close();
   }
 });
+
+/// Stops a server of web.serve at once, open connections and all.
+function stop(served) {
+  return new Promise((resolve) => {
+    served.server.close(resolve);
+    served.server.closeAllConnections();
+  });
+}
+
+/// Waits until `check` (run in the page, with `arg`; it may answer through a promise) holds.
+async function until(page, what, deadline, check, arg) {
+  const end = Date.now() + deadline;
+  while (!(await page.evaluate(check, arg))) {
+    if (Date.now() > end) throw new Error(`${what}: not seen within ${deadline / 1000} s`);
+    await page.waitForTimeout(100);
+  }
+}
+
+/// The names of the page's caches.
+function cacheNames(page) {
+  return page.evaluate(() => caches.keys());
+}
+
+test('after one visit the page opens to its menu with no network, and a new build takes over whole once the old page is closed', async () => {
+  const own = await web.serve();
+  const phone = await web.launch({ phone: true });
+  const newBuild = fs.mkdtempSync(path.join(os.tmpdir(), 'grondel-new-build-'));
+  try {
+    let page = await web.open(phone.context, own.origin + '/');
+    await mainMenu(page);
+    await web.waitFor(page, 'the service worker in charge', web.DEADLINES.saved, () => navigator.serviceWorker.controller !== null);
+    const version = fs.readFileSync(path.join(web.PAGE_DIR, 'sw.js'), 'latin1').match(/VERSION = '([0-9a-f]+)'/)[1];
+    assert.deepEqual(await cacheNames(page), ['grondel-' + version]);
+
+    // A new build on the host: its worker fills a cache of its own while the old page plays on the old
+    // one, and serves the next start.
+    for (const name of fs.readdirSync(web.PAGE_DIR)) fs.copyFileSync(path.join(web.PAGE_DIR, name), path.join(newBuild, name));
+    const newVersion = 'feedfacefeedface';
+    fs.writeFileSync(path.join(newBuild, 'sw.js'), fs.readFileSync(path.join(web.PAGE_DIR, 'sw.js'), 'latin1').replace(version, newVersion));
+    fs.writeFileSync(path.join(newBuild, 'index.html'), fs.readFileSync(path.join(web.PAGE_DIR, 'index.html'), 'utf8')
+      .replace('<title>', '<meta name="build" content="new">\n<title>'));
+    own.setPageDir(newBuild);
+    // The browser looks for a new worker at its own times (at a navigation, at most once a day without one
+    // of the page's files changing its mind): here at once.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await until(page, 'the new build\'s worker waiting', web.DEADLINES.mainMenu,
+      () => navigator.serviceWorker.getRegistration().then((r) => r !== undefined && r.waiting !== null));
+    await page.reload({ timeout: web.DEADLINES.loadingScreen });
+    await web.waitForLine(page, 'scene "Loading"', web.DEADLINES.loadingScreen);
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')), null, 'the old page was given a file of the new build');
+    await page.close();
+    page = await web.open(phone.context, own.origin + '/');
+    await until(page, 'the new build\'s cache alone', web.DEADLINES.mainMenu,
+      (name) => caches.keys().then((k) => k.length === 1 && k[0] === name), 'grondel-' + newVersion);
+
+    // No network at all: the host is gone and the browser is offline. The new build opens to its menu.
+    await stop(own);
+    await phone.context.setOffline(true);
+    await page.reload({ timeout: web.DEADLINES.loadingScreen });
+    await mainMenu(page);
+    const offline = await web.screenshot(page, path.join(SHOTS, 'phone-offline.png'));
+    assert.ok(web.shareOf(offline, SKY, 30, 0, 0, offline.width, offline.height / 2) > 0.3, 'the main menu is not drawn offline');
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]').content), 'new');
+    assert.equal(await page.evaluate(() => grondel.error), null);
+    assert.deepEqual(page.grondelErrors, []);
+  } finally {
+    await phone.close();
+    await stop(own);
+    fs.rmSync(newBuild, { recursive: true, force: true });
+  }
+});

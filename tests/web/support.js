@@ -38,7 +38,8 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/cs
   '.webmanifest': 'application/manifest+json' };
 
 /// Serves the built page at / and the repository's tests/ folder at /tests/ (the recorded inputs), on
-/// 127.0.0.1 at a free port. Only files inside those two folders are served.
+/// 127.0.0.1 at a free port. Only files inside those two folders are served. `setPageDir(dir)` serves
+/// another build of the page from then on.
 function serve() {
   const roots = [['/tests/', path.join(ROOT, 'tests')], ['/', PAGE_DIR]];
   const server = http.createServer((request, response) => {
@@ -63,7 +64,8 @@ function serve() {
     });
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({ server, origin: `http://127.0.0.1:${server.address().port}` }));
+    server.listen(0, '127.0.0.1', () => resolve({ server, origin: `http://127.0.0.1:${server.address().port}`,
+      setPageDir(dir) { roots[1][1] = dir; } }));
   });
 }
 
