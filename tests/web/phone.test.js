@@ -18,14 +18,14 @@ const BACKDROP = [18, 12, 28];
 const SKY = [140, 205, 226];
 const PLAY_YELLOW = [243, 194, 79];
 
-/// Where a point of the game's 1280 x 720 picture lands in a viewport of `size` (CSS pixels): the
-/// picture keeps its height and is centred between bars on a screen wider than 16:9.
-function onScreen(size, x, y) {
-  const scale = size.height / 720;
-  return { x: Math.round((size.width - 1280 * scale) / 2 + x * scale), y: Math.round(y * scale) };
+/// Where a point of the game's 1280 x 720 picture lands on a canvas at `rect` (CSS pixels: left, top,
+/// width, height): the picture keeps its height and is centred between bars on a screen wider than 16:9.
+function onScreen(rect, x, y) {
+  const scale = rect.height / 720;
+  return { x: Math.round((rect.left || 0) + (rect.width - 1280 * scale) / 2 + x * scale),
+    y: Math.round((rect.top || 0) + y * scale) };
 }
 const PLAY = onScreen(web.PHONE, 640, 333);
-const SKILLS = onScreen(web.PHONE, 466, 467);
 
 let server;
 before(async () => {
@@ -234,5 +234,58 @@ test('after one visit the page opens to its menu with no network, and a new buil
     await phone.close();
     await stop(own);
     fs.rmSync(newBuild, { recursive: true, force: true });
+  }
+});
+
+test('the picture fits screens from 4:3 to 21:9 inside the display\'s cut-outs, and the browser\'s back leaves the tent and the board', async () => {
+  const phone = await web.launch({ phone: true });
+  try {
+    const page = phone.context.pages()[0] || await phone.context.newPage();
+    // A phone on its side with a notch on the left and rounded corners (the safe area's insets).
+    const cdp = await page.context().newCDPSession(page);
+    const insets = { left: 44, right: 24, top: 0, bottom: 12 };
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await web.open(phone.context, server.origin + '/');
+    await mainMenu(page);
+    const canvas = () => page.evaluate(() => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: [c.width, c.height] };
+    });
+    for (const [name, size] of [['19.5x9', web.PHONE], ['4x3', { width: 1024, height: 768 }],
+      ['16x9', { width: 800, height: 450 }], ['21x9', { width: 945, height: 405 }]]) {
+      await page.setViewportSize(size);
+      await web.waitFrames(page, 10, web.DEADLINES.menuFrames);
+      const rect = await canvas();
+      assert.deepEqual([rect.left, rect.top, rect.left + rect.width, rect.top + rect.height],
+        [insets.left, insets.top, size.width - insets.right, size.height - insets.bottom], `${name}: the canvas is not the safe area`);
+      assert.deepEqual(rect.pixels, [rect.width * 2, rect.height * 2], `${name}: the canvas is not drawn at the device's pixels`);
+      const shot = await web.screenshot(page, path.join(SHOTS, `phone-${name}.png`));
+      assert.ok(web.shareOf(shot, [0, 0, 0], 0, 0, 0, insets.left * 2, shot.height) > 0.99, `${name}: the game draws under the notch`);
+      assert.ok(web.shareOf(shot, SKY, 30, insets.left * 2, 0, shot.width - insets.right * 2, shot.height / 3) > 0.2, `${name}: no sky`);
+      assert.ok(web.shareOf(shot, PLAY_YELLOW, 20) > 0.005, `${name}: the Play button is not in view`);
+      // The picture takes the screen's shape: no bars above or below it (beside it the world may end in
+      // bars on a screen wider than 16:9, the HUD and the switches reaching into them).
+      const top = insets.top * 2, band = Math.round(rect.height * 0.08) * 2;
+      assert.ok(web.shareOf(shot, [0, 0, 0], 0, insets.left * 2, top, shot.width - insets.right * 2, top + band) < 0.4,
+        `${name}: the picture does not reach the top of the screen`);
+    }
+
+    await page.setViewportSize(web.PHONE);
+    await web.waitFrames(page, 10, web.DEADLINES.menuFrames);
+    const rect = await canvas();
+    const skills = onScreen(rect, 466, 467), info = onScreen(rect, 813, 467);
+    await web.tap(page, skills.x, skills.y);
+    await web.waitForLine(page, 'scene "Skills Menu"', web.DEADLINES.mainMenu);
+    await web.waitFrames(page, web.MENU_FRAMES, web.DEADLINES.menuFrames);
+    await page.evaluate(() => history.back());
+    await mainMenu(page, 2);
+    await web.tap(page, info.x, info.y);
+    await web.waitForLine(page, 'info menu: coins 0', web.DEADLINES.mainMenu);
+    await web.waitFrames(page, web.MENU_FRAMES, web.DEADLINES.menuFrames);
+    await page.evaluate(() => history.back());
+    await mainMenu(page, 3);
+    assert.deepEqual(page.grondelErrors, []);
+  } finally {
+    await phone.close();
   }
 });
