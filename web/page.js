@@ -19,6 +19,7 @@
     frames: 0,            // animation frames the game has drawn
     firstFrameAt: null,   // ms from the start of the page's navigation to the game's first frame
     frameTimes: [],       // ms each of the last frames took in the game (the most recent last)
+    frameStarts: [],      // when each of them began, in ms from the start of the navigation
     frameTimesFrom: 0,    // the number of the first frame in frameTimes
     error: null,
     held: false,          // the phone is upright: the "turn your phone" picture covers the held game
@@ -152,8 +153,10 @@
       if (watch.firstFrameAt === null) watch.firstFrameAt = before;
       watch.frames++;
       watch.frameTimes.push(after - before);
+      watch.frameStarts.push(before);
       if (watch.frameTimes.length > 600) {
         watch.frameTimes.shift();
+        watch.frameStarts.shift();
         watch.frameTimesFrom++;
       }
       timeTouches(after);
@@ -246,6 +249,14 @@
     window.Module._grondel_back();
     armBack();
   });
+
+  // SDL's WebGL renderer asks whether the frame buffer is complete each time it draws into a texture
+  // (the game's picture, every frame): WebGL answers only once the GPU has done everything queued before,
+  // so each frame waited for its drawing to finish, and a slow phone lost its frame rate there. The
+  // game's render targets are RGBA textures of sizes the device takes, complete by construction.
+  if (window.WebGL2RenderingContext) {
+    WebGL2RenderingContext.prototype.checkFramebufferStatus = function () { return this.FRAMEBUFFER_COMPLETE; };
+  }
 
   function start(replay) {
     window.Module = {

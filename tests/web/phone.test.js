@@ -289,3 +289,90 @@ test('the picture fits screens from 4:3 to 21:9 inside the display\'s cut-outs, 
     await phone.close();
   }
 });
+
+/// Every frame of the page from now until `done` holds (polled): [{ start, time }] by frame number.
+async function recordFrames(page, done, deadline) {
+  const frames = [];
+  const end = Date.now() + deadline;
+  for (;;) {
+    const chunk = await page.evaluate((next) => {
+      const from = Math.max(next, grondel.frameTimesFrom);
+      const i = from - grondel.frameTimesFrom;
+      return { from, starts: grondel.frameStarts.slice(i), times: grondel.frameTimes.slice(i), ended: grondel.ended };
+    }, frames.length);
+    for (let k = 0; k < chunk.times.length; ++k) frames[chunk.from + k] = { start: chunk.starts[k], time: chunk.times[k] };
+    if (chunk.ended || (await done())) return frames;
+    if (Date.now() > end) throw new Error(`the run did not end within ${deadline / 1000} s`);
+    await page.waitForTimeout(250);
+  }
+}
+
+/// The busiest `span` frames of frames[from, to): the stretch whose frames took the game longest, with the
+/// frames per second the browser drew over it.
+function busiest(frames, from, to, span) {
+  let best = null;
+  for (let i = from; i + span <= to; ++i) {
+    const stretch = frames.slice(i, i + span);
+    if (stretch.some((f) => f === undefined) || frames[i + span] === undefined) continue;
+    const busy = stretch.reduce((sum, f) => sum + f.time, 0);
+    if (best === null || busy > best.busy) best = { busy, at: i, fps: span / ((frames[i + span].start - frames[i].start) / 1000) };
+  }
+  if (best === null) return null;
+  const times = frames.slice(best.at, best.at + span).map((f) => f.time).sort((a, b) => a - b);
+  return { fromFrame: best.at, fps: Number(best.fps.toFixed(1)), medianMs: Number(times[span >> 1].toFixed(1)),
+    worstMs: Number(times[span - 1].toFixed(1)) };
+}
+
+test('on a phone\'s budget, the processor slowed four-fold: the first picture, the menu, a plain run and a fury, and the heap (figures printed and written to build/web-test/phone-speed.json)', async () => {
+  const figures = { cpuSlowdown: 4 };
+  // A mid-range phone of 16:9 and 1280 x 720 pixels, on which the recorded touches land where they were
+  // made.
+  const slowed = async () => {
+    const phone = await web.launch({ phone: true, viewport: { width: 640, height: 360 } });
+    const page = phone.context.pages()[0] || await phone.context.newPage();
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: figures.cpuSlowdown });
+    await cdp.send('Performance.enable');
+    return { phone, page, cdp };
+  };
+  const heapPeak = async (cdp, peak) => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const js = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
+    return Math.max(peak, js);
+  };
+  let run = await slowed();
+  try {
+    // A first visit, as a player's: the loading screen's first picture, then the menu.
+    await web.open(run.phone.context, server.origin + '/');
+    await web.waitForLine(run.page, 'scene "Main"', web.DEADLINES.mainMenu * 2);
+    const load = await run.page.evaluate(() => ({ first: grondel.firstFrameAt,
+      menu: grondel.logAt[grondel.log.findIndex((l) => l.includes('scene "Main"'))] }));
+    figures.firstPictureMs = Math.round(load.first);
+    figures.menuMs = Math.round(load.menu);
+  } finally {
+    await run.phone.close();
+  }
+
+  // A replay of a run with a fury, frame for frame (the fixed frame time of 1/60 s).
+  run = await slowed();
+  try {
+    const stop = 1500;
+    await web.open(run.phone.context, server.origin + `/?seed=1&frames=${stop}&input=/tests/web/fury_run.input`);
+    let js = 0;
+    const frames = await recordFrames(run.page, async () => { js = await heapPeak(run.cdp, js); return false; },
+      web.DEADLINES.replay * 2);
+    const log = await run.page.evaluate(() => ({ lines: grondel.log, wasm: (window.Module && window.Module.asm &&
+      window.Module.asm.memory) ? window.Module.asm.memory.buffer.byteLength : null, exitCode: grondel.exitCode }));
+    assert.equal(log.exitCode, 0, 'the replay did not run to its end');
+    const started = Number((log.lines.find((l) => l.includes('run: started at frame')) || '').match(/frame (\d+)/)?.[1] ?? NaN);
+    assert.ok(Number.isFinite(started), 'the run did not start: ' + log.lines.filter((l) => /run|scene|input|error/.test(l)).join(' / '));
+    const fury = 560;  // the frame of B (fury_run.input)
+    figures.plainRun = busiest(frames, started + 30, fury, 60);
+    figures.fury = busiest(frames, fury, stop - 1, 120);
+    figures.heapPeakMB = { javaScript: Number((js / 1048576).toFixed(1)), webAssembly: log.wasm && Number((log.wasm / 1048576).toFixed(1)) };
+  } finally {
+    await run.phone.close();
+  }
+  console.log('phone speed', JSON.stringify(figures));
+  fs.writeFileSync(path.join(SHOTS, 'phone-speed.json'), JSON.stringify(figures, null, 2) + '\n');
+});

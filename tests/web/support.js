@@ -76,15 +76,15 @@ const PHONE_UPRIGHT = { width: 390, height: 844 };
 
 /// Debian's Chromium, headless, with WebGL 2 drawn by SwiftShader, a profile of its own, and nothing that
 /// reaches out of the machine. `phone`: an emulated phone instead of a desktop window (a touch screen, a
-/// mobile viewport of PHONE, the device pixel ratio of 2).
-async function launch({ phone = false } = {}) {
+/// mobile viewport of PHONE or `viewport`, the device pixel ratio of 2).
+async function launch({ phone = false, viewport = PHONE } = {}) {
   const executablePath = process.env.GRONDEL_CHROMIUM || '/usr/bin/chromium';
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'grondel-chromium-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath,
     headless: true,
     timeout: DEADLINES.launch,
-    viewport: phone ? PHONE : { width: 1280, height: 720 },
+    viewport: phone ? viewport : { width: 1280, height: 720 },
     ...(phone ? { isMobile: true, deviceScaleFactor: 2 } : {}),
     hasTouch: true,
     // Chromium's sandbox cannot start as root; anyone else keeps it.
