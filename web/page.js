@@ -122,12 +122,14 @@
   // frame in which the game read it: the game draws that frame with the jump or the attack begun.
   // `frames` counts the frames that had begun by then: a touch read in the first frame after its event
   // has seenFrame = frame + 1.
+  // Only what lands on the canvas reaches the game (not a touch on the "turn your phone" picture).
   var touchesAt = [], touchesRead = 0;
+  var canvas = document.getElementById('canvas');
   function touchAt(e) { touchesAt.push({ at: e.timeStamp, frame: watch.frames }); }
-  window.addEventListener('touchstart', function (e) {
+  canvas.addEventListener('touchstart', function (e) {
     for (var i = 0; i < e.changedTouches.length; ++i) touchAt(e);
   }, { capture: true, passive: true });
-  window.addEventListener('mousedown', function (e) {
+  canvas.addEventListener('mousedown', function (e) {
     if (e.button === 0) touchAt(e);
   }, true);
   function timeTouches(after) {
@@ -260,7 +262,7 @@
 
   function start(replay) {
     window.Module = {
-      canvas: document.getElementById('canvas'),
+      canvas: canvas,
       arguments: args,
       print: print,
       printErr: print,
