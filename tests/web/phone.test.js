@@ -215,10 +215,17 @@ test('after one visit the page opens to its menu with no network, and a new buil
     await page.reload({ timeout: web.DEADLINES.loadingScreen });
     await web.waitForLine(page, 'scene "Loading"', web.DEADLINES.loadingScreen);
     assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]')), null, 'the old page was given a file of the new build');
+    // With no page of the old build open the new worker takes over (and deletes the old cache); a page
+    // opened before that would be the old worker's still.
     await page.close();
+    const end = Date.now() + web.DEADLINES.mainMenu;
+    for (;;) {
+      const caches = await Promise.all(phone.context.serviceWorkers().map((w) => w.evaluate(() => caches.keys()).catch(() => null)));
+      if (caches.some((k) => k !== null && k.length === 1 && k[0] === 'grondel-' + newVersion)) break;
+      if (Date.now() > end) throw new Error(`the new build's cache alone: not seen (${JSON.stringify(caches)})`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     page = await web.open(phone.context, own.origin + '/');
-    await until(page, 'the new build\'s cache alone', web.DEADLINES.mainMenu,
-      (name) => caches.keys().then((k) => k.length === 1 && k[0] === name), 'grondel-' + newVersion);
 
     // No network at all: the host is gone and the browser is offline. The new build opens to its menu.
     await stop(own);
