@@ -14,6 +14,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "progress/GameData.h"
+#include "world/WorldSpeed.h"
 
 namespace grondel {
 namespace {
@@ -122,10 +123,12 @@ TEST_F(MainSceneTest, TheIntroLocksTheMenuRunsFasterWhileHeldAndOnlyItsEndStarts
   EXPECT_EQ(audio.musicChannels[AudioController::RUN_MUSIC_INDEX].state, AudioController::MusicChannelState::FadingIn);
   // Speed level 1 of a new player: multiplier 1, so the base speed.
   EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed);
-  Game().SetSpeedMod(1.5f);
+  // The fury's modifier, set into the world's holder, scales the world speed at once.
+  WorldSpeed::SetSpeedMod(1.5f);
   EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed * 1.5f);
+  EXPECT_FLOAT_EQ(WorldSpeed::Get(), Game().baseSpeed * 1.5f);
   EXPECT_FLOAT_EQ(Game().GetEffectiveSpeedMultiplier(), 1.5f);
-  Game().SetSpeedMod(1.0f);
+  WorldSpeed::SetSpeedMod(1.0f);
 
   Game().StartRun();
   EXPECT_EQ(Game().GetState(), State::Run) << "a second hit does not restart the run";
