@@ -266,6 +266,31 @@ TEST_F(MainSceneTest, VictoryTextNamesTheVictory) {
   EXPECT_EQ(Game().fsTextPanel->GetText()->GetText(), "<size=30>Victory!</size>\n<size=30>0 m</size>\ntap to continue");
 }
 
+// The world speed is held below the game, beyond any one scene: the scene that runs the world starts
+// it at rest and leaves it at rest, so neither the next "Main" nor a menu scene inherits a run's pace
+// or its fury.
+TEST_F(MainSceneTest, ARunsPaceAndFuryDoNotOutliveItsScene) {
+  Game().playButton->Click();
+  Game().StartRun();
+  WorldSpeed::SetSpeedMod(1.5f);
+  Game().OnGameOver(false);  // in the middle of a fury
+  engine.Scenes().LoadNow("Main");
+  Frames(1);
+  EXPECT_EQ(WorldSpeed::Get(), 0.0f);
+  EXPECT_EQ(WorldSpeed::SpeedMod(), 1.0f);
+  Game().playButton->Click();
+  Game().StartRun();
+  EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed) << "the next run starts at its own pace";
+
+  WorldSpeed::SetSpeedMod(1.5f);
+  ASSERT_GT(WorldSpeed::Get(), 0.0f);
+  engine.Scenes().LoadNow("Skills Menu");
+  Frames(1);
+  EXPECT_EQ(GameController::instance, nullptr);
+  EXPECT_EQ(WorldSpeed::Get(), 0.0f) << "a scene without a game runs no world";
+  EXPECT_EQ(WorldSpeed::SpeedMod(), 1.0f);
+}
+
 TEST_F(MainSceneTest, TheInfoPanelShowsAfterItsDelayOnlyWhileTheRunLasts) {
   Game().playButton->Click();
   Game().StartRun();
