@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -151,6 +152,24 @@ std::string Joined(const std::vector<std::string>& lines) {
 TEST(IncludeOrder, EveryIncludeOfTheGameNamesItsOwnFolderOrOneBelow) {
   const std::vector<std::string> faults = IncludeOrderFaults(fs::path(GRONDEL_SOURCE_DIR) / "src", GameOrder());
   EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+// A folder of the order is part of the game in both builds: the program's and the web page's.
+TEST(IncludeOrder, BothBuildsCompileEveryFolderOfTheGame) {
+  const fs::path root(GRONDEL_SOURCE_DIR);
+  for (const char* build : {"CMakeLists.txt", "web/Web.cmake"}) {
+    std::ifstream in(root / build);
+    ASSERT_TRUE(in) << build;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::set<std::string> folders;
+    for (const auto& chain : GameOrder().chains) {
+      for (const auto& tier : chain) folders.insert(tier.begin(), tier.end());
+    }
+    folders.erase("platform");
+    for (const std::string& folder : folders) {
+      EXPECT_NE(text.find("src/" + folder + "/*.cpp"), std::string::npos) << build << " leaves out src/" << folder;
+    }
+  }
 }
 
 // A small tree of its own: each case adds one file with one include to a tree that obeys the order, and
