@@ -15,6 +15,9 @@
 namespace grondel {
 namespace {
 
+constexpr const char* PIXEL_FACE = "DotGothic16-Regular.ttf";
+constexpr int PIXEL_GRID = 16;
+
 std::string BaseDir() {
   char* base = SDL_GetBasePath();
   std::string dir = base ? base : "";
@@ -22,12 +25,12 @@ std::string BaseDir() {
   return dir;
 }
 
-std::string Find(const char* file) {
+std::string Find(const char* file, const char* systemDir) {
   const std::string candidates[] = {
       BaseDir() + "fonts/" + file,
       DataPath(std::string("fonts/") + file),
-      std::string("/usr/share/fonts/truetype/dejavu/") + file,
-      std::string("/usr/share/fonts/dejavu/") + file,
+      std::string("/usr/share/fonts/truetype/") + systemDir + "/" + file,
+      std::string("/usr/share/fonts/") + systemDir + "/" + file,
   };
   for (const std::string& c : candidates) {
     std::error_code ec;
@@ -40,6 +43,7 @@ struct FontTable {
   std::mutex mutex;
   bool initialised = false;
   bool failed = false;
+  int grid = 0;
   std::string paths[2];
   std::map<std::pair<bool, int>, TTF_Font*> fonts;
 };
@@ -57,15 +61,21 @@ bool Initialise(FontTable& t) {
     t.failed = true;
     return false;
   }
-  t.paths[0] = Find("DejaVuSans.ttf");
-  t.paths[1] = Find("DejaVuSans-Bold.ttf");
+  const std::string pixel = Find(PIXEL_FACE, "dotgothic16");
+  if (!pixel.empty()) {
+    t.paths[0] = t.paths[1] = pixel;
+    t.grid = PIXEL_GRID;
+    return true;
+  }
+  t.paths[0] = Find("DejaVuSans.ttf", "dejavu");
+  t.paths[1] = Find("DejaVuSans-Bold.ttf", "dejavu");
   if (t.paths[0].empty()) {
-    Log::Error("ui: no font found (DejaVuSans.ttf beside the program in fonts/, in data/fonts or in "
-               "/usr/share/fonts/truetype/dejavu; "
-               "install fonts-dejavu-core); texts will not be drawn");
+    Log::Error("ui: no font found (", PIXEL_FACE, " or DejaVuSans.ttf beside the program in fonts/, in data/fonts "
+               "or in /usr/share/fonts/truetype; install fonts-dotgothic16); texts will not be drawn");
     t.failed = true;
     return false;
   }
+  Log::Warning("ui: no ", PIXEL_FACE, " found (install fonts-dotgothic16); texts use DejaVu Sans");
   if (t.paths[1].empty()) {
     Log::Warning("ui: no bold font found; bold text uses the regular face");
     t.paths[1] = t.paths[0];
@@ -80,6 +90,8 @@ TTF_Font* Fonts::Get(bool bold, int pixelSize) {
   std::lock_guard lock(t.mutex);
   if (!Initialise(t)) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, 512);
+  // One pixel face serves both weights: bold is drawn, not opened.
+  if (t.grid > 0) bold = false;
   const auto key = std::make_pair(bold, pixelSize);
   auto it = t.fonts.find(key);
   if (it != t.fonts.end()) return it->second;
@@ -94,6 +106,21 @@ std::string Fonts::RegularPath() {
   std::lock_guard lock(t.mutex);
   Initialise(t);
   return t.paths[0];
+}
+
+int Fonts::PixelGrid() {
+  FontTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  Initialise(t);
+  return t.grid;
+}
+
+int Fonts::CrispSize(int pixelSize, int lower) {
+  const int grid = PixelGrid();
+  if (grid <= 0 || pixelSize * 4 < grid * 3) return pixelSize;
+  // Nearest multiple, halves down: 24 px of a 16-dot face is drawn at 16, 25 at 32.
+  const int multiples = (pixelSize + grid / 2 - 1) / grid;
+  return std::max(1, multiples - lower) * grid;
 }
 
 }  // namespace grondel
