@@ -36,7 +36,7 @@ TEST(UiText, ThePixelFaceIsDrawnAtWholeMultiplesOfItsGrid) {
       {16, 0, 16}, {24, 0, 16}, {25, 0, 32}, {32, 0, 32}, {40, 0, 32}, {41, 0, 48}, {53, 0, 48},
       {12, 0, 16},  // three quarters of a grid still gets whole dots
       {11, 0, 11},  // under that there is no whole dot to draw: its own size, unsmoothed
-      {32, 1, 16}, {16, 1, 16},
+      {32, 1, 16}, {16, 1, 16}, {13, 1, 13},  // no multiple below one grid: its own size
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Fonts::CrispSize(c.asked, c.lower), c.drawn) << c.asked << " px, " << c.lower << " lower";

@@ -1,5 +1,4 @@
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,11 +56,7 @@ namespace {
 // A pixel face has one weight: bold is its glyphs drawn again this many pixels (one dot) to the right.
 int BoldDots(int grid, int pixelSize) { return grid > 0 ? std::max(1, pixelSize / grid) : 0; }
 
-int TextWidth(TTF_Font* font, const std::string& s) {
-  int w = 0, h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
+
 
 }  // namespace
 
@@ -94,14 +89,14 @@ const std::vector<Text::Piece>& Text::Layout(float width, float height, float sc
     lines.clear();
     lines.push_back({});
     auto newLine = [&] { lines.push_back({0.0f, 0, 0, pieces_.size()}); };
-    auto emit = [&](const std::string& s, TTF_Font* font, int px, bool b) {
+    auto emit = [&](const std::string& s, const Fonts::LineMetrics& m, int px, bool b) {
       Line& line = lines.back();
-      line.ascent = std::max(line.ascent, TTF_FontAscent(font));
-      line.height = std::max(line.height, static_cast<int>(std::lround(TTF_FontLineSkip(font) * lineSpacing)));
+      line.ascent = std::max(line.ascent, m.ascent);
+      line.height = std::max(line.height, static_cast<int>(std::lround(m.lineSkip * lineSpacing)));
       if (s.empty()) return;
-      const int w = TextWidth(font, s) + (b ? BoldDots(grid, px) : 0);
-      pieces_.push_back({s, px, b, static_cast<int>(lines.size()) - 1, line.width, static_cast<float>(TTF_FontAscent(font)),
-                         w, TTF_FontHeight(font), nullptr});
+      const int w = Fonts::Width(s, b, px) + (b ? BoldDots(grid, px) : 0);
+      pieces_.push_back({s, px, b, static_cast<int>(lines.size()) - 1, line.width, static_cast<float>(m.ascent), w,
+                         m.height, nullptr});
       line.width += static_cast<float>(w);
     };
 
@@ -110,10 +105,10 @@ const std::vector<Text::Piece>& Text::Layout(float width, float height, float sc
       const int asked = std::max(1, static_cast<int>(std::lround(run.size * scale)));
       const int px = Fonts::CrispSize(asked, lower);
       roundedUp = roundedUp || px > asked;
-      TTF_Font* font = Fonts::Get(run.bold, px);
-      if (!font) continue;
+      const Fonts::LineMetrics metrics = Fonts::Metrics(run.bold, px);
+      if (metrics.lineSkip <= 0) continue;
       if (!wrap || width <= 0.0f) {
-        emit(run.text, font, px, run.bold);
+        emit(run.text, metrics, px, run.bold);
         continue;
       }
       // Greedy wrapping at spaces: words are added while the line still fits.
@@ -126,8 +121,8 @@ const std::vector<Text::Piece>& Text::Layout(float width, float height, float sc
         std::string word = run.text.substr(i, end - i);
         const std::string candidate = piece + word;
         const float lineWidth = lines.back().width;
-        if (lineWidth + TextWidth(font, candidate) > width && (lineWidth > 0.0f || !piece.empty())) {
-          emit(piece, font, px, run.bold);
+        if (lineWidth + Fonts::Width(candidate, run.bold, px) > width && (lineWidth > 0.0f || !piece.empty())) {
+          emit(piece, metrics, px, run.bold);
           newLine();
           word.erase(0, word.find_first_not_of(' ') == std::string::npos ? word.size() : word.find_first_not_of(' '));
           piece = word;
@@ -136,7 +131,7 @@ const std::vector<Text::Piece>& Text::Layout(float width, float height, float sc
         }
         i = end;
       }
-      emit(piece, font, px, run.bold);
+      emit(piece, metrics, px, run.bold);
     }
 
     // Lines stack downwards; each piece sits on its line's baseline.
@@ -158,9 +153,14 @@ const std::vector<Text::Piece>& Text::Layout(float width, float height, float sc
       y += static_cast<float>(l.height);
     }
     if (grid <= 0 || !roundedUp || width <= 0.0f) return true;
+    // Out of the rectangle: a line wider than it, or lines taller than it (one line by its glyphs' em,
+    // as a label's rectangle is often just its size; several by their line heights).
     float widest = 0.0f;
+    int tallest = 0;
     for (const Line& l : lines) widest = std::max(widest, l.width);
-    return widest <= width + 0.5f && total <= height + 0.5f;
+    for (const Piece& p : pieces_) tallest = std::max(tallest, p.pixelSize);
+    const float tall = lines.size() > 1 ? total : static_cast<float>(tallest);
+    return widest <= width + 0.5f && tall <= height + 0.5f;
   };
   for (int lower = 0; lower < 2; ++lower) {
     if (layOut(lower)) break;
@@ -180,12 +180,7 @@ void Text::Draw(RenderContext& context, float scale) {
     texturesReady_ = true;
     for (Piece& p : pieces_) {
       if (p.texture) continue;
-      TTF_Font* font = Fonts::Get(p.bold, p.pixelSize);
-      if (!font) continue;
-      // A pixel face is drawn unsmoothed, so that its dots stay whole pixels.
-      const SDL_Color white{255, 255, 255, 255};
-      SDL_Surface* s = Fonts::IsPixelFace() ? TTF_RenderUTF8_Solid(font, p.text.c_str(), white)
-                                            : TTF_RenderUTF8_Blended(font, p.text.c_str(), white);
+      SDL_Surface* s = Fonts::Render(p.text, p.bold, p.pixelSize);
       if (!s) continue;
       p.texture = SDL_CreateTextureFromSurface(device.Sdl(), s);
       p.width = s->w;
