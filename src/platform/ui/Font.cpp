@@ -66,6 +66,7 @@ bool Initialise(FontTable& t) {
   if (!pixel.empty()) {
     t.paths[0] = t.paths[1] = pixel;
     t.grid = PIXEL_GRID;
+    Log::Info("ui: texts in the pixel face ", pixel);
     return true;
   }
   t.paths[0] = Find("DejaVuSans.ttf", "dejavu");
