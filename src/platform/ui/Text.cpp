@@ -79,7 +79,7 @@ const std::vector<Text::Piece>& Text::Layout(float width, float height, float sc
   laidScale_ = scale;
   ParseRichText(text, fontSize, bold, richText, runs_);
   // A pixel face is drawn at whole multiples of its grid; where rounding up would push the text out of
-  // its rectangle, it is laid out again a multiple lower.
+  // its rectangle, the runs that were rounded up are laid out again a multiple lower.
   auto layOut = [&](int lower) -> bool {
     pieces_.clear();
     const int grid = Fonts::PixelGrid();
@@ -103,8 +103,10 @@ const std::vector<Text::Piece>& Text::Layout(float width, float height, float sc
     for (const TextRun& run : runs_) {
       if (run.newLine) newLine();
       const int asked = std::max(1, static_cast<int>(std::lround(run.size * scale)));
-      const int px = Fonts::CrispSize(asked, lower);
-      roundedUp = roundedUp || px > asked;
+      // Only the runs that rounding made larger go lower.
+      const int nearest = Fonts::CrispSize(asked);
+      const int px = nearest > asked ? Fonts::CrispSize(asked, lower) : nearest;
+      roundedUp = roundedUp || nearest > asked;
       const Fonts::LineMetrics metrics = Fonts::Metrics(run.bold, px);
       if (metrics.lineSkip <= 0) continue;
       if (!wrap || width <= 0.0f) {
