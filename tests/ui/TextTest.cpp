@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 
 #include "platform/ui/Font.h"
@@ -27,6 +29,42 @@ struct Laid {
 TEST(UiText, ThePixelFaceIsFound) {
   EXPECT_NE(Fonts::RegularPath().find("DotGothic16"), std::string::npos) << "install fonts-dotgothic16";
   EXPECT_EQ(Fonts::PixelGrid(), 16);
+}
+
+TEST(UiText, EveryDotOfThePixelFaceIsASquareOfWholePixels) {
+  // At each multiple of the grid, every run of lit pixels along a row or a column starts and ends on a dot
+  // boundary, and the thinnest strokes are one dot: none runs into its neighbour (at 16 px the face
+  // rasterised directly has strokes two pixels wide).
+  for (const int px : {16, 32, 48}) {
+    SCOPED_TRACE(px);
+    const int dot = px / 16;
+    SDL_Surface* s = Fonts::Render("Hm|", false, px);
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->format->BytesPerPixel, 4);
+    auto lit = [&](int x, int y) {
+      const Uint32 p = static_cast<const Uint32*>(s->pixels)[static_cast<size_t>(y) * (s->pitch / 4) + x];
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(p, s->format, &r, &g, &b, &a);
+      EXPECT_TRUE(a == 0 || a == 255) << "a half-covered pixel";
+      return a == 255;
+    };
+    int thinnest = 1 << 20, runs = 0;
+    for (int y = 0; y < s->h; ++y) {
+      for (int x = 0; x < s->w;) {
+        if (!lit(x, y)) { ++x; continue; }
+        const int start = x;
+        while (x < s->w && lit(x, y)) ++x;
+        EXPECT_EQ(start % dot, 0) << "row " << y;
+        EXPECT_EQ((x - start) % dot, 0) << "row " << y;
+        thinnest = std::min(thinnest, x - start);
+        ++runs;
+      }
+    }
+    EXPECT_GT(runs, 10);
+    EXPECT_EQ(thinnest, dot);
+    EXPECT_EQ(s->w, Fonts::Width("Hm|", false, px));
+    SDL_FreeSurface(s);
+  }
 }
 
 TEST(UiText, ThePixelFaceIsDrawnAtWholeMultiplesOfItsGrid) {
