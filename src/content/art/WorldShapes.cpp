@@ -420,7 +420,8 @@ IndexedImage WorldShapes::EndTile(const IndexedImage& ground, const WorldRamps& 
   img.Blit(ground, 0, up);
   IndexedImage stone(img.Width(), img.Height());
   const float mid = img.Width() * 0.5f;
-  Painter(stone).FillRect(img.Width() / 2 - 3, 2, 6, STONE_HEIGHT - 2, MASK);
+  // Down to the row above the ground line: the outline under it lies on the grass's top row.
+  Painter(stone).FillRect(img.Width() / 2 - 3, 2, 6, up - 2, MASK);
   Painter(stone).FillEllipse(mid, 2.5f, 3.0f, 2.0f, MASK);
   IndexedImage shaded = WorldShapes::Shaded(stone, r.rock, 2);
   Painter(shaded).Outline(r.outline);
@@ -449,9 +450,10 @@ IndexedImage WorldShapes::EdgeTile(const IndexedImage& ground, const WorldRamps&
   }
   // The foot of the cliff: a slope of rubble in shadow closes the open columns where the spikes stand,
   // so that the pit's second row of spikes, which sits a little to the side, never shows past the pit.
-  const int foot = h - 13;
+  const int spikes = h - 12;  // the highest tip of the pit's spikes
+  const int foot = spikes - 3;
   for (int y = foot; y < h; ++y) {
-    const int reach = std::min(w, cliff + 1 + (y - foot) / 2);
+    const int reach = y >= spikes ? w : cliff + (y - foot);
     for (int x = 0; x < reach; ++x) {
       if (!img.IsOpaque(x, y)) img.Set(x, y, y >= h - 3 ? r.body.Darkest() : r.body.At(std::min(r.body.Count() - 1, 3)));
     }
