@@ -132,7 +132,7 @@ void EnemyController::Flip() {
   GetEntity().SetLocalScale(s);
 }
 
-bool EnemyController::IsHeroWithin(float squaredDistance) const {
+bool EnemyController::IsGrondelWithin(float squaredDistance) const {
   const Entity* hero = FindHero();
   if (!hero) return false;
   const Vec3 d = GetEntity().Position() - hero->Position();

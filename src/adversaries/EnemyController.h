@@ -87,7 +87,7 @@ class EnemyController : public Component {
   /// Turns the enemy about (negates the x of its local scale).
   void Flip();
   /// Whether the hero is strictly nearer than the distance whose square is given.
-  bool IsHeroWithin(float squaredDistance) const;
+  bool IsGrondelWithin(float squaredDistance) const;
   /// Sets the horizontal velocity, keeping the vertical one.
   void SetHorizontalVelocity(float x);
   /// Moves with the ground: horizontal velocity minus the world speed.

@@ -30,7 +30,7 @@ void SorcererEnemyController::OnCreate() {
 }
 
 void SorcererEnemyController::FrameStep() {
-  if (!run_.isAttacking && IsHeroWithin(run_.squaredDistanceToAttack)) Attack();
+  if (!run_.isAttacking && IsGrondelWithin(run_.squaredDistanceToAttack)) Attack();
 }
 
 void SorcererEnemyController::Attack() {

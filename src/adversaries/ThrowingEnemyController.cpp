@@ -24,7 +24,7 @@ void ThrowingEnemyController::OnCreate() {
 }
 
 void ThrowingEnemyController::FrameStep() {
-  if (!run_.hasAttacked && IsHeroWithin(run_.squaredDistanceToAttack)) Attack();
+  if (!run_.hasAttacked && IsGrondelWithin(run_.squaredDistanceToAttack)) Attack();
 }
 
 void ThrowingEnemyController::Attack() {
