@@ -76,7 +76,7 @@ void EnemyController::OnReuse() {
   destructor.parent = Ref<Entity>(EnemiesParts());
 }
 
-void EnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
+void EnemyController::ListPooledTemplates(std::vector<PooledTemplate>& out) const {
   // A hit effect lives a moment; a few kills close together each leave one.
   if (hitFxPrefab) out.push_back({hitFxPrefab, 3});
 }

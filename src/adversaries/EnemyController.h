@@ -69,7 +69,7 @@ class EnemyController : public Component {
   void OnCreate() override;
   /// The spawner's parts entity of the scene it now plays in.
   void OnReuse() override;
-  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
+  void ListPooledTemplates(std::vector<PooledTemplate>& out) const override;
   void OnCollisionEnter(const Collision& collision) override;
 
   /// The hero's entity (the one tagged "Player"), or null.

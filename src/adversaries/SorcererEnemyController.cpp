@@ -61,8 +61,8 @@ void SorcererEnemyController::OnWeaponTrigger() {
   if (Collider* trigger = weaponTrigger.Get()) trigger->SetEnabled(false);
 }
 
-void SorcererEnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
-  EnemyController::ListPooledPrefabs(out);
+void SorcererEnemyController::ListPooledTemplates(std::vector<PooledTemplate>& out) const {
+  EnemyController::ListPooledTemplates(out);
   if (attackFxPrefab) out.push_back({attackFxPrefab, 2});
 }
 

@@ -38,8 +38,8 @@ void ThrowingEnemyController::Attack() {
   if (auto* projectile = clone->GetComponent<Projectile>()) projectile->projectileParent = Ref<Entity>(&GetEntity());
 }
 
-void ThrowingEnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
-  EnemyController::ListPooledPrefabs(out);
+void ThrowingEnemyController::ListPooledTemplates(std::vector<PooledTemplate>& out) const {
+  EnemyController::ListPooledTemplates(out);
   if (projectilePrefab) out.push_back({projectilePrefab, 2});
 }
 

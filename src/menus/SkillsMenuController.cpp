@@ -90,10 +90,6 @@ std::array<SkillsMenuController::SkillData*, 12> SkillsMenuController::Rows() {
   return rows;
 }
 
-std::array<SkillsMenuController::CustomizationPanel*, 5> SkillsMenuController::Panels() {
-  return {&skinCustomization, &hairCustomization, &pantsCustomization, &weaponCustomization, &jewelryCustomization};
-}
-
 SkillsMenuController::SkillData* SkillsMenuController::GetSkillDataForSkillType(SkillType type) {
   const auto index = static_cast<size_t>(type);
   SkillData SkillsMenuController::*row = index < ROW_OF_SKILL.size() ? ROW_OF_SKILL[index] : nullptr;

@@ -338,11 +338,11 @@ void GameData::Validate(ReadContext& ctx) const {
         {&e.enemiesGroups, "enemiesGroups", "EnemyController"}, {&e.bonusesGroups, "bonusesGroups", "BonusController"}};
     for (const auto& [groups, list, kind] : groupLists) {
       for (size_t g = 0; g < groups->size(); ++g) {
-        const std::vector<const Template*>& prefabs = (*groups)[g].prefabs;
-        for (size_t p = 0; p < prefabs.size(); ++p) {
-          if (!Carries(prefabs[p], kind)) {
+        const std::vector<const Template*>& members = (*groups)[g].prefabs;
+        for (size_t p = 0; p < members.size(); ++p) {
+          if (!Carries(members[p], kind)) {
             Fail(at + "/" + list + "/" + std::to_string(g) + "/prefabs/" + std::to_string(p),
-                 "the template \"" + (prefabs[p] ? prefabs[p]->Name() : std::string()) + "\" has no " + kind +
+                 "the template \"" + (members[p] ? members[p]->Name() : std::string()) + "\" has no " + kind +
                      " (every member of " + list + " needs one)");
           }
         }

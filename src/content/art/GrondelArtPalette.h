@@ -53,7 +53,6 @@ class GrondelArtPalette {
   const Palette& Colors() const { return palette_; }
   Palette& Colors() { return palette_; }
   const std::vector<int>& Mapping(LookPart part) const { return mappings_[static_cast<size_t>(part)]; }
-  const std::vector<BloodMarkRecipe>& BloodMarks() const { return bloodMarks_; }
 
   /// Writes a part's colours, in the order of its customization, into the entries it owns.
   void SetColors(LookPart part, std::span<const Color> colors);
