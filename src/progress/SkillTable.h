@@ -38,8 +38,8 @@ const SkillRow& SkillRowOf(SkillType type);
 /// The twelve skills in the order of the catalogue's fields and of the skills menu's rows: speed, lives,
 /// fury, bonus, attack1..4, jump, jumpAttack, doubleJumpAttack, rollAttack.
 inline constexpr std::array<SkillType, 12> SKILLS_IN_CATALOGUE_ORDER = {
-    SkillType::Speed,   SkillType::Lives,   SkillType::Fury, SkillType::Bonus,      SkillType::Attack1,
-    SkillType::Attack2, SkillType::Attack3, SkillType::Attack4, SkillType::Jump, SkillType::JumpAttack,
-    SkillType::DoubleJumpAttack, SkillType::Roll};
+    SkillType::Speed, SkillType::Lives, SkillType::Fury, SkillType::Bonus,
+    SkillType::Attack1, SkillType::Attack2, SkillType::Attack3, SkillType::Attack4,
+    SkillType::Jump, SkillType::JumpAttack, SkillType::DoubleJumpAttack, SkillType::Roll};
 
 }  // namespace grondel
