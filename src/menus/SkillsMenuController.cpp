@@ -19,9 +19,7 @@
 namespace grondel {
 
 void SkillsMenuController::Describe(TypeBuilder<SkillsMenuController>& t) {
-  t.Field("gameDataPrefab", &SkillsMenuController::gameDataPrefab, Carrying("GameData"))
-      .Field("gameStatePrefab", &SkillsMenuController::gameStatePrefab, Carrying("GameState"))
-      .Field("backButton", &SkillsMenuController::backButton)
+  t.Field("backButton", &SkillsMenuController::backButton)
       .Field("categoryButtons", &SkillsMenuController::categoryButtons)
       .Field("speed", &SkillsMenuController::speed)
       .Field("lives", &SkillsMenuController::lives)
@@ -85,11 +83,6 @@ SkillsMenuController::SkillData* SkillsMenuController::GetSkillDataForSkillType(
     case SkillType::None: break;
   }
   return nullptr;
-}
-
-void SkillsMenuController::OnCreate() {
-  if (gameDataPrefab) Clone(*gameDataPrefab);
-  if (gameStatePrefab) Clone(*gameStatePrefab);
 }
 
 void SkillsMenuController::OnSetup() {

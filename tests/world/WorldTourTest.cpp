@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ProgramServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Random.h"
@@ -26,6 +27,7 @@ TEST(WorldTour, PassesThroughEveryEnvironmentWithItsPitsAndLandmarks) {
   RegisterGameAssets();
   Random::Seed(7);
   Engine engine;
+  ProgramServices::MakeAll();
   engine.Scenes().LoadNow("WorldTour");
   GroundController* ground = engine.Find("Ground")->GetComponent<GroundController>();
   const BackgroundController* background = engine.Find("Background")->GetComponent<BackgroundController>();
