@@ -67,6 +67,7 @@ TEST(WorldTour, NoTwoNeighbouringGroundTilesShareAVariantAndEveryVariantShows) {
   RegisterGameAssets();
   Random::Seed(3);
   Engine engine;
+  ProgramServices::MakeAll();
   engine.Scenes().LoadNow("WorldTour");
   GroundController* ground = engine.Find("Ground")->GetComponent<GroundController>();
   const WorldTour* tour = engine.Find("World Tour")->GetComponent<WorldTour>();
