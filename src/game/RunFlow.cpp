@@ -1,6 +1,9 @@
 #include "game/RunFlow.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
 
 #include "adversaries/EnemyController.h"
 #include "audio/AudioController.h"
@@ -89,7 +92,8 @@ void RunFlow::SetupMainMenu() {
     g.upgradeAvailableIndicator->SetActive(true);
   }
   if (g.recordRunDistanceLabel && GameData::instance && save) {
-    g.recordRunDistanceLabel->SetText(GameData::instance->GetTraveledDistanceTextWithUnit(save->recordRunTilesTraveled));
+    const GameData& data = *GameData::instance;
+    g.recordRunDistanceLabel->SetText(data.GetTraveledDistanceTextWithUnit(save->recordRunTilesTraveled));
   }
   if (g.menuCoinsLabel && GameState::instance) g.menuCoinsLabel->SetText(GameState::instance->GetCoinsText());
 }
@@ -450,14 +454,14 @@ void RunFlow::HidePauseFullScreenText() {
 }
 
 void RunFlow::SetGameOverFullScreenText() {
-  SetFullScreenText("<size=30>" + LastRunDistanceText(game_.groundController.Get()) + "</size>\ntap to continue",
-                    game_.gameOverInputCooldown);
+  const std::string distance = LastRunDistanceText(game_.groundController.Get());
+  SetFullScreenText("<size=30>" + distance + "</size>\ntap to continue", game_.gameOverInputCooldown);
 }
 
 void RunFlow::SetVictoryFullScreenText() {
-  SetFullScreenText(
-      "<size=30>Victory!</size>\n<size=30>" + LastRunDistanceText(game_.groundController.Get()) + "</size>\ntap to continue",
-      game_.gameOverInputCooldown);
+  const std::string distance = LastRunDistanceText(game_.groundController.Get());
+  SetFullScreenText("<size=30>Victory!</size>\n<size=30>" + distance + "</size>\ntap to continue",
+                    game_.gameOverInputCooldown);
 }
 
 }  // namespace grondel
