@@ -111,6 +111,9 @@ GRONDEL_REGISTER_COMPONENT(GameController);
 
 void GameController::OnCreate() {
   instance = this;
+  links_.Attach();
+  // The world rests until the run starts, whatever the last scene left.
+  WorldSpeed::Reset();
   // The persistent singletons come first, so that every later component of the scene finds them; a copy
   // made after the first destroys itself.
   if (gameDataPrefab) Clone(*gameDataPrefab);
@@ -119,7 +122,10 @@ void GameController::OnCreate() {
 }
 
 void GameController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  links_.Detach();
+  if (instance != this) return;
+  instance = nullptr;
+  WorldSpeed::Reset();
 }
 
 void GameController::OnSetup() {
@@ -131,14 +137,8 @@ void GameController::OnSetup() {
                                 {skillsFadeInColor, skillsFadeDuration},
                                 {gameOverFadeInColor, gameOverFadeInDuration}}});
   flow_.SetupMainMenu();
-  // The ground may raise its first new-environment event while it lays its first tiles, before the
-  // background exists for it: the background then takes the environment at its own Init, right after.
   if (GroundController* ground = groundController.Get()) {
-    ground->OnNewEnvironment.Subscribe(this, &GameController::OnNewEnvironment);
-    ground->OnNewTile.Subscribe(this, &GameController::OnNewTile);
-    ground->Init();
-    if (BackgroundController* background = backgroundController.Get()) background->Init(worldSize, *ground);
-    SetupFirstEnvironment();
+    groundWiring_.Start(*ground, spawnController.Get(), backgroundController.Get(), worldSize);
   }
   SitGrondelOnTheGround();
   SitObjectsOnTheGround();
@@ -157,12 +157,6 @@ void GameController::OnSetup() {
   // What the fury first draws (its glow, the slowed world's tint) would have the GL driver make its
   // programs in the middle of a run: every kind of draw is made once now, off screen.
   if (RenderSystem* render = Engine::Get().GetSystem<RenderSystem>()) render->WarmUpDevice();
-}
-
-void GameController::SetupFirstEnvironment() {
-  const GroundController* ground = groundController.Get();
-  SpawnController* spawner = spawnController.Get();
-  if (ground && spawner && !ground->GetEnvironments().empty()) spawner->OnNewEnvironment(ground->GetEnvironment());
 }
 
 void GameController::SitGrondelOnTheGround() {
@@ -196,19 +190,6 @@ void GameController::OnFury(bool enabled) {
 const EnvironmentType* GameController::GetCurrentEnvironment() const {
   const GroundController* ground = groundController.Get();
   return ground && !ground->GetEnvironments().empty() ? &ground->GetEnvironment() : nullptr;
-}
-
-void GameController::OnNewEnvironment() {
-  GroundController* ground = groundController.Get();
-  if (!ground) return;
-  const EnvironmentType& environment = ground->GetEnvironment();
-  if (SpawnController* spawner = spawnController.Get()) spawner->OnNewEnvironment(environment);
-  if (BackgroundController* background = backgroundController.Get()) background->OnNewEnvironment(environment);
-}
-
-void GameController::OnNewTile(Entity* tile, TileType tileType) {
-  SpawnController* spawner = spawnController.Get();
-  if (spawner && tile) spawner->OnNewTile(*tile, tileType);
 }
 
 }  // namespace grondel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/ComboRewards.h"
+#include "game/GameLinks.h"
 #include "game/RunFlow.h"
 #include "game/RunTutorials.h"
 #include "platform/core/Component.h"
@@ -12,7 +13,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "transition/SceneTransition.h"
-#include "world/TileType.h"
+#include "world/GroundWiring.h"
+#include "world/WorldSpeed.h"
 
 namespace grondel {
 
@@ -30,12 +32,13 @@ struct EnvironmentType;
 /// The main scene's controller: the designer fields of the game flow, and the owner of its four parts,
 /// which it wires to the scene at its set-up and to which it hands the calls of the rest of the game:
 ///   RunFlow          the state of play (menu, intro, run, pause, game over or victory, restart), the
-///                    world speed, the main menu, the run's counters and full-screen texts;
+///                    world's pace (WorldSpeed), the main menu, the run's counters and full-screen texts;
 ///   ComboRewards     the combo multiplier, the coins it pays and their pop-ups;
 ///   RunTutorials     the jump and attack hints;
 ///   SceneTransition  the fades in and out, and the change of scene behind them.
 /// It brings the persistent GameData and GameState into being at its creation (so it must be the first
-/// entity of the scene).
+/// entity of the scene), wires the ground's events to the spawner and the background (GroundWiring), and
+/// answers what the hero and the enemies ask and tell the game (GameLinks).
 ///
 /// Time: the intro, the run, the multiplier and the fades run on scaled time; the game-over input
 /// cool-down and the full-screen texts on unscaled time, so that they end while the time scale is 0.
@@ -179,14 +182,13 @@ class GameController : public Component {
   bool IsGameOver() const { return flow_.GetState() == State::GameOver; }
   bool IsPaused() const { return flow_.GetState() == State::Paused; }
   State GetState() const { return flow_.GetState(); }
-  /// The current world speed in world units per second: 0 until the run starts and after game over.
-  float GetWorldSpeed() const { return flow_.GetWorldSpeed(); }
+  /// The current world speed in world units per second (WorldSpeed's): 0 until the run starts and after
+  /// game over.
+  float GetWorldSpeed() const { return WorldSpeed::Get(); }
   /// The Speed skill's multiplier for this run (1 before the run, 0 after game over).
   float GetSpeedMultiplier() const { return flow_.GetSpeedMultiplier(); }
   /// Speed skill × the fury's boost.
-  float GetEffectiveSpeedMultiplier() const { return flow_.GetEffectiveSpeedMultiplier(); }
-  /// The fury's boost of the world speed; the world speed follows at once.
-  void SetSpeedMod(float speedMod) { flow_.SetSpeedMod(speedMod); }
+  float GetEffectiveSpeedMultiplier() const { return flow_.GetSpeedMultiplier() * WorldSpeed::SpeedMod(); }
   /// The environment the ground is in; null in a scene without a ground.
   const EnvironmentType* GetCurrentEnvironment() const;
   Vec2 GetWorldSize() const { return worldSize; }
@@ -242,10 +244,6 @@ class GameController : public Component {
   void HideInfoPanel() { flow_.HideInfoPanel(); }
   /// Delayed call from the start of the run.
   void OnShowInfoPanelDelay() { flow_.OnShowInfoPanelDelay(); }
-  /// The ground has begun the next environment: the spawner and the background follow it.
-  void OnNewEnvironment();
-  /// The ground has laid a recycled tile at its right end: the spawner may put something on it.
-  void OnNewTile(Entity* tile, TileType tileType);
 
   // --- the parts -------------------------------------------------------------------------------------
 
@@ -256,10 +254,13 @@ class GameController : public Component {
   const SceneTransition& Transition() const { return transition_; }
 
  private:
-  void SetupFirstEnvironment();
   void SitGrondelOnTheGround();
   void SitObjectsOnTheGround();
 
+  /// The ground's events to the spawner and the background.
+  GroundWiring groundWiring_;
+  /// What the hero and the enemies reach of this controller.
+  GameLinks links_{*this};
   RunFlow flow_{*this};
   ComboRewards combo_{*this};
   RunTutorials tutorials_{*this};

@@ -25,6 +25,7 @@
 #include "world/BackgroundController.h"
 #include "world/GroundController.h"
 #include "world/SpawnController.h"
+#include "world/WorldSpeed.h"
 
 namespace grondel {
 
@@ -105,7 +106,7 @@ void RunFlow::FrameStep() {
     case State::Menu: break;
     case State::Starting: UpdateStartingState(); break;
     case State::Run:
-      worldSpeed_ = game_.baseSpeed * speed_ * speedMod_;
+      WorldSpeed::Set(game_.baseSpeed * speed_);
       UpdateMainMenu();
       game_.Combo().UpdateMultiplier();
       UpdateDistanceText();
@@ -116,11 +117,6 @@ void RunFlow::FrameStep() {
     case State::GameOver: UpdateGameRestart(); break;
     case State::Restarting: break;
   }
-}
-
-void RunFlow::SetSpeedMod(float value) {
-  speedMod_ = value;
-  worldSpeed_ = game_.baseSpeed * speed_ * speedMod_;
 }
 
 // --- main menu and the intro -------------------------------------------------------------------------
@@ -181,7 +177,7 @@ void RunFlow::StartRun() {
     recordTilesAtStart_ = GameState::instance->saveData.recordRunTilesTraveled;
     totalCoinsAtStart_ = GameState::instance->saveData.totalCoins;
   }
-  worldSpeed_ = speed_ * game_.baseSpeed * speedMod_;
+  WorldSpeed::Set(speed_ * game_.baseSpeed);
   if (GrondelController* hero = GrondelController::instance) hero->StartGame();
   if (GroundController* ground = game_.groundController.Get()) ground->OnStartGame();
   if (BackgroundController* background = game_.backgroundController.Get()) background->OnStartGame();
@@ -234,7 +230,7 @@ void RunFlow::UpdateMainMenu() {
     return;
   }
   Vec3 p = menu->LocalPosition();
-  p.x -= worldSpeed_ * Time::DeltaTime();
+  p.x -= WorldSpeed::Get() * Time::DeltaTime();
   menu->SetLocalPosition(p);
   if (menu->Position().x < -game_.worldSize.x) {
     scrollMainMenu_ = false;
@@ -307,7 +303,7 @@ void RunFlow::OnPauseMainMenuButton() {
 void RunFlow::OnGameOver(bool finalEnemyKilled) {
   state_ = State::GameOver;
   speed_ = 0.0f;
-  worldSpeed_ = 0.0f;
+  WorldSpeed::Set(0.0f);
   gameOverInputCooldownProgress_ = 0.0f;
   // The record distance is updated before the save writes it.
   if (GroundController* ground = game_.groundController.Get()) ground->OnGameOver();

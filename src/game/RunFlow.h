@@ -12,8 +12,9 @@ class GameController;
 struct Skill;
 
 /// The state of play of the main scene: the main menu, the intro in which the nemesis throws its rock at
-/// the seated hero, the run, the pause, game over or victory, and the restart. It owns the world speed,
-/// from which everything that moves with the world takes its leftward velocity, the main menu's buttons
+/// the seated hero, the run, the pause, game over or victory, and the restart. It sets the world's pace
+/// (WorldSpeed), from which everything that moves with the world takes its leftward velocity: the base
+/// speed times the run's Speed skill, 0 outside a run. It owns the main menu's buttons
 /// and switches, the run's distance label and information panel, the full-screen texts (the pause sign,
 /// game over and victory), the end-of-run board and the run's report line. A part of GameController,
 /// whose designer fields it reads; it calls the controller's other parts where the flow needs them (the
@@ -39,10 +40,8 @@ class RunFlow {
   void FrameStep();
 
   State GetState() const { return state_; }
-  float GetWorldSpeed() const { return worldSpeed_; }
+  /// The Speed skill's multiplier for this run (1 before the run, 0 after game over).
   float GetSpeedMultiplier() const { return speed_; }
-  float GetEffectiveSpeedMultiplier() const { return speed_ * speedMod_; }
-  void SetSpeedMod(float speedMod);
 
   /// The hero's intro hit has ended: the run begins. Does nothing unless the intro is playing.
   void StartRun();
@@ -91,8 +90,6 @@ class RunFlow {
   GameController& game_;
   State state_ = State::Menu;
   float speed_ = 1.0f;
-  float speedMod_ = 1.0f;
-  float worldSpeed_ = 0.0f;
   float timeScaleBeforePause_ = 1.0f;
   bool scrollMainMenu_ = true;
   /// The tiles the distance label shows; -1 before it shows any.

@@ -1,4 +1,4 @@
-#include "game/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 
 #include <algorithm>
 #include <cmath>
