@@ -36,9 +36,8 @@ struct EnvironmentType;
 ///   ComboRewards     the combo multiplier, the coins it pays and their pop-ups;
 ///   RunTutorials     the jump and attack hints;
 ///   SceneTransition  the fades in and out, and the change of scene behind them.
-/// It brings the persistent GameData and GameState into being at its creation (so it must be the first
-/// entity of the scene), wires the ground's events to the spawner and the background (GroundWiring), and
-/// answers what the hero and the enemies ask and tell the game (GameLinks).
+/// It wires the ground's events to the spawner and the background (GroundWiring), and answers what the
+/// hero and the enemies ask and tell the game (GameLinks).
 ///
 /// Time: the intro, the run, the multiplier and the fades run on scaled time; the game-over input
 /// cool-down and the full-screen texts on unscaled time, so that they end while the time scale is 0.
@@ -60,8 +59,6 @@ class GameController : public Component {
 
   // --- designer fields, in the scene's order --------------------------------------------------------
 
-  const Template* gameDataPrefab = nullptr;
-  const Template* gameStatePrefab = nullptr;
   /// The scene's spawner: it hears of new tiles and environments, opens and closes with the run, and
   /// sits the hero and the scenery on the ground at set-up.
   Ref<SpawnController> spawnController;
