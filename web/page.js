@@ -19,8 +19,12 @@
     frames: 0,            // animation frames the game has drawn
     firstFrameAt: null,   // ms from the start of the page's navigation to the game's first frame
     frameTimes: [],       // ms each of the last frames took in the game (the most recent last)
+    frameStarts: [],      // when each of them began, in ms from the start of the navigation
     frameTimesFrom: 0,    // the number of the first frame in frameTimes
     error: null,
+    held: false,          // the phone is upright: the "turn your phone" picture covers the held game
+    touches: [],          // each touch the game read: at, frame (its event), seen, seenFrame (the end of the frame that read it)
+    wakeLock: 'none',     // 'held' during a run where the browser grants it, else 'none', 'released' or the refusal
     lines: function (pattern) { return this.log.filter(function (l) { return l.indexOf(pattern) >= 0; }); }
   };
 
@@ -40,6 +44,41 @@
     watch.log.push(line);
     watch.logAt.push(performance.now());
     console.log(line);
+    followRun(line);
+  }
+
+  // The screen stays awake during a run (Wake Lock, where the browser has it): from the run's start to its
+  // end or to the next scene. The browser lets the lock go when the tab is hidden; it is asked again when
+  // the tab comes back in a run.
+  var inRun = false, wakeLock = null;
+  function keepAwake() {
+    if (!inRun || wakeLock !== null || document.hidden || !navigator.wakeLock) return;
+    wakeLock = 'asking';
+    navigator.wakeLock.request('screen').then(function (lock) {
+      if (!inRun) {
+        lock.release();
+        wakeLock = null;
+        return;
+      }
+      wakeLock = lock;
+      watch.wakeLock = 'held';
+      lock.addEventListener('release', function () {
+        if (wakeLock === lock) wakeLock = null;
+        watch.wakeLock = 'released';
+      });
+    }, function (e) {
+      wakeLock = null;
+      watch.wakeLock = 'refused: ' + e.name;
+    });
+  }
+  function followRun(line) {
+    if (line.indexOf('run: started') >= 0) {
+      inRun = true;
+      keepAwake();
+    } else if (inRun && (line.indexOf('run: ') >= 0 || line.indexOf('scene "') >= 0)) {
+      inRun = false;
+      if (wakeLock !== null && wakeLock !== 'asking') wakeLock.release();
+    }
   }
 
   // The address is outside input: each parameter is checked, and a file is fetched only from this host.
@@ -79,6 +118,32 @@
     args.push('--input', '/replay.input', '--fixed-dt', '0.016666668');
   }
 
+  // Each touch is timed from the browser's event (its timeStamp, on the page's clock) to the end of the
+  // frame in which the game read it: the game draws that frame with the jump or the attack begun.
+  // `frames` counts the frames that had begun by then: a touch read in the first frame after its event
+  // has seenFrame = frame + 1.
+  // Only what lands on the canvas reaches the game (not a touch on the "turn your phone" picture).
+  var touchesAt = [], touchesRead = 0;
+  var canvas = document.getElementById('canvas');
+  function touchAt(e) { touchesAt.push({ at: e.timeStamp, frame: watch.frames }); }
+  canvas.addEventListener('touchstart', function (e) {
+    for (var i = 0; i < e.changedTouches.length; ++i) touchAt(e);
+  }, { capture: true, passive: true });
+  canvas.addEventListener('mousedown', function (e) {
+    if (e.button === 0) touchAt(e);
+  }, true);
+  function timeTouches(after) {
+    var game = window.Module;
+    if (!game || !game._grondel_touches_begun) return;
+    var read = game._grondel_touches_begun();
+    for (; touchesRead < read && touchesAt.length > 0; ++touchesRead) {
+      var touch = touchesAt.shift();
+      watch.touches.push({ at: touch.at, frame: touch.frame, seen: after, seenFrame: watch.frames });
+      if (watch.touches.length > 100) watch.touches.shift();
+    }
+    touchesRead = read;
+  }
+
   // Frames are counted and timed where the browser calls them: the game's main loop runs in
   // requestAnimationFrame.
   var nativeRequest = window.requestAnimationFrame.bind(window);
@@ -90,10 +155,13 @@
       if (watch.firstFrameAt === null) watch.firstFrameAt = before;
       watch.frames++;
       watch.frameTimes.push(after - before);
+      watch.frameStarts.push(before);
       if (watch.frameTimes.length > 600) {
         watch.frameTimes.shift();
+        watch.frameStarts.shift();
         watch.frameTimesFrom++;
       }
+      timeTouches(after);
     });
   };
 
@@ -103,9 +171,98 @@
   }
   ['pointerdown', 'keydown'].forEach(function (e) { window.addEventListener(e, hideAbout, true); });
 
+  // On a phone or a tablet the first tap takes the page to the full screen, turned to landscape where the
+  // browser allows it (an installed page opens so already). Only a user's tap may ask, and a touch is
+  // one once the finger lifts.
+  var touchScreen = window.matchMedia('(pointer: coarse)');
+  function fillTheScreen() {
+    ['pointerup', 'keydown'].forEach(function (e) { window.removeEventListener(e, fillTheScreen, true); });
+    var root = document.documentElement;
+    if (!touchScreen.matches || document.fullscreenElement || !root.requestFullscreen ||
+        window.matchMedia('(display-mode: fullscreen)').matches) return;
+    root.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(function () {});  // refused: the page plays where it is
+  }
+  ['pointerup', 'keydown'].forEach(function (e) { window.addEventListener(e, fillTheScreen, true); });
+
+  // The game plays in landscape. A phone held upright shows the "turn your phone" picture (page.css, by
+  // the same media query) and holds the game behind it: a run pauses and shows its pause when the phone
+  // is turned back, and nothing else moves meanwhile. The picture takes the touches; keys are kept from
+  // the game while it shows.
+  var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
+  function followOrientation() {
+    watch.held = upright.matches;
+    if (window.Module && window.Module._grondel_hold && gameRunning) window.Module._grondel_hold(watch.held ? 1 : 0);
+    followAudio();
+  }
+  upright.addEventListener('change', followOrientation);
+  ['keydown', 'keyup'].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      if (watch.held) e.stopPropagation();
+    }, true);
+  });
+
+  // Sound stops while the game cannot be seen (a hidden tab, a locked screen, the phone upright) and
+  // comes back with it. The game's sound is Web Audio: every context the page makes is followed here.
+  var audioContexts = [], suspendedByPage = [];
+  var NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    var FollowedAudioContext = function (options) {
+      var context = new NativeAudioContext(options);
+      audioContexts.push(context);
+      return context;
+    };
+    FollowedAudioContext.prototype = NativeAudioContext.prototype;
+    window.AudioContext = window.webkitAudioContext = FollowedAudioContext;
+  }
+  function followAudio() {
+    var quiet = document.hidden || watch.held;
+    audioContexts.forEach(function (context) {
+      var i = suspendedByPage.indexOf(context);
+      if (quiet && context.state === 'running') {
+        if (i < 0) suspendedByPage.push(context);
+        context.suspend();
+      } else if (!quiet && i >= 0) {
+        suspendedByPage.splice(i, 1);
+        context.resume();
+      }
+    });
+  }
+  document.addEventListener('visibilitychange', function () {
+    followAudio();
+    if (!document.hidden) keepAwake();
+  });
+
+  // The browser's back (a phone's back gesture or key) is the game's back key while the game runs: the
+  // page keeps one entry of its own in the history, which a back takes away and the page puts back. A
+  // browser may skip an entry put back without a tap in between: then a second back leaves the page.
+  var gameRunning = false, backArmed = false;
+  function armBack() {
+    if (backArmed || !gameRunning) return;
+    history.pushState({ grondel: 'back' }, '');
+    backArmed = true;
+  }
+  ['pointerup', 'keydown'].forEach(function (e) { window.addEventListener(e, armBack, true); });
+  window.addEventListener('popstate', function () {
+    if (!backArmed) return;
+    backArmed = false;
+    if (!gameRunning || watch.held) return;
+    window.Module._grondel_back();
+    armBack();
+  });
+
+  // SDL's WebGL renderer asks whether the frame buffer is complete each time it draws into a texture
+  // (the game's picture, every frame): WebGL answers only once the GPU has done everything queued before,
+  // so each frame waited for its drawing to finish, and a slow phone lost its frame rate there. The
+  // game's render targets are RGBA textures of sizes the device takes, complete by construction.
+  if (window.WebGL2RenderingContext) {
+    WebGL2RenderingContext.prototype.checkFramebufferStatus = function () { return this.FRAMEBUFFER_COMPLETE; };
+  }
+
   function start(replay) {
     window.Module = {
-      canvas: document.getElementById('canvas'),
+      canvas: canvas,
       arguments: args,
       print: print,
       printErr: print,
@@ -114,9 +271,13 @@
       }],
       onRuntimeInitialized: function () {
         status.textContent = '';
+        gameRunning = true;
         window.Module.callMain(args);
+        if (watch.ended) return;
+        if (upright.matches) followOrientation();
       },
       onGameEnded: function (code) {
+        gameRunning = false;
         watch.ended = true;
         watch.exitCode = code;
         status.textContent = code === 0 ? 'The game has ended.' : 'The game stopped (' + code + '); see the console.';
@@ -129,6 +290,14 @@
     script.src = 'grondel.js';
     script.onerror = function () { fail('grondel.js could not be loaded'); };
     document.body.appendChild(script);
+  }
+
+  // Installed or not, the page opens without a network once it has been seen: the service worker keeps
+  // every file of this build (sw.js, written by scripts/web with the build's version).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('offline: the service worker cannot be registered: ' + e.message);
+    });
   }
 
   if (inputUrl === null) {

@@ -27,7 +27,10 @@ function runDesktop(program) {
   return new Promise((resolve, reject) => {
     execFile(program, ['--headless', '--seed', String(SEED), '--frames', String(FRAMES), '--data-dir', dir,
       '--input', path.join(web.ROOT, INPUT)],
-    { timeout: web.DEADLINES.desktop, env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null' } },
+    // A sanitizer build's leak checker needs scripts/test's options outside it too (its tracer can crash
+    // on the program's thread-local storage without intercept_tls_get_addr=0).
+    { timeout: web.DEADLINES.desktop, env: { ASAN_OPTIONS: 'detect_leaks=1:intercept_tls_get_addr=0', ...process.env,
+      SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null' } },
     (error, stdout, stderr) => {
       const file = path.join(dir, 'grondel.dat');
       const text = fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : null;

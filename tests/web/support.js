@@ -34,10 +34,12 @@ for (const k of Object.keys(DEADLINES)) DEADLINES[k] *= SLOWER;
 const MENU_FRAMES = 120;
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.input': 'text/plain' };
+  '.data': 'application/octet-stream', '.input': 'text/plain', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
 
 /// Serves the built page at / and the repository's tests/ folder at /tests/ (the recorded inputs), on
-/// 127.0.0.1 at a free port. Only files inside those two folders are served.
+/// 127.0.0.1 at a free port. Only files inside those two folders are served. `setPageDir(dir)` serves
+/// another build of the page from then on.
 function serve() {
   const roots = [['/tests/', path.join(ROOT, 'tests')], ['/', PAGE_DIR]];
   const server = http.createServer((request, response) => {
@@ -62,20 +64,28 @@ function serve() {
     });
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({ server, origin: `http://127.0.0.1:${server.address().port}` }));
+    server.listen(0, '127.0.0.1', () => resolve({ server, origin: `http://127.0.0.1:${server.address().port}`,
+      setPageDir(dir) { roots[1][1] = dir; } }));
   });
 }
 
+/// A phone of 19.5:9 held on its side, in CSS pixels, at twice as many device pixels (a mid-range phone's
+/// screen; three times would only make SwiftShader slower). Turned upright it is PHONE_UPRIGHT.
+const PHONE = { width: 844, height: 390 };
+const PHONE_UPRIGHT = { width: 390, height: 844 };
+
 /// Debian's Chromium, headless, with WebGL 2 drawn by SwiftShader, a profile of its own, and nothing that
-/// reaches out of the machine.
-async function launch() {
+/// reaches out of the machine. `phone`: an emulated phone instead of a desktop window (a touch screen, a
+/// mobile viewport of PHONE or `viewport`, the device pixel ratio of 2).
+async function launch({ phone = false, viewport = PHONE } = {}) {
   const executablePath = process.env.GRONDEL_CHROMIUM || '/usr/bin/chromium';
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'grondel-chromium-'));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath,
     headless: true,
     timeout: DEADLINES.launch,
-    viewport: { width: 1280, height: 720 },
+    viewport: phone ? viewport : { width: 1280, height: 720 },
+    ...(phone ? { isMobile: true, deviceScaleFactor: 2 } : {}),
     hasTouch: true,
     // Chromium's sandbox cannot start as root; anyone else keeps it.
     chromiumSandbox: process.getuid() !== 0,
@@ -291,6 +301,6 @@ function difference(a, b, x0, y0, x1, y1) {
 }
 
 module.exports = {
-  ROOT, PAGE_DIR, DEADLINES, MENU_FRAMES, serve, launch, open, waitFor, waitForLine, waitFrames, tap,
+  ROOT, PAGE_DIR, PHONE, PHONE_UPRIGHT, DEADLINES, MENU_FRAMES, serve, launch, open, waitFor, waitForLine, waitFrames, tap,
   readSaved, writeSaved, waitForSaved, screenshot, shareOf, colourCount, difference,
 };

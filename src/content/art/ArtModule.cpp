@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
@@ -34,10 +36,17 @@ class ArtModule : public AppModule {
   void AddOptions(CLI::App& cli, AppOptions& /*options*/) override {
     cli.add_option("--art-sheet", sheetPath_, "write a PNG contact sheet of every sprite and animation, then quit");
     cli.add_option("--write-icon", iconPath_, "write the program's icon as a PNG (for a desktop file), then quit");
+    cli.add_option("--icon-size", iconSize_, "the side of the icon --write-icon writes, in pixels: a multiple of 32")
+        ->check(CLI::Range(32, 1024));
+    cli.add_option("--write-sprite", spriteOutput_, "write the sprite NAME as the PNG FILE, then quit")
+        ->type_name("NAME FILE")
+        ->expected(2);
+    cli.add_option("--sprite-scale", spriteScale_, "each pixel of --write-sprite made N x N")->check(CLI::Range(1, 64));
   }
 
   bool RunInsteadOfGame(const AppOptions& /*options*/, int& exitCode) override {
     if (!iconPath_.empty()) return WriteIcon(exitCode);
+    if (!spriteOutput_.empty()) return WriteSprite(exitCode);
     if (sheetPath_.empty()) return false;
     try {
       const auto start = std::chrono::steady_clock::now();
@@ -105,8 +114,21 @@ class ArtModule : public AppModule {
  private:
   bool WriteIcon(int& exitCode) const {
     try {
-      const RgbaImage icon = WindowIcon::Make(ArtLibrary::Generate());
-      if (icon.width == 0) throw DataError(DataPath(MenuArt::FILE), "/sprites", std::string("no sprite \"") + WindowIcon::SPRITE + "\"");
+      const ArtSet set = ArtLibrary::Generate();
+      const SpriteArt* sprite = set.FindSprite(WindowIcon::SPRITE);
+      if (!sprite) throw DataError(DataPath(MenuArt::FILE), "/sprites", std::string("no sprite \"") + WindowIcon::SPRITE + "\"");
+      int scale = WindowIcon::SCALE;
+      if (iconSize_ != 0) {
+        const int side = sprite->image.Width();
+        if (side <= 0 || iconSize_ % side != 0 || sprite->image.Height() != side) {
+          Log::Error("--icon-size: the icon is drawn ", side, " pixels a side, so its size is a multiple of ", side, ", not ",
+                     iconSize_);
+          exitCode = 1;
+          return true;
+        }
+        scale = iconSize_ / side;
+      }
+      const RgbaImage icon = WindowIcon::Make(set, scale);
       exitCode = WritePng(iconPath_, icon.width, icon.height, icon.pixels) ? 0 : 1;
       if (exitCode == 0) Log::Info("art: icon ", icon.width, " x ", icon.height, " written to ", iconPath_);
     } catch (const DataError& e) {
@@ -116,8 +138,31 @@ class ArtModule : public AppModule {
     return true;
   }
 
+  /// A sprite of the recipes as a picture of its own (the web page's "turn your phone" picture).
+  bool WriteSprite(int& exitCode) const {
+    try {
+      const std::string& name = spriteOutput_[0];
+      const std::string& path = spriteOutput_[1];
+      const RgbaImage image = WindowIcon::Scaled(ArtLibrary::Generate(), name, spriteScale_);
+      if (image.width == 0) {
+        Log::Error("--write-sprite: no sprite \"", name, "\" in the art recipes");
+        exitCode = 1;
+        return true;
+      }
+      exitCode = WritePng(path, image.width, image.height, image.pixels) ? 0 : 1;
+      if (exitCode == 0) Log::Info("art: ", name, " ", image.width, " x ", image.height, " written to ", path);
+    } catch (const DataError& e) {
+      Log::Error(e.what());
+      exitCode = 2;
+    }
+    return true;
+  }
+
   std::string sheetPath_;
   std::string iconPath_;
+  int iconSize_ = 0;  // 0: the window icon's own scale
+  std::vector<std::string> spriteOutput_;
+  int spriteScale_ = 1;
   std::set<std::string> earlyNames_;
   ArtSet set_;
   double ms_ = 0.0;

@@ -4,9 +4,11 @@
 
 namespace grondel::art {
 
-RgbaImage WindowIcon::Make(const ArtSet& set, int scale) {
+RgbaImage WindowIcon::Make(const ArtSet& set, int scale) { return Scaled(set, SPRITE, scale); }
+
+RgbaImage WindowIcon::Scaled(const ArtSet& set, const std::string& name, int scale) {
   RgbaImage out;
-  const SpriteArt* sprite = set.FindSprite(SPRITE);
+  const SpriteArt* sprite = set.FindSprite(name);
   if (!sprite || scale < 1) return out;
   const IndexedImage& image = sprite->image;
   const Palette& palette = set.PaletteOf(*sprite);

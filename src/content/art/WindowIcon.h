@@ -18,6 +18,8 @@ class WindowIcon {
 
   /// Empty (0 × 0) when the set has no such sprite.
   static RgbaImage Make(const ArtSet& set, int scale = SCALE);
+  /// Any sprite of the set so, each pixel `scale` × `scale`; empty when the set has no sprite `name`.
+  static RgbaImage Scaled(const ArtSet& set, const std::string& name, int scale);
 };
 
 }  // namespace grondel::art

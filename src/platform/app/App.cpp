@@ -32,6 +32,7 @@
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
 #include "platform/files/FileSystem.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 
 namespace grondel {
@@ -256,6 +257,9 @@ struct BrowserRun {
   AppOptions options;
   long frame = 0;
   double last = 0.0;  // ms, the page's clock
+  /// The page asked for a hold: the frame that sees the application pause runs, then the loop stops.
+  bool holdAfterFrame = false;
+  bool held = false;
 };
 
 BrowserRun browserRun;
@@ -279,6 +283,11 @@ void BrowserFrame() {
     if (run.options.frames != 0 && run.frame >= run.options.frames) goOn = false;
     // After the frame, and not after the first (the loading screen's set-up): the picture comes first.
     if (goOn && run.frame > 1) PrepareSlice(PREPARATION_BUDGET);
+    if (goOn && run.holdAfterFrame) {
+      run.holdAfterFrame = false;
+      run.held = true;
+      emscripten_pause_main_loop();
+    }
   } catch (const DataError& e) {
     Log::Error(e.what());
     result = 2;
@@ -306,6 +315,52 @@ constexpr bool WITHOUT_THREADS = false;
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What the page tells the game (web/page.js calls these through Module._grondel_...).
+extern "C" {
+
+/// Holds the game while the page covers it (the phone turned to portrait): one more frame runs, in which
+/// the game hears the application pause (a run then shows its pause), and the frames stop until the hold
+/// ends. The end of the hold resumes the application, which leaves a paused run paused until a touch.
+EMSCRIPTEN_KEEPALIVE void grondel_hold(int hold) {
+  BrowserRun& run = browserRun;
+  if (!run.engine) return;
+  InputSystem& input = run.engine->System<InputSystem>();
+  if (hold != 0) {
+    if (run.held || run.holdAfterFrame) return;
+    input.Queue(InputEvent::Pause());
+    run.holdAfterFrame = true;
+    return;
+  }
+  if (run.holdAfterFrame) {
+    run.holdAfterFrame = false;
+  } else if (run.held) {
+    run.held = false;
+    run.last = emscripten_get_now();  // the time held is no game time
+    emscripten_resume_main_loop();
+  } else {
+    return;
+  }
+  input.Queue(InputEvent::Resume());
+}
+
+/// The browser's back (a phone's back gesture or key): the game takes it as the Escape key, as a phone's
+/// back key arrives, pressed and released in the next frame.
+EMSCRIPTEN_KEEPALIVE void grondel_back() {
+  if (!browserRun.engine) return;
+  InputSystem& input = browserRun.engine->System<InputSystem>();
+  input.Queue(InputEvent::KeyDown(Key::Escape));
+  input.Queue(InputEvent::KeyUp(Key::Escape));
+}
+
+/// Touches the game has read so far (the page times each touch from its event to the frame that read it).
+EMSCRIPTEN_KEEPALIVE long grondel_touches_begun() {
+  return browserRun.engine ? browserRun.engine->System<InputSystem>().TouchesBegun() : 0;
+}
+
+}  // extern "C"
+#endif
 
 bool App::IsContentReady() {
   PublishContent(Content().waitForIt);

@@ -130,6 +130,7 @@ void InputSystem::Apply(const InputEvent& e) {
       touches_[touchCount_] = {e.touchId, TouchPhase::Began, e.position, {}};
       startPositions_[touchCount_] = e.position;
       ++touchCount_;
+      ++touchesBegun_;
       return;
     }
     case InputEvent::Kind::TouchMove: {

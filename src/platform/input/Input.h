@@ -60,6 +60,8 @@ class InputSystem : public EngineSystem {
   bool IsPaused() const { return paused_; }
   /// Gamepads open now (live input only).
   int GamepadCount() const { return gamepads_.Count(); }
+  /// Touches begun since the start: the page times a touch from its event to the frame that reads it.
+  long TouchesBegun() const { return touchesBegun_; }
 
  private:
   static constexpr size_t MAX_TOUCHES = 16;
@@ -96,6 +98,7 @@ class InputSystem : public EngineSystem {
   bool anyDown_ = false;
   bool mouseDown_ = false;
   bool paused_ = false;
+  long touchesBegun_ = 0;
 };
 
 /// The input of the current engine's frame, for game code. Without an input system everything reads as

@@ -162,17 +162,19 @@ double RenderDevice::DisplayPeriod() const {
   return 1.0 / 60.0;
 }
 
+// The window's own pixels, not the renderer's output size: that is the size of the render target while
+// one is set (the picture is drawn into one all frame long), so it would never see the window change.
 int RenderDevice::WindowWidth() const {
   if (!window_) return config_.width;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
   return w;
 }
 
 int RenderDevice::WindowHeight() const {
   if (!window_) return config_.height;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
   return h;
 }
 
