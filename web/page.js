@@ -255,9 +255,31 @@
   // SDL's WebGL renderer asks whether the frame buffer is complete each time it draws into a texture
   // (the game's picture, every frame): WebGL answers only once the GPU has done everything queued before,
   // so each frame waited for its drawing to finish, and a slow phone lost its frame rate there. The
-  // game's render targets are RGBA textures of sizes the device takes, complete by construction.
+  // answer depends only on what is attached, so it is asked once for each texture attached to each frame
+  // buffer and remembered; a new attachment is asked again, so an incomplete one is still reported.
   if (window.WebGL2RenderingContext) {
-    WebGL2RenderingContext.prototype.checkFramebufferStatus = function () { return this.FRAMEBUFFER_COMPLETE; };
+    const proto = WebGL2RenderingContext.prototype;
+    const askStatus = proto.checkFramebufferStatus;
+    const attach = proto.framebufferTexture2D;
+    const bind = proto.bindFramebuffer;
+    proto.bindFramebuffer = function (target, framebuffer) {
+      this.grondelBound = framebuffer;
+      return bind.call(this, target, framebuffer);
+    };
+    proto.framebufferTexture2D = function (target, attachment, textarget, texture, level) {
+      if (this.grondelBound) this.grondelBound.grondelKnown = null;
+      return attach.call(this, target, attachment, textarget, texture, level);
+    };
+    proto.checkFramebufferStatus = function (target) {
+      const framebuffer = this.grondelBound;
+      if (!framebuffer) return askStatus.call(this, target);
+      if (framebuffer.grondelKnown == null) {
+        const status = askStatus.call(this, target);
+        if (status !== this.FRAMEBUFFER_COMPLETE) return status;
+        framebuffer.grondelKnown = status;
+      }
+      return framebuffer.grondelKnown;
+    };
   }
 
   function start(replay) {
