@@ -58,10 +58,10 @@ TEST_F(HeroTest, IsCreatedSittingAndASkillsMenuBeforeHisSetUpKeepsHim) {
 // Seated, nothing runs at his steps: no ground probe, no cooldowns.
 TEST_F(HeroTest, SeatedNothingRunsAtHisSteps) {
   MakeSeatedHero();
-  const float cooldown = hero->GetDoubleJumpCooldownProgress();
+  const float cooldown = hero->GetMovement().GetDoubleJumpCooldownProgress();
   Frames(30);
   EXPECT_FALSE(hero->IsGrounded());
-  EXPECT_FLOAT_EQ(hero->GetDoubleJumpCooldownProgress(), cooldown);
+  EXPECT_FLOAT_EQ(hero->GetMovement().GetDoubleJumpCooldownProgress(), cooldown);
   EXPECT_EQ(BodyOf(*hero).CurrentStateName(), "Sit");
 }
 
@@ -90,7 +90,7 @@ TEST_F(HeroTest, GodModesFloorHoldsOnlyAfterTheRunStarts) {
   MakeHero();  // no ground: he falls
   hero->godMode = true;
   Frames(30);
-  EXPECT_EQ(hero->GetBasePositionY(), std::numeric_limits<float>::lowest());
+  EXPECT_EQ(hero->GetMovement().GetBasePositionY(), std::numeric_limits<float>::lowest());
   EXPECT_LT(hero->GetEntity().Position().y, -10.0f);
   hero->StartGame();
   const float runHeight = hero->GetEntity().Position().y;
@@ -131,13 +131,13 @@ TEST_F(HeroTest, HorizontalSignedDistanceBetweenBodies) {
   };
   for (const Case& c : cases) {
     Entity* other = MakeTarget("Untagged", {c.minX, 40.0f}, {c.width, 4.0f});
-    EXPECT_NEAR(hero->GetHorizontalSignedDistanceTo(*other), c.expected, 1e-4) << c.minX;
-    EXPECT_NEAR(hero->GetHorizontalAbsoluteDistanceTo(*other), std::fabs(c.expected), 1e-4) << c.minX;
+    EXPECT_NEAR(hero->GetMovement().GetHorizontalSignedDistanceTo(*other), c.expected, 1e-4) << c.minX;
+    EXPECT_NEAR(hero->GetMovement().GetHorizontalAbsoluteDistanceTo(*other), std::fabs(c.expected), 1e-4) << c.minX;
   }
-  EXPECT_EQ(GrondelController::GetGroundAttackForIndex(0), AttackState::GroundAttack1);
-  EXPECT_EQ(GrondelController::GetGroundAttackForIndex(3), AttackState::GroundAttack4);
-  EXPECT_EQ(GrondelController::GetGroundAttackForIndex(4), AttackState::GroundAttack1);
-  EXPECT_EQ(GrondelController::GetGroundAttackForIndex(-1), AttackState::GroundAttack1);
+  EXPECT_EQ(GrondelAttacks::GetGroundAttackForIndex(0), AttackState::GroundAttack1);
+  EXPECT_EQ(GrondelAttacks::GetGroundAttackForIndex(3), AttackState::GroundAttack4);
+  EXPECT_EQ(GrondelAttacks::GetGroundAttackForIndex(4), AttackState::GroundAttack1);
+  EXPECT_EQ(GrondelAttacks::GetGroundAttackForIndex(-1), AttackState::GroundAttack1);
 }
 
 // The customizations chosen in the save record are in his palette copy from his set-up on; the shared
