@@ -61,7 +61,6 @@ class GrondelAttacks {
   void FinishJumpAttack();
   /// The landing roll after a double jump, `stats.rollsCount` times.
   void Roll();
-  void PlayRollSfx();
   /// One roll is over; after the last he runs again.
   void CommonRollAnimationFinished();
 
@@ -109,6 +108,7 @@ class GrondelAttacks {
   bool& JumpAttackFlag() { return jumpAttack; }
 
  private:
+  void PlayRollSfx();
   void FinalGroundAttack(float hitCheckRadiusMultiplier);
   void FinalDoubleJumpAttack(float hitCheckRadiusMultiplier);
   /// Breaks every enemy and obstacle within `radius` of the weapon; true when any target was found.

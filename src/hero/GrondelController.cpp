@@ -1,7 +1,5 @@
 #include "hero/GrondelController.h"
 
-#include <cmath>
-
 #include "hero/GrondelLinks.h"
 #include "hero/GrondelPalette.h"
 #include "hero/GrondelTrigger.h"

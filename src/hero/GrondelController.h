@@ -229,7 +229,6 @@ class GrondelController : public Component {
 
   // --- the state machine ----------------------------------------------------------------------------
 
-  void ChangeState(IState& newState);
   void GameOver();
   void WaitForFinalHit(Entity* enemy);
   void WaitBeforeGoingForFinalHit(Entity* enemy);
@@ -306,6 +305,7 @@ class GrondelController : public Component {
   // its own dives.
   friend class SkillsMenuState;
 
+  void ChangeState(IState& newState);
   void ApplyGrondelColor();
 
   GrondelStats stats;

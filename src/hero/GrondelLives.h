@@ -27,13 +27,14 @@ class GrondelLives {
   void UpdateImmortality();
   void FinishImmortality();
   bool IsImmortal() const { return immortalityProgress > 0.0f; }
-  /// Icon i of `livesIcons` shows exactly when i < lives.
-  void SetLivesDisplay(int count);
 
   int GetLives() const { return lives; }
   float GetImmortalityProgress() const { return immortalityProgress; }
 
  private:
+  /// Icon i of `livesIcons` shows exactly when i < lives.
+  void SetLivesDisplay(int count);
+
   GrondelController& hero;
   /// Spare lives, copied from the statistics at the start of a run.
   int lives = 0;

@@ -59,7 +59,6 @@ class GrondelMovement {
   void HoldPlace();
   /// Back to his x of the scene start, with no sideways speed.
   void MoveToBasePositionX();
-  void MoveToPositionX(float x);
   void SetHorizontalVelocity(float vx);
   /// Cuts the vertical speed and pushes down with this force for one step (the dive of an air attack).
   void Dive(float attackForce);
@@ -104,6 +103,7 @@ class GrondelMovement {
   float GetBasePositionY() const { return basePositionY; }
 
  private:
+  void MoveToPositionX(float x);
   /// The first solid collider of an entity (its body), else its first collider.
   static const Collider* BodyColliderOf(const Entity& entity);
 

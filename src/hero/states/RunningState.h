@@ -33,7 +33,6 @@ class RunningState : public GrondelController::IState {
   void OnInAir() override;
   void OnLanded() override;
 
-  void UpdateInput();
   /// A jump from the ground or a double jump in the air, as the skills allow; before the jump is bought,
   /// the answer pointing to the tent.
   void Jump();
@@ -51,6 +50,7 @@ class RunningState : public GrondelController::IState {
   const RunningContacts& GetContacts() const { return contacts; }
 
  private:
+  void UpdateInput();
   /// A jump asked for before the jump skill is bought: the bubble pointing to the tent.
   void AnswerJumpWithoutSkill();
 
