@@ -5,6 +5,7 @@
 #include "hero/GrondelPalette.h"
 #include "hero/HeroFixture.h"
 #include "hero/states/SitState.h"
+#include "hero/states/SkillsMenuState.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Entity.h"
 #include "platform/physics/BoxCollider.h"
@@ -170,6 +171,27 @@ TEST_F(HeroTest, GoToTentWalksRightAtTheTentSpeed) {
   EXPECT_GT(hero->GetEntity().Position().x, 0.0f);
   hero->SkillsMenuMode();
   EXPECT_EQ(hero->GetStateId(), State::SkillsMenu);
+}
+
+// The tent's demonstration of the jump attack dives and lands without the ground check of a run: the
+// landing itself ends the dive, which the attacks own, so no dive outlives the demonstration.
+TEST_F(HeroTest, TheTentsJumpAttackEndsItsDiveOnLanding) {
+  MakeSeatedHero();
+  hero->SkillsMenuMode();
+  hero->ShowSkill(SkillType::JumpAttack);
+  const int limit = static_cast<int>(5.0f / FRAME);
+  int frames = 0;
+  while (!hero->GetAttacks().IsJumpAttack() && frames < limit) {
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(hero->GetAttacks().IsJumpAttack()) << "the demonstration dives";
+  while (hero->GetAttacks().IsJumpAttack() && frames < limit) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_FALSE(hero->GetAttacks().IsJumpAttack()) << "the landing ended the dive";
+  EXPECT_TRUE(hero->GetSkillsMenuState().IsGrounded());
 }
 
 }  // namespace
