@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "effects/FuryEyes.h"
-#include "hero/FollowingColor.h"
+#include "world/FollowingColor.h"
 #include "hero/GrondelAnim.h"
 #include "hero/GrondelAttacks.h"
 #include "hero/GrondelDialog.h"
