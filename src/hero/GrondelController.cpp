@@ -1,7 +1,5 @@
 #include "hero/GrondelController.h"
 
-#include <cmath>
-
 #include "adversaries/NemesisController.h"
 #include "hero/GrondelLinks.h"
 #include "hero/GrondelPalette.h"
@@ -15,18 +13,20 @@
 #include "hero/states/WaitBeforeGoingForFinalHitState.h"
 #include "hero/states/WaitingForFinalHitState.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/physics/CircleCollider.h"
+#include "platform/data/FieldCodec.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Ui.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
 
 namespace grondel {
-
 
 GrondelController::GrondelController() = default;
 GrondelController::~GrondelController() = default;
@@ -37,11 +37,79 @@ Animator* AnimatorOf(const Ref<Entity>& entity) { return entity ? entity->GetCom
 
 }  // namespace
 
+void GrondelController::Describe(TypeBuilder<GrondelController>& t) {
+  t.Field("maximizeStats", &GrondelController::maximizeStats)
+      .Field("godMode", &GrondelController::godMode)
+      .Field("doubleJumpCooldown", &GrondelController::doubleJumpCooldown)
+      .Field("groundCheck", &GrondelController::groundCheck)
+      .Field("groundCheckRadius", &GrondelController::groundCheckRadius)
+      .Field("groundCheckLayer", &GrondelController::groundCheckLayer)
+      .Field("anim", &GrondelController::anim)
+      .Field("hitCheckTrigger", &GrondelController::hitCheckTrigger)
+      .Field("bodyTrigger", &GrondelController::bodyTrigger)
+      .Field("hitCheckEnemyLayer", &GrondelController::hitCheckEnemyLayer)
+      .Field("hitCheckObstacleLayer", &GrondelController::hitCheckObstacleLayer)
+      .Field("maxVelocityForJumpAttack", &GrondelController::maxVelocityForJumpAttack)
+      .Field("finalHitDestructionForce", &GrondelController::finalHitDestructionForce)
+      .Field("goingForFinalHitVelocity", &GrondelController::goingForFinalHitVelocity)
+      .Field("goingForFinalHitDistance", &GrondelController::goingForFinalHitDistance)
+      .Field("successfulHitCooldown", &GrondelController::successfulHitCooldown)
+      .Field("failedHitCooldown", &GrondelController::failedHitCooldown)
+      .Field("bounceForce", &GrondelController::bounceForce)
+      .Field("weaponFxSlot", &GrondelController::weaponFxSlot)
+      .Field("weaponFx2Slot", &GrondelController::weaponFx2Slot)
+      .Field("dialog", &GrondelController::dialog)
+      .Field("livesIcons", &GrondelController::livesIcons)
+      .Field("furyProgress", &GrondelController::furyProgress)
+      .Field("furyParticles", &GrondelController::furyParticles)
+      .Field("furyChargeParticles", &GrondelController::furyChargeParticles)
+      .Field("furyChargeParticlesSpeedMod", &GrondelController::furyChargeParticlesSpeedMod)
+      .Field("furyChargeParticlesRadius", &GrondelController::furyChargeParticlesRadius)
+      .Field("furyChargeParticlesRollRadius", &GrondelController::furyChargeParticlesRollRadius)
+      .Field("furyGrondelColor", &GrondelController::furyGrondelColor)
+      .Field("furyGrondelColorShare", &GrondelController::furyGrondelColorShare)
+      .Field("furyGlobalColor", &GrondelController::furyGlobalColor)
+      .Field("furySkyColor", &GrondelController::furySkyColor)
+      .Field("furyEnemiesColor", &GrondelController::furyEnemiesColor)
+      .Field("furyEnemiesColor2", &GrondelController::furyEnemiesColor2)
+      .Field("furyEyes", &GrondelController::furyEyes)
+      .Field("groundAttacksSfx", &GrondelController::groundAttacksSfx)
+      .Field("jumpSfx", &GrondelController::jumpSfx)
+      .Field("noJumpSfx", &GrondelController::noJumpSfx)
+      .Field("doubleJumpSfx", &GrondelController::doubleJumpSfx)
+      .Field("jumpAttackSfx", &GrondelController::jumpAttackSfx)
+      .Field("doubleJumpAttackSfx", &GrondelController::doubleJumpAttackSfx)
+      .Field("doubleJumpAttackFinishSfx", &GrondelController::doubleJumpAttackFinishSfx)
+      .Field("enemyCollisionSfx", &GrondelController::enemyCollisionSfx)
+      .Field("weaponTriggerSfx", &GrondelController::weaponTriggerSfx)
+      .Field("obstacleCollisionSfx", &GrondelController::obstacleCollisionSfx)
+      .Field("bonusCoinSfx", &GrondelController::bonusCoinSfx)
+      .Field("bonusFurySfx", &GrondelController::bonusFurySfx)
+      .Field("lifeLostSfx", &GrondelController::lifeLostSfx)
+      .Field("footstepsSfx", &GrondelController::footstepsSfx)
+      .Field("rollSfx", &GrondelController::rollSfx)
+      .Field("winLaughSfx", &GrondelController::winLaughSfx)
+      .Field("swordUpSfx", &GrondelController::swordUpSfx)
+      .Field("furyStartSfx", &GrondelController::furyStartSfx)
+      .Field("furySlowdownSfx", &GrondelController::furySlowdownSfx)
+      .Field("furyBurstSfx", &GrondelController::furyBurstSfx)
+      .Field("immortalitySfx", &GrondelController::immortalitySfx)
+      .Field("stoneHitSfx", &GrondelController::stoneHitSfx);
+  t.Operation("OnHitAnimationScream", &GrondelController::OnHitAnimationScream);
+  t.Operation("OnHitAnimationFinished", &GrondelController::OnHitAnimationFinished);
+  t.Operation("OnRollAnimationFinished", &GrondelController::OnRollAnimationFinished);
+  t.Operation("MoveToBasePositionX", &GrondelController::MoveToBasePositionX);
+  t.Operation("OnIdle2AnimationFinished", &GrondelController::OnIdle2AnimationFinished);
+  t.Operation("AfterGameOver", &GrondelController::AfterGameOver);
+  t.OnePerScene();
+}
+GRONDEL_REGISTER_COMPONENT(GrondelController);
+
 // ---- life ----
 
 void GrondelController::OnCreate() {
   instance = this;
-  rb = GetComponent<Rigidbody>();
+  movement.Init();
   anim.Init(GetComponent<Animator>(), AnimatorOf(weaponFxSlot), AnimatorOf(weaponFx2Slot));
   sitState = std::make_unique<SitState>(*this);
   runningState = std::make_unique<RunningState>(*this);
@@ -58,7 +126,7 @@ void GrondelController::OnCreate() {
 }
 
 void GrondelController::OnSetup() {
-  basePositionX = GetEntity().Position().x;
+  movement.Setup();
   dialog.Init();
   palette = GetComponent<GrondelPalette>();
   GrondelPalette* p = palette.Get();
@@ -79,7 +147,7 @@ void GrondelController::OnSetup() {
   if (auto* body = bodyTrigger ? bodyTrigger->GetComponent<GrondelTrigger>() : nullptr) {
     body->SetOnTrigger([this](Collider& c) { state->OnBodyTrigger(c); }, false);
   }
-  AllocateFuryChargeParticlesBuffer();
+  furyFx.Setup();
   if (stateId != State::SkillsMenu) ChangeState(*sitState);
   furyEnemiesColor.r = furyEnemiesColor2.x;
   furyEnemiesColor.g = furyEnemiesColor2.y;
@@ -101,21 +169,10 @@ void GrondelController::FrameStep() {
 
 void GrondelController::PhysicsStep() {
   if (state) state->PhysicsStep();
-  // God mode's floor; the lowest float before the run starts, so nothing holds him then.
-  Entity& e = GetEntity();
-  if (godMode && e.Position().y < basePositionY) {
-    const Vec3 p = e.Position();
-    e.SetPosition(Vec3{p.x, basePositionY, p.z});
-    if (Rigidbody* body = rb.Get()) body->SetVelocity({body->Velocity().x, 0.0f});
-  }
+  movement.HoldGodModeFloor();
 }
 
-void GrondelController::LateFrameStep() {
-  if (Rigidbody* body = rb.Get()) {
-    const Vec2 v = body->Velocity();
-    if (v.y > MAX_UPWARD_VELOCITY) body->SetVelocity({v.x, MAX_UPWARD_VELOCITY});
-  }
-}
+void GrondelController::LateFrameStep() { movement.CapUpwardVelocity(); }
 
 void GrondelController::OnTriggerEnter(Collider& other) {
   if (state) state->OnSensorEnter(other);
@@ -130,7 +187,7 @@ void GrondelController::OnTriggerExit(Collider& other) {
 // ---- operations of other components ----
 
 void GrondelController::StartGame() {
-  basePositionY = GetEntity().Position().y;
+  movement.StartRun();
   ChangeState(*runningState);
 }
 
@@ -165,6 +222,15 @@ void GrondelController::NemesisFled() {
 
 void GrondelController::SetGrondelColor(Color color, float time) { grondelColor.SetColor(color, time); }
 
+void GrondelController::ApplyGrondelColor() {
+  // The tint eases r, g and b; the alpha belongs to the immortality's blinking, which a fury's colours
+  // easing in or out at the same time must not cover.
+  if (auto* sr = GetComponent<SpriteRenderer>()) {
+    const Color tint = grondelColor.currentColor;
+    sr->color = Color{tint.r, tint.g, tint.b, sr->color.a};
+  }
+}
+
 // ---- animation events ----
 
 void GrondelController::OnHitAnimationScream() { GrondelLinks::PlayVoiceSfx(stoneHitSfx, true); }
@@ -175,17 +241,12 @@ void GrondelController::OnRollAnimationFinished() {
   if (state) state->OnRollAnimationFinished();
 }
 
-void GrondelController::MoveToBasePositionX() {
-  MoveToPositionX(basePositionX);
-  // He runs on the spot while the world moves: a push from an enemy or an obstacle leaves no drift (his
-  // body has no friction on the ground, so a sideways speed would otherwise last for ever).
-  SetHorizontalVelocity(0.0f);
-}
+void GrondelController::MoveToBasePositionX() { movement.MoveToBasePositionX(); }
 
 void GrondelController::OnIdle2AnimationFinished() {
   // The after-game-over animation of a lost run ends in the last blow while he still waits for it.
   if (stateId == State::WaitingForFinalHit || stateId == State::GoingForFinalHit) {
-    PerformFinalHit();
+    attacks.PerformFinalHit();
     ChangeState(*gameOverState);
   } else {
     anim.Idle();
@@ -220,139 +281,72 @@ void GrondelController::GoForFinalHit(Entity* enemy) {
 void GrondelController::CommonUpdate() {
   dialog.FrameStep();
   const float dt = Time::DeltaTime();
-  if (doubleJumpCooldownProgress > 0.0f) doubleJumpCooldownProgress -= dt;
-  if (hitCooldownProgress > 0.0f) {
-    hitCooldownProgress -= dt;
-    if (hitCooldownProgress <= 0.0f && dialog.IsMissedHit()) dialog.Hide();
-  }
+  movement.UpdateDoubleJumpCooldown(dt);
+  attacks.UpdateHitCooldown(dt);
 }
 
 void GrondelController::CheckGround() {
   if (stateId == State::SkillsMenu) return;
-  const bool wasGrounded = grounded;
-  const Vec2 probe = groundCheck ? groundCheck->Position().XY() : GetEntity().Position().XY();
-  grounded = PhysicsWorld::Get().OverlapCircle(probe, groundCheckRadius, groundCheckLayer, hitCheckResults) > 0;
+  const bool wasGrounded = movement.IsGrounded();
+  const bool grounded = movement.ProbeGround(hitCheckResults);
   // An attack keeps its own "Ground" (air attacks set it to true in the air); the fury does not.
-  const bool attackHoldsGround = IsAttacking() && attackState != AttackState::Fury;
+  const bool attackHoldsGround = attacks.IsAttacking() && attacks.GetAttackState() != AttackState::Fury;
   if (!attackHoldsGround && stateId != State::WaitingForFinalHit && stateId != State::GoingForFinalHit) {
     anim.SetGround(grounded);
   }
   // The dive lands before the landing is judged, so landing from an air attack never rolls.
-  if (grounded && jumpAttack) FinishJumpAttack();
+  if (grounded && attacks.IsJumpAttack()) attacks.FinishJumpAttack();
   if (wasGrounded && !grounded) {
     if (state) state->OnInAir();
   } else if (!wasGrounded && grounded) {
-    if (stateId == State::Running && stats.rollsCount >= 1 && doubleJump) {
-      Roll();
+    if (stateId == State::Running && stats.rollsCount >= 1 && movement.IsDoubleJump()) {
+      attacks.Roll();
     } else if (state) {
       state->OnLanded();
     }
   }
-  if (earlyJumpPhase) {
-    if (!grounded) earlyJumpPhase = false;
-  } else if (grounded) {
-    doubleJumpAllowed = true;
-    doubleJump = false;
-  }
+  movement.UpdateJumpPhase();
 }
 
-void GrondelController::UpdateJumpAnimation() {
-  if (const Rigidbody* body = rb.Get()) anim.SetVerticalSpeed(body->Velocity().y);
+bool GrondelController::ConsumeSkipInputFrame() {
+  if (!skipInputFrame) return false;
+  skipInputFrame = false;
+  return true;
 }
 
-// ---- movement and distances ----
-
-void GrondelController::Flip() {
-  Vec3 s = GetEntity().LocalScale();
-  s.x = -s.x;
-  GetEntity().SetLocalScale(s);
-}
-
-void GrondelController::MoveToPositionX(float x) {
-  const Vec3 p = GetEntity().Position();
-  GetEntity().SetPosition(Vec3{x, p.y, p.z});
-}
-
-void GrondelController::SetHorizontalVelocity(float vx) {
-  if (Rigidbody* body = rb.Get()) body->SetVelocity({vx, body->Velocity().y});
-}
-
-void GrondelController::ResetVerticalVelocity() {
-  if (Rigidbody* body = rb.Get()) body->SetVelocity({body->Velocity().x, 0.0f});
-}
-
-const Collider* GrondelController::BodyColliderOf(const Entity& entity) {
-  const Collider* first = nullptr;
-  for (const auto& c : entity.Components()) {
-    const auto* collider = dynamic_cast<const Collider*>(c.get());
-    if (!collider) continue;
-    if (!collider->IsTrigger()) return collider;
-    if (!first) first = collider;
-  }
-  return first;
-}
-
-float GrondelController::GetHorizontalSignedDistanceTo(const Entity& other) const {
-  const Collider* mine = BodyColliderOf(GetEntity());
-  const Collider* theirs = BodyColliderOf(other);
-  if (!mine || !theirs) return other.Position().x - GetEntity().Position().x;
-  const Aabb a = mine->GetBounds();
-  const Aabb b = theirs->GetBounds();
-  return a.Center().x < b.Center().x ? b.min.x - a.max.x : b.max.x - a.min.x;
-}
-
-float GrondelController::GetHorizontalAbsoluteDistanceTo(const Entity& other) const {
-  return std::fabs(GetHorizontalSignedDistanceTo(other));
-}
-
-Rigidbody* GrondelController::GetRigidbody() const { return rb.Get(); }
 GrondelPalette* GrondelController::GetPalette() const { return palette.Get(); }
 
-bool GrondelController::IsMovingHorizontally() const {
-  const Rigidbody* body = rb.Get();
-  return body && std::fabs(body->Velocity().x) > 1.0f;
+// ---- the end of a run ----
+
+void GrondelController::CommonGameOver(bool withAfterGameOverAnimation) {
+  if (commonGameOverCalled) return;
+  // Set first: nothing below may start the end of the run a second time.
+  commonGameOverCalled = true;
+  furyFx.StopFuryChargeParticles();
+  furyFx.ResetFuryChargeParticlesHorizontalVelocity();
+  furyFx.StopFuryFx();
+  // An attack that had hit nothing still shows the missed-hit bubble.
+  attacks.StopAttackMode();
+  GrondelLinks::OnGameOver(finalEnemyKilled);
+  anim.SetIdle(true);
+  // In the air the jump's pose lands in the idle pose instead ("Idle" is on).
+  if (!anim.IsJumping()) anim.GameOver();
+  if (withAfterGameOverAnimation) Invoke("AfterGameOver", anim.afterGameOverAnimationDelay);
 }
 
-bool GrondelController::IsMovingVertically() const {
-  const Rigidbody* body = rb.Get();
-  return body && std::fabs(body->Velocity().y) > 1.0f;
-}
-
-bool GrondelController::IsMoving() const {
-  const Rigidbody* body = rb.Get();
-  return body && body->Velocity().SqrMagnitude() > 1.0f;
-}
-
-bool GrondelController::IsAttacking() const {
-  if ((attackState != AttackState::None && attackState != AttackState::Rolling) || jumpAttack) return true;
-  return anim.IsAttacking();
-}
-
-bool GrondelController::IsJumping() const { return anim.IsJumping(); }
-
-bool GrondelController::IsGroundAttack() const {
-  switch (attackState) {
-    case AttackState::GroundAttack1:
-    case AttackState::GroundAttack2:
-    case AttackState::GroundAttack3:
-    case AttackState::GroundAttack4:
-    case AttackState::Rolling:
-    case AttackState::Fury: return true;
-    default: return false;
+void GrondelController::AfterGameOver() {
+  if (finalEnemyKilled) {
+    anim.End();
+  } else {
+    anim.AfterGameOver();
   }
 }
 
-bool GrondelController::IsAirAttack() const {
-  return attackState == AttackState::JumpAttack || attackState == AttackState::DoubleJumpAttack;
-}
+void GrondelController::CancelAfterGameOverAnimation() { CancelInvoke("AfterGameOver"); }
 
-GrondelController::AttackState GrondelController::GetGroundAttackForIndex(int index) {
-  switch (index) {
-    case 1: return AttackState::GroundAttack2;
-    case 2: return AttackState::GroundAttack3;
-    case 3: return AttackState::GroundAttack4;
-    default: return AttackState::GroundAttack1;
-  }
+void GrondelController::DestoyProjectileOnBodyTrigger(Collider& collider) {
+  if (!collider.IsEnabled() || !collider.GetEntity().CompareTag("Enemy")) return;
+  GrondelLinks::BreakProjectile(collider.GetEntity(), GetEntity().Position().XY());
 }
 
 }  // namespace grondel

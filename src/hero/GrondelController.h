@@ -1,20 +1,23 @@
 #pragma once
 
 #include <array>
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "effects/FuryEyes.h"
 #include "world/FollowingColor.h"
 #include "hero/GrondelAnim.h"
+#include "hero/GrondelAttacks.h"
 #include "hero/GrondelDialog.h"
+#include "hero/GrondelFury.h"
+#include "hero/GrondelFuryFx.h"
+#include "hero/GrondelLives.h"
+#include "hero/GrondelMovement.h"
 #include "hero/GrondelStats.h"
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "platform/particles/Particle.h"
 #include "progress/SkillType.h"
 
 namespace grondel {
@@ -36,11 +39,13 @@ class GoingToTentState;
 class SkillsMenuState;
 
 /// The hero. One lives in the main scene and one in each menu scene, where he only shows his skills.
-/// The controller owns his rigid body, animation facade (`anim`), statistics (`stats`), speech bubble
-/// (`dialog`) and the two trigger relays on his children (the weapon circle and the body), and runs a
-/// machine of eight state objects: every platform call (steps, contacts, animation events) goes to the
-/// current state. What the states share lives here: the ground check, the jump and attack bookkeeping,
-/// the cooldowns, god mode, horizontal movement, distances and the easing tint.
+/// The controller holds his designer fields, his animation facade (`anim`), statistics (`stats`) and
+/// speech bubble (`dialog`), and owns his parts, each with its own run-time state: his movement
+/// (GrondelMovement), his attacks (GrondelAttacks), his fury (GrondelFury) with its particle effects
+/// (GrondelFuryFx), and his lives and immortality (GrondelLives). It runs a machine of eight state
+/// objects: every platform call (steps, contacts, animation events) goes to the current state, which
+/// works through the parts. What the states share lives here: the ground check and what follows from
+/// it, the cooldowns' step, the end-of-run work, god mode's floor, the easing tint.
 ///
 /// Life: created in `Sit` with no state object; its set-up enters the sit state unless a menu has already
 /// called SkillsMenuMode. StartGame is the only way into `Running`.
@@ -61,17 +66,7 @@ class GrondelController : public Component {
     GoingToTent = 6,
     SkillsMenu = 7,
   };
-  enum class AttackState {
-    None = 0,
-    GroundAttack1 = 1,
-    GroundAttack2 = 2,
-    GroundAttack3 = 3,
-    GroundAttack4 = 4,
-    JumpAttack = 5,
-    DoubleJumpAttack = 6,
-    Rolling = 7,
-    Fury = 8,
-  };
+  using AttackState = GrondelAttacks::AttackState;
 
   /// One state of the hero. Every operation but GetId does nothing unless the state overrides it.
   /// There is no exit call: a state's Enter sets what it needs.
@@ -106,7 +101,7 @@ class GrondelController : public Component {
   /// The hero of the current scene; null when none lives.
   static inline GrondelController* instance = nullptr;
 
-  static constexpr int HIT_CHECK_RESULTS = 10;
+  static constexpr int HIT_CHECK_RESULTS = GrondelAttacks::HIT_CHECK_RESULTS;
   /// Upward speed above which the late frame step cuts the hero's vertical speed.
   static constexpr float MAX_UPWARD_VELOCITY = 100.0f;
 
@@ -232,83 +227,25 @@ class GrondelController : public Component {
   void MoveToBasePositionX();
   void OnIdle2AnimationFinished();
 
-  // --- shared mechanics of the states ----------------------------------------------------------------
+  // --- the state machine ----------------------------------------------------------------------------
 
-  void ChangeState(IState& newState);
   void GameOver();
   void WaitForFinalHit(Entity* enemy);
   void WaitBeforeGoingForFinalHit(Entity* enemy);
   void GoForFinalHit(Entity* enemy);
+  /// Whether the run ends in victory (the nemesis killed), as the end-of-run work reports it.
+  void SetFinalEnemyKilled(bool killed) { finalEnemyKilled = killed; }
   /// Dialog timing, the double-jump cooldown and the attack cooldown.
   void CommonUpdate();
   /// The ground probe and what follows from it: "Ground", the dive's landing, the landing roll or
   /// OnLanded, OnInAir, the end of the early jump phase.
   void CheckGround();
-  void UpdateJumpAnimation();
-  void Flip();
-  void MoveToPositionX(float x);
-  void SetHorizontalVelocity(float vx);
-  void ResetVerticalVelocity();
-  /// Gap between the two colliders' boxes along x: positive when the other lies to the right with a gap,
-  /// negative when to the left with a gap, of the opposite sign when they overlap.
-  float GetHorizontalSignedDistanceTo(const Entity& other) const;
-  float GetHorizontalAbsoluteDistanceTo(const Entity& other) const;
-  bool IsMovingHorizontally() const;
-  bool IsMovingVertically() const;
-  bool IsMoving() const;
-  bool IsAttacking() const;
-  bool IsJumping() const;
-  bool IsGroundAttack() const;
-  bool IsAirAttack() const;
-  /// 1, 2, 3 give GroundAttack2..4; every other index GroundAttack1.
-  static AttackState GetGroundAttackForIndex(int index);
+  void UpdateJumpAnimation() { movement.UpdateJumpAnimation(); }
+  /// True once: the input of this frame step is to be ignored (SkipInputFrame was called).
+  bool ConsumeSkipInputFrame();
 
-  // Attacks.
-  /// A timed attack: the weapon circle of that radius is on for `attackDuration` seconds.
-  void StartAttackMode(AttackState attack, float attackRadius, float attackDuration);
-  /// An attack that lasts until StopAttackMode.
-  void StartContinuousAttackMode(AttackState attack, float attackRadius);
-  /// Counts a timed attack down and ends it.
-  void UpdateAttack();
-  /// Ends the attack in progress: the weapon circle goes off, and the cooldown follows from whether it
-  /// hit (a miss also shows the missed-hit bubble).
-  void StopAttackMode();
-  /// The dive of an air attack.
-  void AfterJumpAttacks(float attackForce);
-  /// The dive has landed: the attack turns into a timed one of the after-landing duration.
-  void FinishJumpAttack();
-  bool CanRoll() const;
-  void Roll();
-  void PlayRollSfx();
-  void CommonRollAnimationFinished();
-  /// Hits an enemy the way the attack in progress may; false when it refuses this kind of attack.
-  bool EnemyHit(Entity& enemy, bool groundAttack, bool finalHit, bool notifyGameController, bool forceAttack);
-  bool ObstacleHit(Entity& obstacle, bool finalHit, bool notifyGameController);
-  /// God mode, an unstoppable ground attack, or the fury.
-  bool CanDestructNonDestructable() const;
-  float GetDestructionForce() const;
-  void SetFuryChargeParticlesRadius(float radius);
+  // --- the end of a run ------------------------------------------------------------------------------
 
-  // Lives.
-  /// Icon i of `livesIcons` shows exactly when i < lives.
-  void SetLivesDisplay(int lives);
-
-  // The fury's particle effects. Each does nothing without its particle system, except
-  // UpdateFuryChargeParticlesVelocity, which expects the charge particles whenever the world speed changes.
-  void StartFuryFx();
-  void SetFuryFxSizeCurve(float startSize, float endSize);
-  void DisableFuryFxSizeCurve();
-  void UpdateFuryFxParticlesEmissionRate(float rate);
-  void UpdateFuryFxProperties(float radius, float size);
-  void StopFuryFx();
-  void UpdateFuryFxParticlesForce();
-  void StartFuryChargeParticles();
-  void StopFuryChargeParticles();
-  void UpdateFuryChargeParticlesVelocity();
-  void ResetFuryChargeParticlesHorizontalVelocity();
-  void SetFuryChargeParticlesIntensity(float intensity);
-
-  // The end of a run.
   /// The end-of-run work, once per hero life, from the Enter of whichever end state comes first: the fury
   /// effects stop, the attack ends, GameController.OnGameOver(finalEnemyKilled), the game-over animation,
   /// and with `withAfterGameOverAnimation` the after-game-over animation scheduled after its delay.
@@ -316,46 +253,47 @@ class GrondelController : public Component {
   /// Scheduled by name: the end animation after a victory, the after-game-over animation otherwise.
   void AfterGameOver();
   void CancelAfterGameOverAnimation();
-  /// The last, enlarged blow: a ground attack when grounded, a double-jump attack in the air.
-  void PerformFinalHit();
-  void FinalGroundAttack(float hitCheckRadiusMultiplier);
-  void FinalDoubleJumpAttack(float hitCheckRadiusMultiplier);
-  /// Breaks every enemy and obstacle within `radius` of the weapon; true when any target was found.
-  bool CheckFinalHit(bool groundAttack, float radius);
   /// A projectile that reaches the hero after the run ended breaks on him.
   void DestoyProjectileOnBodyTrigger(Collider& collider);
-  /// On the ground, the horizontal slide of a hero thrown back at the end of the run dies out at
-  /// END_OF_RUN_GROUND_SLOWING: his body has no friction (the scrolling ground must never drag him), so
-  /// on the stopped world he would otherwise slide on for good, off the screen and out of reach.
-  void SlowDownOnTheGround();
-  /// World units per second squared.
-  static constexpr float END_OF_RUN_GROUND_SLOWING = 50.0f;
   bool IsCommonGameOverCalled() const { return commonGameOverCalled; }
+
+  // --- the parts -------------------------------------------------------------------------------------
+
+  GrondelMovement& GetMovement() { return movement; }
+  const GrondelMovement& GetMovement() const { return movement; }
+  GrondelAttacks& GetAttacks() { return attacks; }
+  const GrondelAttacks& GetAttacks() const { return attacks; }
+  GrondelFury& GetFury() { return fury; }
+  const GrondelFury& GetFury() const { return fury; }
+  GrondelFuryFx& GetFuryFx() { return furyFx; }
+  GrondelLives& GetLives() { return lives; }
+  const GrondelLives& GetLives() const { return lives; }
+
+  // What the game, the automatic player, the menus and the tent's state ask of the parts.
+  AttackState GetAttackState() const { return attacks.GetAttackState(); }
+  bool IsTargetHitDuringAttack() const { return attacks.IsTargetHitDuringAttack(); }
+  void StartContinuousAttackMode(AttackState attack, float attackRadius) {
+    attacks.StartContinuousAttackMode(attack, attackRadius);
+  }
+  void AfterJumpAttacks(float attackForce) { attacks.AfterJumpAttacks(attackForce); }
+  bool IsGrounded() const { return movement.IsGrounded(); }
+  bool IsDoubleJumpAllowed() const { return movement.IsDoubleJumpAllowed(); }
+  float GetBasePositionX() const { return movement.GetBasePositionX(); }
+  Rigidbody* GetRigidbody() const { return movement.GetRigidbody(); }
+  void StartFuryFx() { furyFx.StartFuryFx(); }
+  void SetFuryFxSizeCurve(float startSize, float endSize) { furyFx.SetFuryFxSizeCurve(startSize, endSize); }
+  void UpdateFuryFxParticlesEmissionRate(float rate) { furyFx.UpdateFuryFxParticlesEmissionRate(rate); }
+  void UpdateFuryFxProperties(float radius, float size) { furyFx.UpdateFuryFxProperties(radius, size); }
+  void StopFuryFx() { furyFx.StopFuryFx(); }
 
   // --- what the states and tests read ----------------------------------------------------------------
 
   State GetStateId() const { return stateId; }
   IState* GetState() const { return state; }
-  AttackState GetAttackState() const { return attackState; }
   const GrondelStats& GetStats() const { return stats; }
   GrondelStats& GetStats() { return stats; }
-  Rigidbody* GetRigidbody() const;
   GrondelPalette* GetPalette() const;
-  bool IsGrounded() const { return grounded; }
-  bool IsEarlyJumpPhase() const { return earlyJumpPhase; }
-  bool IsDoubleJumpAllowed() const { return doubleJumpAllowed; }
-  bool IsDoubleJump() const { return doubleJump; }
-  bool IsJumpAttack() const { return jumpAttack; }
-  bool IsDoubleJumpAttack() const { return doubleJumpAttack; }
-  bool IsTargetHitDuringAttack() const { return targetHitDuringAttack; }
   bool IsSkipInputFrame() const { return skipInputFrame; }
-  float GetDoubleJumpCooldownProgress() const { return doubleJumpCooldownProgress; }
-  float GetHitCooldownProgress() const { return hitCooldownProgress; }
-  float GetRemainingAttackDuration() const { return remainingAttackDuration; }
-  bool IsUsingAttackDuration() const { return useAttackDuration; }
-  int GetRemainingRollsCount() const { return remainingRollsCount; }
-  float GetBasePositionX() const { return basePositionX; }
-  float GetBasePositionY() const { return basePositionY; }
   Entity* GetFinalHitEnemy() const { return finalHitEnemy.Get(); }
   bool IsFinalEnemyKilled() const { return finalEnemyKilled; }
   const FollowingColor& GetGrondelColor() const { return grondelColor; }
@@ -363,34 +301,23 @@ class GrondelController : public Component {
   SkillsMenuState& GetSkillsMenuState() const { return *skillsMenuState; }
 
  private:
-  friend class SitState;
-  friend class RunningState;
-  friend class WaitingForFinalHitState;
-  friend class WaitBeforeGoingForFinalHitState;
-  friend class GoingForFinalHitState;
-  friend class GameOverState;
-  friend class GoingToTentState;
+  // The tent's state probes the ground itself into the shared buffer, reads the statistics and lands
+  // its own dives.
   friend class SkillsMenuState;
 
+  void ChangeState(IState& newState);
   void ApplyGrondelColor();
-  void AllocateFuryChargeParticlesBuffer();
-  /// The first solid collider of an entity (its body), else its first collider.
-  static const Collider* BodyColliderOf(const Entity& entity);
 
-  Ref<Rigidbody> rb;
-  float basePositionX = 0.0f;
-  /// Floor of god mode; the lowest float until the run starts, so that nothing holds him before.
-  float basePositionY = std::numeric_limits<float>::lowest();
-  bool grounded = false;
-  /// A jump has started and the ground probe has not yet lost the ground.
-  bool earlyJumpPhase = false;
-  bool doubleJumpAllowed = true;
-  bool doubleJump = false;
-  float doubleJumpCooldownProgress = 0.3f;
-  /// An air attack is diving.
-  bool jumpAttack = false;
-  bool doubleJumpAttack = false;
-  bool targetHitDuringAttack = false;
+  GrondelStats stats;
+  /// Results of the ground probes; at most this many hits are seen.
+  std::array<Collider*, HIT_CHECK_RESULTS> hitCheckResults{};
+  GrondelMovement movement{*this};
+  GrondelAttacks attacks{*this};
+  GrondelFury fury{*this};
+  GrondelFuryFx furyFx{*this};
+  GrondelLives lives{*this};
+  /// The dive's flag of `attacks`, as the tent's state ends it.
+  bool& jumpAttack = attacks.JumpAttackFlag();
   State stateId = State::Sit;
   IState* state = nullptr;
   std::unique_ptr<SitState> sitState;
@@ -401,17 +328,7 @@ class GrondelController : public Component {
   std::unique_ptr<GameOverState> gameOverState;
   std::unique_ptr<GoingToTentState> goingToTentState;
   std::unique_ptr<SkillsMenuState> skillsMenuState;
-  AttackState attackState = AttackState::None;
-  bool useAttackDuration = false;
-  float remainingAttackDuration = 0.0f;
   Ref<Entity> finalHitEnemy;
-  /// Results of the hero's circle queries; at most this many hits are seen.
-  std::array<Collider*, HIT_CHECK_RESULTS> hitCheckResults{};
-  float hitCooldownProgress = 0.0f;
-  int remainingRollsCount = 0;
-  GrondelStats stats;
-  /// Sized once at set-up to the charge particles' maximum count.
-  std::vector<Particle> furyChargeParticlesBuffer;
   Ref<GrondelPalette> palette;
   FollowingColor grondelColor;
   bool commonGameOverCalled = false;

@@ -93,14 +93,14 @@ TEST_F(AnimTest, AttackingAndJumpingComeFromTheStateTags) {
   Anim().Run();
   EXPECT_FALSE(Anim().IsAttacking());
   EXPECT_FALSE(Anim().IsJumping());
-  hero->StartAttackMode(GrondelController::AttackState::GroundAttack1, 10.0f, 1.0f);
+  hero->GetAttacks().StartAttackMode(GrondelController::AttackState::GroundAttack1, 10.0f, 1.0f);
   EXPECT_FALSE(Anim().IsAttacking());
-  EXPECT_TRUE(hero->IsAttacking());
+  EXPECT_TRUE(hero->GetAttacks().IsAttacking());
   Anim().GroundAttack(0);
   EXPECT_TRUE(Anim().IsAttacking());
   Body().Play("Fall");
   EXPECT_TRUE(Anim().IsJumping());
-  EXPECT_TRUE(hero->IsJumping());
+  EXPECT_TRUE(hero->anim.IsJumping());
 }
 
 // Without a game controller (the menu scenes) the run keeps the playback speed it has.

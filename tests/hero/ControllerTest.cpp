@@ -5,6 +5,7 @@
 #include "hero/GrondelPalette.h"
 #include "hero/GrondelFixture.h"
 #include "hero/states/SitState.h"
+#include "hero/states/SkillsMenuState.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Entity.h"
 #include "platform/physics/BoxCollider.h"
@@ -58,10 +59,10 @@ TEST_F(GrondelTest, IsCreatedSittingAndASkillsMenuBeforeHisSetUpKeepsHim) {
 // Seated, nothing runs at his steps: no ground probe, no cooldowns.
 TEST_F(GrondelTest, SeatedNothingRunsAtHisSteps) {
   MakeSeatedHero();
-  const float cooldown = hero->GetDoubleJumpCooldownProgress();
+  const float cooldown = hero->GetMovement().GetDoubleJumpCooldownProgress();
   Frames(30);
   EXPECT_FALSE(hero->IsGrounded());
-  EXPECT_FLOAT_EQ(hero->GetDoubleJumpCooldownProgress(), cooldown);
+  EXPECT_FLOAT_EQ(hero->GetMovement().GetDoubleJumpCooldownProgress(), cooldown);
   EXPECT_EQ(BodyOf(*hero).CurrentStateName(), "Sit");
 }
 
@@ -90,7 +91,7 @@ TEST_F(GrondelTest, GodModesFloorHoldsOnlyAfterTheRunStarts) {
   MakeHero();  // no ground: he falls
   hero->godMode = true;
   Frames(30);
-  EXPECT_EQ(hero->GetBasePositionY(), std::numeric_limits<float>::lowest());
+  EXPECT_EQ(hero->GetMovement().GetBasePositionY(), std::numeric_limits<float>::lowest());
   EXPECT_LT(hero->GetEntity().Position().y, -10.0f);
   hero->StartGame();
   const float runHeight = hero->GetEntity().Position().y;
@@ -131,13 +132,13 @@ TEST_F(GrondelTest, HorizontalSignedDistanceBetweenBodies) {
   };
   for (const Case& c : cases) {
     Entity* other = MakeTarget("Untagged", {c.minX, 40.0f}, {c.width, 4.0f});
-    EXPECT_NEAR(hero->GetHorizontalSignedDistanceTo(*other), c.expected, 1e-4) << c.minX;
-    EXPECT_NEAR(hero->GetHorizontalAbsoluteDistanceTo(*other), std::fabs(c.expected), 1e-4) << c.minX;
+    EXPECT_NEAR(hero->GetMovement().GetHorizontalSignedDistanceTo(*other), c.expected, 1e-4) << c.minX;
+    EXPECT_NEAR(hero->GetMovement().GetHorizontalAbsoluteDistanceTo(*other), std::fabs(c.expected), 1e-4) << c.minX;
   }
-  EXPECT_EQ(GrondelController::GetGroundAttackForIndex(0), AttackState::GroundAttack1);
-  EXPECT_EQ(GrondelController::GetGroundAttackForIndex(3), AttackState::GroundAttack4);
-  EXPECT_EQ(GrondelController::GetGroundAttackForIndex(4), AttackState::GroundAttack1);
-  EXPECT_EQ(GrondelController::GetGroundAttackForIndex(-1), AttackState::GroundAttack1);
+  EXPECT_EQ(GrondelAttacks::GetGroundAttackForIndex(0), AttackState::GroundAttack1);
+  EXPECT_EQ(GrondelAttacks::GetGroundAttackForIndex(3), AttackState::GroundAttack4);
+  EXPECT_EQ(GrondelAttacks::GetGroundAttackForIndex(4), AttackState::GroundAttack1);
+  EXPECT_EQ(GrondelAttacks::GetGroundAttackForIndex(-1), AttackState::GroundAttack1);
 }
 
 // The customizations chosen in the save record are in his palette copy from his set-up on; the shared
@@ -170,6 +171,27 @@ TEST_F(GrondelTest, GoToTentWalksRightAtTheTentSpeed) {
   EXPECT_GT(hero->GetEntity().Position().x, 0.0f);
   hero->SkillsMenuMode();
   EXPECT_EQ(hero->GetStateId(), State::SkillsMenu);
+}
+
+// The tent's demonstration of the jump attack dives and lands without the ground check of a run: the
+// landing itself ends the dive, which the attacks own, so no dive outlives the demonstration.
+TEST_F(GrondelTest, TheTentsJumpAttackEndsItsDiveOnLanding) {
+  MakeSeatedHero();
+  hero->SkillsMenuMode();
+  hero->ShowSkill(SkillType::JumpAttack);
+  const int limit = static_cast<int>(5.0f / FRAME);
+  int frames = 0;
+  while (!hero->GetAttacks().IsJumpAttack() && frames < limit) {
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(hero->GetAttacks().IsJumpAttack()) << "the demonstration dives";
+  while (hero->GetAttacks().IsJumpAttack() && frames < limit) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_FALSE(hero->GetAttacks().IsJumpAttack()) << "the landing ended the dive";
+  EXPECT_TRUE(hero->GetSkillsMenuState().IsGrounded());
 }
 
 }  // namespace

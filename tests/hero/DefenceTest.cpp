@@ -79,6 +79,8 @@ class DefenceTest : public MainSceneTest {
 
   GrondelController& Hero() const { return *GrondelController::instance; }
   RunningState& Running() const { return Hero().GetRunningState(); }
+  GrondelFury& Fury() const { return Hero().GetFury(); }
+  GrondelLives& Lives() const { return Hero().GetLives(); }
   Vec3 GrondelAt() const { return Hero().GetEntity().Position(); }
   int Coins() const { return GameState::instance->saveData.coins; }
 
@@ -132,7 +134,7 @@ class DefenceTest : public MainSceneTest {
     b->value = value;
     return b;
   }
-  void Attack() { Hero().StartAttackMode(AttackState::GroundAttack1, Hero().GetStats().groundAttacksHitCheckRadius[0], 1.0f); }
+  void Attack() { Hero().GetAttacks().StartAttackMode(AttackState::GroundAttack1, Hero().GetStats().groundAttacksHitCheckRadius[0], 1.0f); }
   std::vector<bool> Icons() const {
     std::vector<bool> shown;
     for (const Ref<Entity>& icon : Hero().livesIcons) shown.push_back(icon && icon->IsActiveSelf());
@@ -201,10 +203,10 @@ class DefenceContactTest : public DefenceTest, public ::testing::WithParamInterf
 TEST_P(DefenceContactTest, EachContactSmashesCostsALifeOrEndsTheRun) {
   const ContactCase& c = GetParam();
   StartRun(c.lives, c.god);
-  ASSERT_EQ(Running().GetLives(), c.lives);
+  ASSERT_EQ(Lives().GetLives(), c.lives);
   if (c.immortal) {
     Hero().GetStats().immortalityDuration = 2.0f;  // the catalogue gives none without the lives skill
-    Running().StartImmortality();
+    Lives().StartImmortality();
   }
   if (c.attacking) Attack();
   const int coins = Coins();
@@ -233,7 +235,7 @@ TEST_P(DefenceContactTest, EachContactSmashesCostsALifeOrEndsTheRun) {
   Frames(3);  // the contact at the first physics step; a weapon's strike acted on at the frame step after
 
   EXPECT_EQ(Hero().GetStateId(), c.state);
-  EXPECT_EQ(c.lives - Running().GetLives(), c.livesLost);
+  EXPECT_EQ(c.lives - Lives().GetLives(), c.livesLost);
   if (c.thing != Thing::Pit) {
     EXPECT_EQ(!target || target->IsDestroyRequested(), c.broken);
   }
@@ -254,7 +256,7 @@ TEST_P(DefenceContactTest, EachContactSmashesCostsALifeOrEndsTheRun) {
     EXPECT_EQ(Hero().IsFinalEnemyKilled(), c.lives > 0 || c.immortal);
   }
   if (c.livesLost > 0 && c.state == State::Running) {
-    EXPECT_TRUE(Running().IsImmortal());
+    EXPECT_TRUE(Lives().IsImmortal());
   }
   // A lost life drops the combo; what it pays after (an obstacle, the nemesis) starts a new one.
   if (c.livesLost > 0 && !c.paid) {
@@ -262,7 +264,7 @@ TEST_P(DefenceContactTest, EachContactSmashesCostsALifeOrEndsTheRun) {
   }
   if (c.thing == Thing::Pit && c.state == State::Running) {
     EXPECT_GT(Hero().GetRigidbody()->Velocity().y, 50.0f) << "he jumps out";
-    EXPECT_TRUE(Running().IsImmortal());
+    EXPECT_TRUE(Lives().IsImmortal());
   }
   if (c.state == State::GameOver && c.thing != Thing::Nemesis) {
     EXPECT_TRUE(Hero().GetEntity().FindChild("Bubble")->IsActiveSelf()) << "the smash-hit or trap bubble";
@@ -295,7 +297,7 @@ TEST_P(DefenceFuryTest, TheFuryRunsThroughEverythingAndAPitEndsIt) {
   Queue(InputEvent::KeyDown(Key::B));
   Frames(1);
   Queue(InputEvent::KeyUp(Key::B));
-  ASSERT_TRUE(Running().IsFuryOn());
+  ASSERT_TRUE(Fury().IsFuryOn());
   Ref<Entity> target;
   switch (c.thing) {
     case FuryThing::Enemy: target = &MakeEnemy()->GetEntity(); break;
@@ -315,11 +317,11 @@ TEST_P(DefenceFuryTest, TheFuryRunsThroughEverythingAndAPitEndsIt) {
   if (c.thing != FuryThing::Pit) {
     EXPECT_EQ(!target || target->IsDestroyRequested(), c.broken);
   }
-  EXPECT_EQ(Running().IsFuryOn(), c.furyAfter);
+  EXPECT_EQ(Fury().IsFuryOn(), c.furyAfter);
   if (c.thing == FuryThing::Pit) {
     EXPECT_GT(Hero().GetRigidbody()->Velocity().y, 50.0f) << "he jumps out";
-    EXPECT_TRUE(Running().IsImmortal());
-    EXPECT_LE(Running().GetImmortalityProgress(), 0.2f);
+    EXPECT_TRUE(Lives().IsImmortal());
+    EXPECT_LE(Lives().GetImmortalityProgress(), 0.2f);
     EXPECT_FALSE(Loop2()->IsPlaying()) << "a silent grace";
   }
 }
@@ -334,7 +336,7 @@ TEST_F(DefenceTest, ALostLifeHidesAnIconAndBlinksTheHeroWhileItsSoundFades) {
   EXPECT_EQ(Icons(), (std::vector<bool>{true, true, false}));
   MakeEnemy();
   Frames(2);
-  ASSERT_EQ(Running().GetLives(), 1);
+  ASSERT_EQ(Lives().GetLives(), 1);
   EXPECT_EQ(Icons(), (std::vector<bool>{true, false, false}));
   const float duration = Hero().GetStats().immortalityDuration;
   ASSERT_GT(duration, 1.0f);
@@ -343,9 +345,9 @@ TEST_F(DefenceTest, ALostLifeHidesAnIconAndBlinksTheHeroWhileItsSoundFades) {
   // A tint easing meanwhile (the fury's colours) changes his colour, not the blinking.
   Hero().SetGrondelColor(Hero().furyGrondelColor, 1.0f);
   int opaque = 0, faded = 0;
-  while (Running().IsImmortal()) {
+  while (Lives().IsImmortal()) {
     Frames(1);
-    const float left = Running().GetImmortalityProgress();
+    const float left = Lives().GetImmortalityProgress();
     if (left <= 0.0f) break;
     const bool odd = static_cast<int>(left / 0.2f) % 2 == 1;
     EXPECT_FLOAT_EQ(sprite->color.a, odd ? 1.0f : 0.3f) << left;
@@ -356,7 +358,7 @@ TEST_F(DefenceTest, ALostLifeHidesAnIconAndBlinksTheHeroWhileItsSoundFades) {
   EXPECT_GT(faded, 20);
   EXPECT_FLOAT_EQ(sprite->color.g, Hero().furyGrondelColor.g) << "the tint went on under the blinking";
   EXPECT_FLOAT_EQ(sprite->color.a, 1.0f);
-  EXPECT_FLOAT_EQ(Running().GetImmortalityProgress(), -1.0f);
+  EXPECT_FLOAT_EQ(Lives().GetImmortalityProgress(), -1.0f);
   EXPECT_FALSE(Loop2()->IsPlaying());
 }
 
@@ -367,8 +369,8 @@ TEST_F(DefenceTest, AZeroImmortalityDurationGivesNoImmortalityAndNoSound) {
   Hero().GetStats().immortalityDuration = 0.0f;
   MakeEnemy();
   Frames(3);
-  EXPECT_EQ(Running().GetLives(), 0);
-  EXPECT_FALSE(Running().IsImmortal());
+  EXPECT_EQ(Lives().GetLives(), 0);
+  EXPECT_FALSE(Lives().IsImmortal());
   EXPECT_FALSE(Loop2()->IsPlaying());
   EXPECT_FALSE(std::isnan(Loop2()->volume));
   EXPECT_FLOAT_EQ(Hero().GetEntity().GetComponent<SpriteRenderer>()->color.a, 1.0f);
@@ -380,16 +382,16 @@ TEST_F(DefenceTest, AWeaponThatStaysCostsAnotherLifeWhenTheImmortalityEnds) {
   StartRun(3);
   MakeWeaponEnemy();
   Frames(2);
-  ASSERT_EQ(Running().GetLives(), 2);
-  while (Running().IsImmortal()) {
+  ASSERT_EQ(Lives().GetLives(), 2);
+  while (Lives().IsImmortal()) {
     Frames(1);
-    if (Running().IsImmortal()) {
-      ASSERT_EQ(Running().GetLives(), 2);
+    if (Lives().IsImmortal()) {
+      ASSERT_EQ(Lives().GetLives(), 2);
     }
   }
   Frames(2);
-  EXPECT_EQ(Running().GetLives(), 1);
-  EXPECT_TRUE(Running().IsImmortal());
+  EXPECT_EQ(Lives().GetLives(), 1);
+  EXPECT_TRUE(Lives().IsImmortal());
   EXPECT_EQ(Hero().GetStateId(), State::Running);
 }
 
@@ -435,7 +437,7 @@ TEST_F(DefenceTest, APendingStrikeIgnoresEveryOtherContact) {
   ProbeEnemy* first = MakeWeaponEnemy("First");
   // The physics step reports the first weapon; the frame step has not judged it yet.
   engine.System<PhysicsWorld>().StepPhysics(Time::FIXED_DELTA_TIME);
-  ASSERT_TRUE(Running().IsReactingToWeaponTrigger());
+  ASSERT_TRUE(Running().GetContacts().IsReactingToWeaponTrigger());
   ProbeEnemy* second = MakeWeaponEnemy("Second");
   Collider* secondBlade = second->GetEntity().Children()[0]->GetComponent<Collider>();
   Running().OnSensorEnter(*secondBlade);
@@ -455,12 +457,12 @@ TEST_F(DefenceTest, AFuryStartedInTheFrameOfADeadlyStrikeEndsWithIt) {
   StartRun(0);
   MakeWeaponEnemy();
   engine.System<PhysicsWorld>().StepPhysics(Time::FIXED_DELTA_TIME);
-  ASSERT_TRUE(Running().IsReactingToWeaponTrigger());
+  ASSERT_TRUE(Running().GetContacts().IsReactingToWeaponTrigger());
   Queue(InputEvent::KeyDown(Key::B));
   Frames(1);
   Queue(InputEvent::KeyUp(Key::B));
   EXPECT_EQ(Hero().GetStateId(), State::WaitBeforeGoingForFinalHit);
-  EXPECT_FALSE(Running().IsFuryOn());
+  EXPECT_FALSE(Fury().IsFuryOn());
   EXPECT_NE(Hero().GetAttackState(), AttackState::Fury);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_FALSE(CameraController::instance->furyShake.IsContinuous()) << "no shaking screen";
@@ -472,7 +474,7 @@ TEST_F(DefenceTest, AStrikeWhoseEnemyIsGoneEndsTheRunAtOnce) {
   StartRun(0);
   ProbeEnemy* enemy = MakeWeaponEnemy();
   engine.System<PhysicsWorld>().StepPhysics(Time::FIXED_DELTA_TIME);
-  ASSERT_TRUE(Running().IsReactingToWeaponTrigger());
+  ASSERT_TRUE(Running().GetContacts().IsReactingToWeaponTrigger());
   engine.Destroy(&enemy->GetEntity());
   Frames(2);
   EXPECT_EQ(Hero().GetStateId(), State::GameOver);
@@ -562,14 +564,14 @@ TEST_P(DefenceTrapEndTest, TheTrapCounterComesBackToZeroWhateverEndsTheOverlap) 
   const TrapEnd end = GetParam().end;
   StartRun(0);
   Hero().GetStats().immortalityDuration = 2.0f;
-  Running().StartImmortality();  // he survives the first pit
+  Lives().StartImmortality();  // he survives the first pit
   std::vector<Entity*> pits{MakeTrap(), MakeTrap(4.0f)};
   Frames(1);
   // Both volumes, each heard by both of the hero's own colliders (his body and his sensor).
-  ASSERT_GE(Running().GetInTrapCounter(), 2);
+  ASSERT_GE(Running().GetContacts().GetInTrapCounter(), 2);
   Frames(2);  // the jump's force acts at the next physics step
   EXPECT_GT(Hero().GetRigidbody()->Velocity().y, 50.0f) << "he jumps out";
-  ASSERT_GT(Running().GetInTrapCounter(), 0);
+  ASSERT_GT(Running().GetContacts().GetInTrapCounter(), 0);
   for (Entity* pit : pits) {
     switch (end) {
       case TrapEnd::JumpOut: break;
@@ -578,14 +580,14 @@ TEST_P(DefenceTrapEndTest, TheTrapCounterComesBackToZeroWhateverEndsTheOverlap) 
       case TrapEnd::Destroyed: engine.Destroy(pit); break;
     }
   }
-  for (int i = 0; i < 40 && Running().GetInTrapCounter() > 0; ++i) Frames(1);
-  EXPECT_EQ(Running().GetInTrapCounter(), 0);
+  for (int i = 0; i < 40 && Running().GetContacts().GetInTrapCounter() > 0; ++i) Frames(1);
+  EXPECT_EQ(Running().GetContacts().GetInTrapCounter(), 0);
   // Gone before he falls back; then the next pit, with no life and no immortality, ends the run.
   if (end == TrapEnd::JumpOut) {
     for (Entity* pit : pits) engine.Destroy(pit);
   }
-  Running().FinishImmortality();
-  for (int i = 0; i < 200 && !(Hero().IsGrounded() && !Hero().IsEarlyJumpPhase()); ++i) Frames(1);
+  Lives().FinishImmortality();
+  for (int i = 0; i < 200 && !(Hero().IsGrounded() && !Hero().GetMovement().IsEarlyJumpPhase()); ++i) Frames(1);
   Frames(5);
   ASSERT_EQ(Hero().GetStateId(), State::Running);
   MakeTrap();

@@ -128,7 +128,7 @@ TEST_F(EndOfRunInMainTest, AVictoryOnTheNemesisSavesItsKillAndCoinsAndNamesTheVi
   ASSERT_GT(tiles, 0);
   // The blade is out before he meets the nemesis.
   PressKey(Key::V);
-  ASSERT_TRUE(Hero().IsGroundAttack());
+  ASSERT_TRUE(Hero().GetAttacks().IsGroundAttack());
   const Ref<Entity> nemesis = PlaceNemesis(16.0f);
   for (int i = 0; i < 30 && Hero().GetStateId() == State::Running; ++i) Frames(1);
   ASSERT_EQ(Hero().GetStateId(), State::GameOver);

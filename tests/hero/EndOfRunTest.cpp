@@ -160,7 +160,7 @@ TEST_P(EndOfRunReachTest, TheFinalHitReachesOneAndAHalfTimesItsAttacksRadius) {
   EXPECT_EQ(hero->GetStateId(), State::GameOver);
   EXPECT_EQ(Save().killedEnemies - kills, c.inside ? 1 : 0);
   if (c.inAir) {
-    EXPECT_TRUE(hero->IsDoubleJumpAttack());
+    EXPECT_TRUE(hero->GetAttacks().IsDoubleJumpAttack());
     EXPECT_EQ(Body().CurrentStateName().find("DoubleJumpAttack"), 0u) << Body().CurrentStateName();
   } else {
     EXPECT_EQ(Body().CurrentStateName().rfind("Attack", 0), 0u) << Body().CurrentStateName();
@@ -234,7 +234,7 @@ TEST_P(EndOfRunWalkTest, GoingForTheFinalHitWalksOnlyWhenTheEnemyIsFartherThanTh
     EXPECT_NEAR(Rb().Velocity().x, hero->goingForFinalHitVelocity, 1e-3f);
     EXPECT_NEAR(hero->GetEntity().Position().x - x0, hero->goingForFinalHitVelocity * 0.5f, 1.5f);
     const int walked = FramesUntilBody("AfterGameOver");
-    EXPECT_NEAR(hero->GetHorizontalSignedDistanceTo(*enemy), hero->goingForFinalHitDistance, 1.0f);
+    EXPECT_NEAR(hero->GetMovement().GetHorizontalSignedDistanceTo(*enemy), hero->goingForFinalHitDistance, 1.0f);
     EXPECT_GT(walked, 0);
   } else {
     Frames(1);

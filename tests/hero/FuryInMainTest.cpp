@@ -35,7 +35,7 @@
 namespace grondel::testing {
 namespace {
 
-using FuryState = RunningState::FuryState;
+using FuryState = GrondelFury::FuryState;
 constexpr float DT = 1.0f / 60.0f;
 
 /// What a screenshot shows, in shares of its pixels.
@@ -83,7 +83,8 @@ class FuryInMainTest : public MainRunTest {
   GrondelController& Hero() { return *GrondelController::instance; }
   GameController& Game() { return *GameController::instance; }
   RunningState& Running() { return Hero().GetRunningState(); }
-  FuryState State() { return Running().GetFuryState(); }
+  GrondelFury& Fury() { return Hero().GetFury(); }
+  FuryState State() { return Fury().GetFuryState(); }
 };
 
 // A new player's run, tapped off in the main menu, with a fury started by key B although the skill is not
@@ -108,7 +109,7 @@ TEST_F(FuryInMainTest, AFuryStartedByKeyBWithoutTheSkillTurnsTheWorldRedAndTheRu
 
   Frame();  // key B
   ASSERT_EQ(State(), FuryState::Discharging);
-  const RunningState::FuryFigures& f = Running().GetFuryFigures();
+  const GrondelFury::FuryFigures& f = Fury().GetFuryFigures();
   EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), runSpeed * f.speedMultiplier);
   AudioController& audio = *AudioController::instance;
   EXPECT_EQ(audio.GetCurrentMusicIndex(), AudioController::FURY_MUSIC_INDEX);
@@ -196,7 +197,7 @@ TEST_F(FuryInMainTest, WithTheSkillTheMeterFillsAndEmptiesAndTheRunsEndStopsTheF
   EXPECT_FLOAT_EQ(meter->value, 0.0f);
   // Half the kills it needs (fury bonuses count the same way): the meter at half, the sparks streaming.
   const float needed = static_cast<float>(Hero().GetStats().furyEnemiesCount);
-  Running().ChargeFury(needed * 0.5f);
+  Fury().ChargeFury(needed * 0.5f);
   EXPECT_FLOAT_EQ(meter->value, 0.5f);
   EXPECT_EQ(Hero().furyChargeParticles->ParticleCount(), 0);
   Frames(30);
@@ -204,7 +205,7 @@ TEST_F(FuryInMainTest, WithTheSkillTheMeterFillsAndEmptiesAndTheRunsEndStopsTheF
   Frame();  // key B
   ASSERT_EQ(State(), FuryState::Discharging);
   Frames(60);
-  EXPECT_NEAR(meter->value, 1.0f - 61.0f * DT / Running().GetFuryFigures().duration, 0.02f);
+  EXPECT_NEAR(meter->value, 1.0f - 61.0f * DT / Fury().GetFuryFigures().duration, 0.02f);
   while (State() != FuryState::BurstSlowDown) Frame();
   Frames(30);
   ASSERT_LT(Time::TimeScale(), 0.9f);

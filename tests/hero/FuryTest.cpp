@@ -16,7 +16,7 @@ namespace grondel::testing {
 namespace {
 
 using AttackState = GrondelController::AttackState;
-using FuryState = RunningState::FuryState;
+using FuryState = GrondelFury::FuryState;
 
 /// A running hero at a given fury level, with a meter of his own (the run's interface is not here).
 class FuryTest : public GrondelTest {
@@ -38,7 +38,7 @@ class FuryTest : public GrondelTest {
     hero->StartGame();
     Frames(2);
   }
-  RunningState::FuryState State() { return Running().GetFuryState(); }
+  GrondelFury::FuryState State() { return Fury().GetFuryState(); }
   float WeaponRadius() { return hero->hitCheckTrigger->GetComponent<CircleCollider>()->radius; }
   bool WeaponOn() { return hero->hitCheckTrigger->IsActiveSelf(); }
   ParticleSystem& Aura() { return *hero->furyParticles.Get(); }
@@ -65,33 +65,33 @@ TEST_F(FuryTest, KillsFillTheMeterAndTheTenthStartsTheFury) {
   const GrondelStats& s = hero->GetStats();
   ASSERT_EQ(s.furyEnemiesCount, 10);
   ASSERT_GT(s.furyChargeParticlesMultiplier, 1.0f);
-  EXPECT_TRUE(Running().HasFury());
+  EXPECT_TRUE(Fury().HasFury());
   EXPECT_TRUE(meter->GetEntity().IsActiveSelf());
   EXPECT_FLOAT_EQ(meter->value, 0.0f);
-  EXPECT_FLOAT_EQ(Running().GetEnemiesCountToFury(), 10.0f);
+  EXPECT_FLOAT_EQ(Fury().GetEnemiesCountToFury(), 10.0f);
   // The charge aura plays from the start of the run at the empty meter's intensity.
   EXPECT_TRUE(Charge().IsEmitting());
   EXPECT_TRUE(Charge().emission.enabled);
   EXPECT_FLOAT_EQ(Charge().emission.rateOverTimeMultiplier, 0.0f);
 
-  for (int i = 0; i < 5; ++i) Running().ChargeFury(1.0f);
+  for (int i = 0; i < 5; ++i) Fury().ChargeFury(1.0f);
   EXPECT_FLOAT_EQ(meter->value, 0.5f);
   EXPECT_FLOAT_EQ(Charge().emission.rateOverTimeMultiplier, 0.5f * s.furyChargeParticlesMultiplier);
-  for (int i = 0; i < 4; ++i) Running().ChargeFury(1.0f);
+  for (int i = 0; i < 4; ++i) Fury().ChargeFury(1.0f);
   EXPECT_EQ(State(), FuryState::Charging);
   EXPECT_NEAR(meter->value, 0.9f, 1e-6f);
-  Running().ChargeFury(1.0f);
+  Fury().ChargeFury(1.0f);
   EXPECT_EQ(State(), FuryState::Discharging);
   EXPECT_EQ(hero->GetAttackState(), AttackState::Fury);
   EXPECT_FLOAT_EQ(WeaponRadius(), s.furyHitCheckRadius);
 
   // Kills in the fury: the missing charge stays at 0 and the meter empties with the fury's time.
   Frames(30);
-  for (int i = 0; i < 3; ++i) Running().ChargeFury(1.0f);
-  EXPECT_FLOAT_EQ(Running().GetEnemiesCountToFury(), 0.0f);
+  for (int i = 0; i < 3; ++i) Fury().ChargeFury(1.0f);
+  EXPECT_FLOAT_EQ(Fury().GetEnemiesCountToFury(), 0.0f);
   EXPECT_NEAR(meter->value, 1.0f - 30.0f * FRAME / s.furyDuration, 0.01f);
   FramesUntilCharging([] {});
-  EXPECT_FLOAT_EQ(Running().GetEnemiesCountToFury(), 10.0f);
+  EXPECT_FLOAT_EQ(Fury().GetEnemiesCountToFury(), 10.0f);
   EXPECT_FLOAT_EQ(meter->value, 0.0f);
   EXPECT_FLOAT_EQ(Charge().emission.rateOverTimeMultiplier, 0.0f);
 }
@@ -118,8 +118,8 @@ class FuryChargeTest : public FuryTest, public ::testing::WithParamInterface<Cha
 TEST_P(FuryChargeTest, ABonusFillsTheMeterExactlyAndNothingChargesWithoutTheSkill) {
   const ChargeCase& c = GetParam();
   RunAtFuryLevel(c.level);
-  for (float charge : c.charges) Running().ChargeFury(charge);
-  EXPECT_FLOAT_EQ(Running().GetEnemiesCountToFury(), c.missing);
+  for (float charge : c.charges) Fury().ChargeFury(charge);
+  EXPECT_FLOAT_EQ(Fury().GetEnemiesCountToFury(), c.missing);
   EXPECT_EQ(State(), c.state);
   EXPECT_EQ(meter->GetEntity().IsActiveSelf(), c.level > 0);
   const float shown = c.level == 0 ? 0.0f : 1.0f - c.missing / static_cast<float>(hero->GetStats().furyEnemiesCount);
@@ -134,7 +134,7 @@ TEST_F(FuryTest, TheSlowDownEasesTheTimeScaleOnRealTimeAndTheBurstRingGrowsTheWe
   RunAtFuryLevel(1);
   PressKey(Key::B);
   ASSERT_EQ(State(), FuryState::Discharging);
-  const RunningState::FuryFigures& f = Running().GetFuryFigures();
+  const GrondelFury::FuryFigures& f = Fury().GetFuryFigures();
   ASSERT_GT(f.burstSlowDownDuration, 0.0f);
   ASSERT_LT(f.fxRadius + 5.0f, f.hitCheckRadius) << "the burst's first circles must come from the floor";
 
@@ -205,7 +205,7 @@ TEST_F(FuryTest, KeyBWithoutTheSkillRunsTheFirstLevelsFuryOnceAndEnds) {
   const FurySkill& skill = GameData::instance->fury;
   PressKey(Key::B);
   ASSERT_EQ(State(), FuryState::Discharging);
-  const RunningState::FuryFigures& f = Running().GetFuryFigures();
+  const GrondelFury::FuryFigures& f = Fury().GetFuryFigures();
   EXPECT_FLOAT_EQ(f.duration, skill.GetDuration(1));
   EXPECT_FLOAT_EQ(f.speedMultiplier, skill.GetSpeedMultiplier(1));
   EXPECT_FLOAT_EQ(WeaponRadius(), skill.GetHitCheckRadius(1));
@@ -217,7 +217,7 @@ TEST_F(FuryTest, KeyBWithoutTheSkillRunsTheFirstLevelsFuryOnceAndEnds) {
 
   std::vector<FuryState> states{State()};
   const int frames = FramesUntilCharging([&] {
-    ASSERT_TRUE(std::isfinite(Running().GetFuryProgress()));
+    ASSERT_TRUE(std::isfinite(Fury().GetFuryProgress()));
     ASSERT_TRUE(std::isfinite(Time::TimeScale()));
     ASSERT_GT(Time::TimeScale(), 0.0f) << "the world must never stop";
     if (states.back() != State()) states.push_back(State());
@@ -240,7 +240,7 @@ TEST_F(FuryTest, KeyBWithoutTheSkillRunsTheFirstLevelsFuryOnceAndEnds) {
   ASSERT_FALSE(hero->furyChargeParticles);
   PressKey(Key::B);
   EXPECT_EQ(State(), FuryState::Discharging);
-  Running().DeactivateFury();
+  Fury().DeactivateFury();
   EXPECT_EQ(State(), FuryState::Charging);
 }
 
@@ -249,30 +249,30 @@ TEST_F(FuryTest, KeyBWithoutTheSkillRunsTheFirstLevelsFuryOnceAndEnds) {
 // and the meter restarts empty. A second call, and one while charging, change nothing.
 TEST_F(FuryTest, DeactivatingTheFuryInTheSlowDownRestoresEverythingAndEmptiesTheMeter) {
   RunAtFuryLevel(2);
-  Running().ChargeFury(3.0f);
+  Fury().ChargeFury(3.0f);
   PressKey(Key::B);
   while (State() != FuryState::BurstSlowDown) Frames(1);
   Frames(30);
   ASSERT_LT(Time::TimeScale(), 0.9f);
   EXPECT_EQ(hero->GetGrondelColor().targetColor, hero->FuryGrondelTint());
 
-  Running().DeactivateFury();
+  Fury().DeactivateFury();
   EXPECT_EQ(State(), FuryState::Charging);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
   EXPECT_EQ(hero->GetAttackState(), AttackState::None);
   EXPECT_FALSE(WeaponOn());
   EXPECT_FALSE(Aura().emission.enabled);
-  EXPECT_FLOAT_EQ(Running().GetEnemiesCountToFury(), static_cast<float>(hero->GetStats().furyEnemiesCount));
+  EXPECT_FLOAT_EQ(Fury().GetEnemiesCountToFury(), static_cast<float>(hero->GetStats().furyEnemiesCount));
   EXPECT_FLOAT_EQ(meter->value, 0.0f);
   const FollowingColor& tint = hero->GetGrondelColor();
   EXPECT_EQ(tint.targetColor, Color::White());
   EXPECT_FLOAT_EQ(tint.speed, 0.5f);
 
-  const float missing = Running().GetEnemiesCountToFury();
-  Running().DeactivateFury();
+  const float missing = Fury().GetEnemiesCountToFury();
+  Fury().DeactivateFury();
   Frames(60);
   EXPECT_EQ(State(), FuryState::Charging);
-  EXPECT_FLOAT_EQ(Running().GetEnemiesCountToFury(), missing);
+  EXPECT_FLOAT_EQ(Fury().GetEnemiesCountToFury(), missing);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
@@ -302,7 +302,7 @@ TEST_P(FuryRestartTest, KeyBDuringTheSlowDownOrTheBurstStartsAWholeFuryAtFullSpe
   PressKey(Key::B);
   EXPECT_EQ(State(), FuryState::Discharging);
   EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
-  const RunningState::FuryFigures f = Running().GetFuryFigures();
+  const GrondelFury::FuryFigures f = Fury().GetFuryFigures();
   int discharging = 0;
   const int frames = FramesUntilCharging([&] { discharging += State() == FuryState::Discharging ? 1 : 0; });
   EXPECT_NEAR(discharging * FRAME, f.duration, 2 * FRAME);

@@ -52,6 +52,8 @@ class GrondelTest : public ::testing::Test {
 
   SaveData& Save() { return GameState::instance->saveData; }
   RunningState& Running() { return hero->GetRunningState(); }
+  GrondelFury& Fury() { return hero->GetFury(); }
+  GrondelLives& Lives() { return hero->GetLives(); }
 
   TempDir dataDir;
   std::unique_ptr<Engine> engine;

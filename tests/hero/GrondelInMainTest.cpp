@@ -131,14 +131,14 @@ TEST_F(GrondelInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesA
     bodyStates.insert(Body().CurrentStateName());
     effects.insert(fx.CurrentStateName());
     effects2.insert(fx2.CurrentStateName());
-    doubleJumped = doubleJumped || Hero().IsDoubleJump();
+    doubleJumped = doubleJumped || Hero().GetMovement().IsDoubleJump();
     ASSERT_EQ(Hero().GetStateId(), GrondelController::State::Running) << "frame " << i;
   }
   EXPECT_TRUE(doubleJumped);
   EXPECT_TRUE(attacks.count(AttackState::Rolling));
   EXPECT_TRUE(attacks.count(AttackState::JumpAttack));
   EXPECT_TRUE(attacks.count(AttackState::DoubleJumpAttack));
-  EXPECT_TRUE(Hero().IsGroundAttack() || attacks.count(AttackState::GroundAttack1) || attacks.count(AttackState::GroundAttack2) ||
+  EXPECT_TRUE(Hero().GetAttacks().IsGroundAttack() || attacks.count(AttackState::GroundAttack1) || attacks.count(AttackState::GroundAttack2) ||
               attacks.count(AttackState::GroundAttack3) || attacks.count(AttackState::GroundAttack4));
   for (const char* s : {"Run", "Jump", "Fall", "Roll"}) EXPECT_TRUE(bodyStates.count(s)) << s;
   int groundAttackPoses = 0, airAttackPoses = 0;
@@ -187,13 +187,13 @@ TEST_F(GrondelInMainTest, PausedTheHeroStandsStillAndTheTouchThatResumesIsNoJump
   input.Queue(InputEvent::TouchDown(0, {200.0f, 300.0f}));
   Frame();
   EXPECT_FALSE(game.IsPaused());
-  EXPECT_FALSE(Hero().IsEarlyJumpPhase());
+  EXPECT_FALSE(Hero().GetMovement().IsEarlyJumpPhase());
   input.Queue(InputEvent::TouchUp(0, {200.0f, 300.0f}));
   Frames(30);
   EXPECT_TRUE(Hero().IsGrounded());
   input.Queue(InputEvent::TouchDown(0, {200.0f, 300.0f}));
   Frame();
-  EXPECT_TRUE(Hero().IsEarlyJumpPhase()) << "the next touch jumps";
+  EXPECT_TRUE(Hero().GetMovement().IsEarlyJumpPhase()) << "the next touch jumps";
 }
 
 }  // namespace

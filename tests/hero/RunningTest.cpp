@@ -34,10 +34,10 @@ class RunningTest : public GrondelTest {
   }
   Animator& Body() { return *hero->GetEntity().GetComponent<Animator>(); }
   float Vy() { return hero->GetRigidbody()->Velocity().y; }
-  bool Jumped() { return hero->IsEarlyJumpPhase() || !hero->IsGrounded(); }
+  bool Jumped() { return hero->GetMovement().IsEarlyJumpPhase() || !hero->IsGrounded(); }
   /// Frames until he stands on the ground again (at most five seconds).
   void Land() {
-    for (int i = 0; i < 300 && !(hero->IsGrounded() && !hero->IsEarlyJumpPhase()); ++i) Frames(1);
+    for (int i = 0; i < 300 && !(hero->IsGrounded() && !hero->GetMovement().IsEarlyJumpPhase()); ++i) Frames(1);
     ASSERT_TRUE(hero->IsGrounded());
   }
   /// Frames until he is in the air.
@@ -52,7 +52,7 @@ class RunningTest : public GrondelTest {
     Frames(static_cast<int>(hero->doubleJumpCooldown / FRAME) + 1);
     Tap(100.0f);
     Frames(1);
-    ASSERT_TRUE(hero->IsDoubleJump());
+    ASSERT_TRUE(hero->GetMovement().IsDoubleJump());
   }
   float WeaponRadius() { return hero->hitCheckTrigger->GetComponent<CircleCollider>()->radius; }
   void TouchesInOneFrame(const std::vector<float>& xs) {
@@ -91,7 +91,7 @@ TEST_P(RunningTouchTest, TouchesOnTheLeftHalfJumpAndOnTheRightHalfAttack) {
   for (const float dx : c.fromHalf) xs.push_back(half + dx);
   Run();
   TouchesInOneFrame(xs);
-  EXPECT_EQ(hero->IsEarlyJumpPhase(), c.jump);
+  EXPECT_EQ(hero->GetMovement().IsEarlyJumpPhase(), c.jump);
   EXPECT_EQ(hero->GetAttackState() != AttackState::None, c.attack);
 }
 INSTANTIATE_TEST_SUITE_P(, RunningTouchTest, ::testing::ValuesIn(TOUCH_CASES), NameOfCase());
@@ -99,11 +99,11 @@ INSTANTIATE_TEST_SUITE_P(, RunningTouchTest, ::testing::ValuesIn(TOUCH_CASES), N
 TEST_F(RunningTest, KeyCJumpsAndKeyVAttacks) {
   Run();
   PressKey(Key::V);
-  EXPECT_TRUE(hero->IsGroundAttack());
+  EXPECT_TRUE(hero->GetAttacks().IsGroundAttack());
   EXPECT_FALSE(Jumped());
   Frames(60);
   PressKey(Key::C);
-  EXPECT_TRUE(hero->IsEarlyJumpPhase());
+  EXPECT_TRUE(hero->GetMovement().IsEarlyJumpPhase());
 }
 
 // After SkipInputFrame the next frame's touches and keys are lost entirely; the frame after reads
@@ -134,25 +134,25 @@ TEST_F(RunningTest, SkipInputFrameLosesTheNextFramesInput) {
 TEST_F(RunningTest, JumpsAndDoubleJumpsOnlyAfterTheCooldown) {
   Run();
   Tap(100.0f);
-  EXPECT_TRUE(hero->IsEarlyJumpPhase());
+  EXPECT_TRUE(hero->GetMovement().IsEarlyJumpPhase());
   EXPECT_TRUE(hero->IsGrounded());
   TakeOff();
-  EXPECT_FALSE(hero->IsEarlyJumpPhase());
+  EXPECT_FALSE(hero->GetMovement().IsEarlyJumpPhase());
   EXPECT_TRUE(hero->IsDoubleJumpAllowed());
   EXPECT_LE(Vy(), GrondelController::MAX_UPWARD_VELOCITY);
   EXPECT_GT(Vy(), 80.0f);
   // Too soon: the cooldown of 0.3 s is still running.
-  ASSERT_GT(hero->GetDoubleJumpCooldownProgress(), 0.0f);
+  ASSERT_GT(hero->GetMovement().GetDoubleJumpCooldownProgress(), 0.0f);
   Tap(100.0f);
   Frames(1);
-  EXPECT_FALSE(hero->IsDoubleJump());
+  EXPECT_FALSE(hero->GetMovement().IsDoubleJump());
   Frames(static_cast<int>(hero->doubleJumpCooldown / FRAME));
   Tap(100.0f);
-  EXPECT_TRUE(hero->IsDoubleJump());
+  EXPECT_TRUE(hero->GetMovement().IsDoubleJump());
   EXPECT_FALSE(hero->IsDoubleJumpAllowed());
   Land();
   EXPECT_TRUE(hero->IsDoubleJumpAllowed());
-  EXPECT_FALSE(hero->IsDoubleJump());
+  EXPECT_FALSE(hero->GetMovement().IsDoubleJump());
 }
 
 // Without the double jump a press in the air does nothing; without the jump nothing at all.
@@ -166,7 +166,7 @@ TEST_F(RunningTest, JumpsFollowTheBoughtLevels) {
   Frames(30);
   Tap(100.0f);
   Frames(1);
-  EXPECT_FALSE(hero->IsDoubleJump());
+  EXPECT_FALSE(hero->GetMovement().IsDoubleJump());
 }
 
 // Right after a single jump he rises faster than maxVelocityForJumpAttack: an attack press does
@@ -182,7 +182,7 @@ TEST_F(RunningTest, AirAttacksAfterTheRiseOfASingleJumpAndAtOnceAfterADoubleJump
   while (Vy() > hero->maxVelocityForJumpAttack) Frames(1);
   Tap(1200.0f);
   EXPECT_EQ(hero->GetAttackState(), AttackState::JumpAttack);
-  EXPECT_TRUE(hero->IsJumpAttack());
+  EXPECT_TRUE(hero->GetAttacks().IsJumpAttack());
   EXPECT_FLOAT_EQ(WeaponRadius(), hero->GetStats().jumpAttackHitCheckRadius);
   Land();
 
@@ -191,7 +191,7 @@ TEST_F(RunningTest, AirAttacksAfterTheRiseOfASingleJumpAndAtOnceAfterADoubleJump
   ASSERT_GT(Vy(), hero->maxVelocityForJumpAttack);
   Tap(1200.0f);
   EXPECT_EQ(hero->GetAttackState(), AttackState::DoubleJumpAttack);
-  EXPECT_TRUE(hero->IsDoubleJumpAttack());
+  EXPECT_TRUE(hero->GetAttacks().IsDoubleJumpAttack());
   EXPECT_FLOAT_EQ(WeaponRadius(), hero->GetStats().doubleJumpAttackHitCheckRadius);
   Frames(2);  // the dive's force acts in the next physics step
   EXPECT_LT(Vy(), -100.0f);
@@ -207,16 +207,16 @@ TEST_F(RunningTest, LandingAfterADoubleJumpRollsAsManyTimesAsBought) {
   EXPECT_EQ(hero->GetAttackState(), AttackState::Rolling);
   EXPECT_EQ(Body().CurrentStateName(), "Roll");
   EXPECT_FLOAT_EQ(WeaponRadius(), hero->GetStats().rollAttackHitCheckRadius);
-  EXPECT_EQ(hero->GetRemainingRollsCount(), 2);
+  EXPECT_EQ(hero->GetAttacks().GetRemainingRollsCount(), 2);
   int frames = 0;
   while (hero->GetAttackState() == AttackState::Rolling && frames < 300) {
     Frames(1);
     ++frames;
-    if (hero->GetRemainingRollsCount() == 1) { EXPECT_EQ(Body().CurrentStateName(), "Roll"); }
+    if (hero->GetAttacks().GetRemainingRollsCount() == 1) { EXPECT_EQ(Body().CurrentStateName(), "Roll"); }
   }
-  EXPECT_EQ(hero->GetRemainingRollsCount(), 0);
+  EXPECT_EQ(hero->GetAttacks().GetRemainingRollsCount(), 0);
   EXPECT_EQ(Body().CurrentStateName(), "Run");
-  EXPECT_FLOAT_EQ(hero->GetHitCooldownProgress(), hero->successfulHitCooldown);
+  EXPECT_FLOAT_EQ(hero->GetAttacks().GetHitCooldownProgress(), hero->successfulHitCooldown);
   EXPECT_FALSE(hero->dialog.IsMissedHit());
   EXPECT_FALSE(hero->hitCheckTrigger->IsActiveSelf());
 }
@@ -246,10 +246,10 @@ TEST_F(RunningTest, LandingFromADoubleJumpAttackNeverRolls) {
   ASSERT_EQ(hero->GetAttackState(), AttackState::DoubleJumpAttack);
   Land();
   EXPECT_EQ(hero->GetAttackState(), AttackState::DoubleJumpAttack);
-  EXPECT_TRUE(hero->IsUsingAttackDuration());
-  EXPECT_FALSE(hero->IsJumpAttack());
-  EXPECT_FALSE(hero->IsDoubleJump());
-  EXPECT_LE(hero->GetRemainingAttackDuration(), hero->GetStats().doubleJumpAttackAfterLandingDuration);
+  EXPECT_TRUE(hero->GetAttacks().IsUsingAttackDuration());
+  EXPECT_FALSE(hero->GetAttacks().IsJumpAttack());
+  EXPECT_FALSE(hero->GetMovement().IsDoubleJump());
+  EXPECT_LE(hero->GetAttacks().GetRemainingAttackDuration(), hero->GetStats().doubleJumpAttackAfterLandingDuration);
   Frames(static_cast<int>(hero->GetStats().doubleJumpAttackAfterLandingDuration / FRAME) + 2);
   EXPECT_EQ(hero->GetAttackState(), AttackState::None);
   EXPECT_NE(Body().CurrentStateName(), "Roll");
@@ -259,7 +259,7 @@ TEST_F(RunningTest, LandingFromADoubleJumpAttackNeverRolls) {
 TEST_F(RunningTest, AGroundAttackKeepsItsGroundParameter) {
   Run();
   Tap(1200.0f);
-  ASSERT_TRUE(hero->IsGroundAttack());
+  ASSERT_TRUE(hero->GetAttacks().IsGroundAttack());
   Body().SetBool("Ground", false);
   Frames(1);
   EXPECT_FALSE(Body().GetBool("Ground"));
@@ -273,32 +273,32 @@ TEST_F(RunningTest, AMissedGroundAttackShowsTheBubbleAndWaitsOutTheFailedCooldow
   Run();
   Tap(1200.0f);
   const AttackState first = hero->GetAttackState();
-  ASSERT_TRUE(hero->IsGroundAttack());
+  ASSERT_TRUE(hero->GetAttacks().IsGroundAttack());
   Frames(3);
   Tap(1200.0f);
   EXPECT_EQ(hero->GetAttackState(), first);  // not replaced: it has hit nothing
   while (hero->GetAttackState() != AttackState::None) Frames(1);
   EXPECT_TRUE(hero->dialog.IsMissedHit());
   EXPECT_TRUE(hero->GetEntity().FindChild("Bubble")->IsActiveSelf());
-  EXPECT_NEAR(hero->GetHitCooldownProgress(), hero->failedHitCooldown, 1.5f * FRAME);
+  EXPECT_NEAR(hero->GetAttacks().GetHitCooldownProgress(), hero->failedHitCooldown, 1.5f * FRAME);
   Tap(1200.0f);
   EXPECT_EQ(hero->GetAttackState(), AttackState::None);
   Frames(static_cast<int>(hero->failedHitCooldown / FRAME) + 1);
   EXPECT_FALSE(hero->dialog.IsMissedHit());
   EXPECT_FALSE(hero->GetEntity().FindChild("Bubble")->IsActiveSelf());
   Tap(1200.0f);
-  EXPECT_TRUE(hero->IsGroundAttack());
+  EXPECT_TRUE(hero->GetAttacks().IsGroundAttack());
 }
 
 // An attack made while a target hit just before is still ahead counts as a hit from the start.
 TEST_F(RunningTest, AGroundAttackWhileARecentTargetIsAheadNeverMisses) {
   Run();
-  Running().SetLastHitDistance(30.0f);
+  hero->GetAttacks().SetLastHitDistance(30.0f);
   Tap(1200.0f);
   EXPECT_TRUE(hero->IsTargetHitDuringAttack());
   while (hero->GetAttackState() != AttackState::None) Frames(1);
   EXPECT_FALSE(hero->dialog.IsMissedHit());
-  EXPECT_NEAR(hero->GetHitCooldownProgress(), hero->successfulHitCooldown, 1.5f * FRAME);
+  EXPECT_NEAR(hero->GetAttacks().GetHitCooldownProgress(), hero->successfulHitCooldown, 1.5f * FRAME);
 }
 
 /// An attack and where its weapon circle's radius comes from.
@@ -335,11 +335,11 @@ TEST_P(RunningReachTest, EachAttacksWeaponCircleReachesTheEdgeOfItsRadiusAndNoFu
   if (c.radius) {
     hero->StartContinuousAttackMode(c.attack, radius);
   } else {
-    hero->StartAttackMode(c.attack, radius, 1.0f);
+    hero->GetAttacks().StartAttackMode(c.attack, radius, 1.0f);
   }
   Frames(2);
   EXPECT_EQ(hero->IsTargetHitDuringAttack(), inside);
-  EXPECT_FLOAT_EQ(Running().GetLastHitDistance(), inside ? hero->GetHorizontalAbsoluteDistanceTo(*enemy) : -1.0f);
+  EXPECT_FLOAT_EQ(hero->GetAttacks().GetLastHitDistance(), inside ? hero->GetMovement().GetHorizontalAbsoluteDistanceTo(*enemy) : -1.0f);
   // A kill stains the blade.
   EXPECT_EQ(hero->GetPalette()->BloodMarksIntensity() > 0, inside);
 }
@@ -360,10 +360,10 @@ TEST_F(RunningTest, AHitGroundAttackCanBeChainedAndEndsWithTheSuccessfulCooldown
   Tap(1200.0f);
   // A new attack replaced the first: its whole duration less the one frame since.
   const auto index = static_cast<size_t>(hero->GetAttackState()) - static_cast<size_t>(AttackState::GroundAttack1);
-  EXPECT_NEAR(hero->GetRemainingAttackDuration(), hero->GetStats().groundAttacksDuration[index] - FRAME, 1e-4f);
+  EXPECT_NEAR(hero->GetAttacks().GetRemainingAttackDuration(), hero->GetStats().groundAttacksDuration[index] - FRAME, 1e-4f);
   while (hero->GetAttackState() != AttackState::None) Frames(1);
   EXPECT_FALSE(hero->dialog.IsMissedHit());
-  EXPECT_NEAR(hero->GetHitCooldownProgress(), hero->successfulHitCooldown, 1.5f * FRAME);
+  EXPECT_NEAR(hero->GetAttacks().GetHitCooldownProgress(), hero->successfulHitCooldown, 1.5f * FRAME);
 }
 
 /// The first ground attack's level, the obstacle it hits, and whether the obstacle breaks.
@@ -393,7 +393,7 @@ TEST_P(RunningUnstoppableTest, UnstoppableGroundAttacksBreakWhatOthersCannot) {
   Entity* obstacle = MakeTarget("Obstacle", {centre.x + 2.0f, centre.y - 2.0f}, {4.0f, 4.0f});
   obstacle->AddComponent<ObstacleController>()->destructible = c.destructible;
   const int before = Save().destroyedObstacles;
-  hero->StartAttackMode(AttackState::GroundAttack1, hero->GetStats().groundAttacksHitCheckRadius[0], 0.5f);
+  hero->GetAttacks().StartAttackMode(AttackState::GroundAttack1, hero->GetStats().groundAttacksHitCheckRadius[0], 0.5f);
   Frames(6);
   EXPECT_TRUE(hero->IsTargetHitDuringAttack());
   EXPECT_EQ(Save().destroyedObstacles - before, c.breaks ? 1 : 0);

@@ -11,12 +11,12 @@ void GameOverState::FrameStep() { controller.CommonUpdate(); }
 void GameOverState::PhysicsStep() {
   controller.CheckGround();
   controller.UpdateJumpAnimation();
-  controller.SlowDownOnTheGround();
+  controller.GetMovement().SlowDownOnTheGround();
 }
 
 void GameOverState::OnBodyTrigger(Collider& collider) { controller.DestoyProjectileOnBodyTrigger(collider); }
 
-void GameOverState::OnRollAnimationFinished() { controller.CommonRollAnimationFinished(); }
+void GameOverState::OnRollAnimationFinished() { controller.GetAttacks().CommonRollAnimationFinished(); }
 
 void GameOverState::OnRestartGame() {
   GrondelController& c = controller;

@@ -1,7 +1,6 @@
 #include "hero/states/GoingForFinalHitState.h"
 
 #include "hero/GrondelLinks.h"
-#include "hero/states/GameOverState.h"
 #include "platform/core/Entity.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -14,8 +13,8 @@ void GoingForFinalHitState::Enter() {
   c.anim.SetGround(true);
   // The thrower may be gone already (broken, or cleaned up behind the screen): then he does not walk,
   // and the first frame step ends the approach.
-  const Entity* enemy = c.finalHitEnemy.Get();
-  if (c.grounded && enemy && c.GetHorizontalSignedDistanceTo(*enemy) > goingForFinalHitDistance) {
+  const Entity* enemy = c.GetFinalHitEnemy();
+  if (c.GetMovement().IsGrounded() && enemy && c.GetMovement().GetHorizontalSignedDistanceTo(*enemy) > goingForFinalHitDistance) {
     PlayWalkForFinalHitAnimation();
   } else {
     finalWalkVelocity = 0.0f;
@@ -39,36 +38,36 @@ void GoingForFinalHitState::FrameStep() {
   GrondelController& c = controller;
   c.CommonUpdate();
   if (skipGoingForFinalHitUpdate) return;
-  const Entity* enemy = c.finalHitEnemy.Get();
+  const Entity* enemy = c.GetFinalHitEnemy();
   if (!enemy) {
     // Nothing to strike: he stops where he is rather than walking on off the screen (a kinematic body
     // keeps its velocity), and gives up like after any other defeat.
-    c.SetHorizontalVelocity(0.0f);
+    c.GetMovement().SetHorizontalVelocity(0.0f);
     finalWalkVelocity = 0.0f;
     skipGoingForFinalHitUpdate = true;
     c.dialog.Hide();
-    c.ChangeState(*c.gameOverState);
+    c.GameOver();
     c.anim.AfterGameOver();
     return;
   }
-  if (c.IsMovingVertically()) {
+  if (c.GetMovement().IsMovingVertically()) {
     wasMovingVertically = true;
     return;
   }
-  const float d = c.GetHorizontalSignedDistanceTo(*enemy);
+  const float d = c.GetMovement().GetHorizontalSignedDistanceTo(*enemy);
   if (wasMovingVertically) {
     // He has just come to rest after a fall or a rise.
-    if (c.grounded && d > goingForFinalHitDistance) PlayWalkForFinalHitAnimation();
-  } else if (c.grounded && d > goingForFinalHitDistance && !c.IsMovingHorizontally()) {
+    if (c.GetMovement().IsGrounded() && d > goingForFinalHitDistance) PlayWalkForFinalHitAnimation();
+  } else if (c.GetMovement().IsGrounded() && d > goingForFinalHitDistance && !c.GetMovement().IsMovingHorizontally()) {
     PlayWalkForFinalHitAnimation();
-  } else if (!c.grounded || d <= goingForFinalHitDistance) {
+  } else if (!c.GetMovement().IsGrounded() || d <= goingForFinalHitDistance) {
     StopApproach();
   }
   wasMovingVertically = false;
 }
 
 void GoingForFinalHitState::StopApproach() {
-  controller.SetHorizontalVelocity(0.0f);
+  controller.GetMovement().SetHorizontalVelocity(0.0f);
   controller.anim.AfterGameOver();
   skipGoingForFinalHitUpdate = true;
 }
@@ -77,17 +76,17 @@ void GoingForFinalHitState::PhysicsStep() {
   GrondelController& c = controller;
   c.CheckGround();
   c.UpdateJumpAnimation();
-  if (c.grounded && !skipGoingForFinalHitUpdate) c.SetHorizontalVelocity(finalWalkVelocity);
+  if (c.GetMovement().IsGrounded() && !skipGoingForFinalHitUpdate) c.GetMovement().SetHorizontalVelocity(finalWalkVelocity);
 }
 
 void GoingForFinalHitState::OnBodyTrigger(Collider& collider) { controller.DestoyProjectileOnBodyTrigger(collider); }
 
-void GoingForFinalHitState::OnRollAnimationFinished() { controller.CommonRollAnimationFinished(); }
+void GoingForFinalHitState::OnRollAnimationFinished() { controller.GetAttacks().CommonRollAnimationFinished(); }
 
 void GoingForFinalHitState::OnRestartGame() {
   GrondelController& c = controller;
   skipGoingForFinalHitUpdate = true;
-  c.SetHorizontalVelocity(0.0f);
+  c.GetMovement().SetHorizontalVelocity(0.0f);
   c.CancelAfterGameOverAnimation();
   c.anim.End();
   GrondelLinks::PlayVoiceSfx(c.swordUpSfx, true);

@@ -11,7 +11,7 @@ void GoingToTentState::Enter() {
 
 void GoingToTentState::FrameStep() { controller.CommonUpdate(); }
 
-void GoingToTentState::PhysicsStep() { controller.SetHorizontalVelocity(controller.anim.tentWalkVelocity); }
+void GoingToTentState::PhysicsStep() { controller.GetMovement().SetHorizontalVelocity(controller.anim.tentWalkVelocity); }
 
 void GoingToTentState::OnLeavingMainScene() { GrondelLinks::StopLoop1Sfx(); }
 

@@ -15,7 +15,6 @@ class SitState : public GrondelController::IState {
   void Enter() override;
   void OnSensorEnter(Collider& other) override;
 
-
  private:
   bool hit = false;
 };

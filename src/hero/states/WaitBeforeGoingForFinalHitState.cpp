@@ -1,28 +1,27 @@
 #include "hero/states/WaitBeforeGoingForFinalHitState.h"
 
 #include "hero/GrondelLinks.h"
-#include "hero/states/GoingForFinalHitState.h"
 
 namespace grondel {
 
 void WaitBeforeGoingForFinalHitState::Enter() { controller.CommonGameOver(false); }
 
 void WaitBeforeGoingForFinalHitState::FrameStep() {
-  if (skipCheck || controller.IsMoving()) return;
-  controller.ChangeState(*controller.goingForFinalHitState);
+  if (skipCheck || controller.GetMovement().IsMoving()) return;
+  controller.GoForFinalHit(controller.GetFinalHitEnemy());
 }
 
 void WaitBeforeGoingForFinalHitState::PhysicsStep() {
   controller.CheckGround();
   controller.UpdateJumpAnimation();
-  controller.SlowDownOnTheGround();
+  controller.GetMovement().SlowDownOnTheGround();
 }
 
 void WaitBeforeGoingForFinalHitState::OnBodyTrigger(Collider& collider) {
   controller.DestoyProjectileOnBodyTrigger(collider);
 }
 
-void WaitBeforeGoingForFinalHitState::OnRollAnimationFinished() { controller.CommonRollAnimationFinished(); }
+void WaitBeforeGoingForFinalHitState::OnRollAnimationFinished() { controller.GetAttacks().CommonRollAnimationFinished(); }
 
 void WaitBeforeGoingForFinalHitState::OnRestartGame() {
   GrondelController& c = controller;

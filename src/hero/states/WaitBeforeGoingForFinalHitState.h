@@ -18,7 +18,6 @@ class WaitBeforeGoingForFinalHitState : public GrondelController::IState {
   void OnRollAnimationFinished() override;
   void OnRestartGame() override;
 
-
  private:
   /// A restart came: he no longer goes for the enemy.
   bool skipCheck = false;

@@ -14,8 +14,8 @@ void WaitingForFinalHitState::Enter() {
 }
 
 void WaitingForFinalHitState::FinalHitFlip() {
-  const Entity* enemy = controller.finalHitEnemy.Get();
-  if (enemy && controller.GetEntity().Position().x > enemy->Position().x) controller.Flip();
+  const Entity* enemy = controller.GetFinalHitEnemy();
+  if (enemy && controller.GetEntity().Position().x > enemy->Position().x) controller.GetMovement().Flip();
 }
 
 void WaitingForFinalHitState::FrameStep() { controller.CommonUpdate(); }
@@ -23,12 +23,12 @@ void WaitingForFinalHitState::FrameStep() { controller.CommonUpdate(); }
 void WaitingForFinalHitState::PhysicsStep() {
   controller.CheckGround();
   controller.UpdateJumpAnimation();
-  controller.SlowDownOnTheGround();
+  controller.GetMovement().SlowDownOnTheGround();
 }
 
 void WaitingForFinalHitState::OnBodyTrigger(Collider& collider) { controller.DestoyProjectileOnBodyTrigger(collider); }
 
-void WaitingForFinalHitState::OnRollAnimationFinished() { controller.CommonRollAnimationFinished(); }
+void WaitingForFinalHitState::OnRollAnimationFinished() { controller.GetAttacks().CommonRollAnimationFinished(); }
 
 void WaitingForFinalHitState::OnRestartGame() {
   GrondelController& c = controller;

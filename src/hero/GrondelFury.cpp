@@ -1,12 +1,11 @@
-// The fury machine of the running state: the meter charged by kills and fury bonuses, the berserk phase,
-// the slow-down and the burst.
-
-#include "hero/states/RunningState.h"
+#include "hero/GrondelFury.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "audio/AudioController.h"
+#include "effects/FuryEyes.h"
+#include "hero/GrondelController.h"
 #include "hero/GrondelLinks.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
@@ -37,40 +36,50 @@ constexpr float BURST_HIT_MARGIN = 5.0f;
 
 // ---- charging ----
 
-void RunningState::ResetFuryCharge() {
-  enemiesCountToFury = static_cast<float>(controller.stats.furyEnemiesCount);
+void GrondelFury::StartRun() {
+  hasFury = hero.GetStats().hasFury;
+  if (hasFury) {
+    ResetFuryCharge();
+    ShowFuryProgress();
+  } else {
+    HideFuryProgress();
+  }
+}
+
+void GrondelFury::ResetFuryCharge() {
+  enemiesCountToFury = static_cast<float>(hero.GetStats().furyEnemiesCount);
   UpdateFuryCharge();
 }
 
-void RunningState::ChargeFury(float count) {
+void GrondelFury::ChargeFury(float count) {
   if (!hasFury || furyState != FuryState::Charging || enemiesCountToFury <= 0.0f) return;
   enemiesCountToFury = std::max(0.0f, enemiesCountToFury - count);
   UpdateFuryCharge();
 }
 
-void RunningState::UpdateFuryCharge() {
-  const GrondelStats& s = controller.stats;
+void GrondelFury::UpdateFuryCharge() {
+  const GrondelStats& s = hero.GetStats();
   // Without the skill no kill fills anything: a meter of no kills is never full (nor NaN), and a fury
   // started by key B must not start itself again after its end.
   if (s.furyEnemiesCount <= 0) return;
   const float charge = 1.0f - enemiesCountToFury / static_cast<float>(s.furyEnemiesCount);
-  controller.SetFuryChargeParticlesIntensity(charge * s.furyChargeParticlesMultiplier);
-  if (Slider* meter = controller.furyProgress.Get()) meter->SetValue(charge);
+  hero.GetFuryFx().SetFuryChargeParticlesIntensity(charge * s.furyChargeParticlesMultiplier);
+  if (Slider* meter = hero.furyProgress.Get()) meter->SetValue(charge);
   if (enemiesCountToFury <= 0.0f) ActivateFury();
 }
 
-void RunningState::ShowFuryProgress() {
-  if (Slider* meter = controller.furyProgress.Get()) meter->GetEntity().SetActive(true);
+void GrondelFury::ShowFuryProgress() {
+  if (Slider* meter = hero.furyProgress.Get()) meter->GetEntity().SetActive(true);
 }
 
-void RunningState::HideFuryProgress() {
-  if (Slider* meter = controller.furyProgress.Get()) meter->GetEntity().SetActive(false);
+void GrondelFury::HideFuryProgress() {
+  if (Slider* meter = hero.furyProgress.Get()) meter->GetEntity().SetActive(false);
 }
 
 // ---- the phases ----
 
-void RunningState::TakeFuryFigures() {
-  const GrondelStats& s = controller.stats;
+void GrondelFury::TakeFuryFigures() {
+  const GrondelStats& s = hero.GetStats();
   const GameData* data = GameData::instance;
   const GameState* state = GameState::instance;
   if (s.hasFury || !data || !state) {
@@ -88,9 +97,8 @@ void RunningState::TakeFuryFigures() {
           f.GetBurstFxParticlesSize(level)};
 }
 
-void RunningState::ActivateFury() {
+void GrondelFury::ActivateFury() {
   if (furyState == FuryState::Discharging) return;
-  GrondelController& c = controller;
   TakeFuryFigures();
   furyState = FuryState::Discharging;
   furyProgressSpeed = PhaseSpeed(fury.duration);
@@ -98,25 +106,25 @@ void RunningState::ActivateFury() {
   // Started again in the slow-down or the burst: the new fury runs at full speed from its first frame.
   Time::SetTimeScale(1.0f);
 
-  c.UpdateFuryFxProperties(fury.fxRadius, FURY_FX_SIZE);
-  c.SetFuryFxSizeCurve(FURY_FX_START_SIZE, FURY_FX_END_SIZE);
-  c.StartFuryFx();
+  hero.GetFuryFx().UpdateFuryFxProperties(fury.fxRadius, FURY_FX_SIZE);
+  hero.GetFuryFx().SetFuryFxSizeCurve(FURY_FX_START_SIZE, FURY_FX_END_SIZE);
+  hero.GetFuryFx().StartFuryFx();
   // The aura of the figures in use (the run's statistics give none without the skill).
-  c.UpdateFuryFxParticlesEmissionRate(fury.particlesMultiplier);
-  c.StartContinuousAttackMode(GrondelController::AttackState::Fury, fury.hitCheckRadius);
-  if (FuryEyes* eyes = c.furyEyes.Get()) eyes->ShowEyes();
+  hero.GetFuryFx().UpdateFuryFxParticlesEmissionRate(fury.particlesMultiplier);
+  hero.GetAttacks().StartContinuousAttackMode(GrondelAttacks::AttackState::Fury, fury.hitCheckRadius);
+  if (FuryEyes* eyes = hero.furyEyes.Get()) eyes->ShowEyes();
 
-  GrondelLinks::SetGlobalColors(c.furyGlobalColor, c.furySkyColor, c.furyEnemiesColor, furyColorsInTime);
-  c.SetGrondelColor(c.FuryGrondelTint(), furyColorsInTime);
+  GrondelLinks::SetGlobalColors(hero.furyGlobalColor, hero.furySkyColor, hero.furyEnemiesColor, furyColorsInTime);
+  hero.SetGrondelColor(hero.FuryGrondelTint(), furyColorsInTime);
   EnableFurySpeed();
 
   GrondelLinks::OnFury(true);
   GrondelLinks::StartFuryShake();
-  GrondelLinks::PlayVoiceSfx(c.furyStartSfx, true);
+  GrondelLinks::PlayVoiceSfx(hero.furyStartSfx, true);
   GrondelLinks::PlayMusic(AudioController::FURY_MUSIC_INDEX);
 }
 
-void RunningState::UpdateFury() {
+void GrondelFury::UpdateFury() {
   switch (furyState) {
     case FuryState::Charging: break;
     case FuryState::Discharging: UpdateFuryDischarge(); break;
@@ -125,7 +133,7 @@ void RunningState::UpdateFury() {
   }
 }
 
-void RunningState::UpdateFuryDischarge() {
+void GrondelFury::UpdateFuryDischarge() {
   furyProgress += Time::DeltaTime() * furyProgressSpeed;
   if (furyProgress >= 1.0f) {
     ActivateFuryBurstSlowDown();
@@ -133,24 +141,24 @@ void RunningState::UpdateFuryDischarge() {
   }
   // The eyes close in the last tenth (a close request they cannot take yet is remembered by them).
   if (furyProgress >= 0.9f) {
-    if (FuryEyes* eyes = controller.furyEyes.Get()) eyes->CloseEyes();
+    if (FuryEyes* eyes = hero.furyEyes.Get()) eyes->CloseEyes();
   }
   // The meter empties over the fury (a hidden one, without the skill, stays empty).
   if (!hasFury) return;
-  if (Slider* meter = controller.furyProgress.Get()) meter->SetValue(1.0f - furyProgress);
+  if (Slider* meter = hero.furyProgress.Get()) meter->SetValue(1.0f - furyProgress);
 }
 
-void RunningState::ActivateFuryBurstSlowDown() {
+void GrondelFury::ActivateFuryBurstSlowDown() {
   if (furyState == FuryState::BurstSlowDown) return;
   furyState = FuryState::BurstSlowDown;
   furyProgressSpeed = PhaseSpeed(fury.burstSlowDownDuration);
   furyProgress = 0.0f;
-  if (FuryEyes* eyes = controller.furyEyes.Get()) eyes->CloseEyes();
+  if (FuryEyes* eyes = hero.furyEyes.Get()) eyes->CloseEyes();
   SetWorldSpeedMultiplier(BURST_WORLD_SPEED_MULTIPLIER);
-  GrondelLinks::PlayFxSfx(controller.furySlowdownSfx);
+  GrondelLinks::PlayFxSfx(hero.furySlowdownSfx);
 }
 
-void RunningState::UpdateFuryBurstSlowDown() {
+void GrondelFury::UpdateFuryBurstSlowDown() {
   // Real seconds: the scaled ones shrink with the time scale lowered here.
   furyProgress += Time::UnscaledDeltaTime() * furyProgressSpeed;
   if (furyProgress >= 1.0f) {
@@ -160,47 +168,44 @@ void RunningState::UpdateFuryBurstSlowDown() {
   Time::SetTimeScale(math::Lerp(1.0f, BURST_SLOWEST_TIME_SCALE, furyProgress));
 }
 
-void RunningState::ActivateFuryBurst() {
+void GrondelFury::ActivateFuryBurst() {
   if (furyState == FuryState::Burst) return;
-  GrondelController& c = controller;
   furyState = FuryState::Burst;
   furyProgressSpeed = PhaseSpeed(fury.burstFxDuration);
   furyProgress = 0.0f;
-  c.DisableFuryFxSizeCurve();
-  c.UpdateFuryFxParticlesEmissionRate(fury.burstFxParticlesMultiplier);
+  hero.GetFuryFx().DisableFuryFxSizeCurve();
+  hero.GetFuryFx().UpdateFuryFxParticlesEmissionRate(fury.burstFxParticlesMultiplier);
   Time::SetTimeScale(1.0f);
-  GrondelLinks::PlayFxSfx(c.furyBurstSfx);
+  GrondelLinks::PlayFxSfx(hero.furyBurstSfx);
 }
 
-void RunningState::UpdateFuryBurst() {
+void GrondelFury::UpdateFuryBurst() {
   furyProgress += Time::DeltaTime() * furyProgressSpeed;
   if (furyProgress >= 1.0f) {
     DeactivateFury();
     return;
   }
-  GrondelController& c = controller;
   const float radius = math::Lerp(fury.fxRadius, fury.burstFxRadius, furyProgress);
   const float size = math::Lerp(1.0f, fury.burstFxParticlesSize, furyProgress);
-  c.UpdateFuryFxProperties(radius, size);
+  hero.GetFuryFx().UpdateFuryFxProperties(radius, size);
   // The weapon circle grows with the ring, a little ahead of it, and never below the fury's own.
-  c.StartContinuousAttackMode(GrondelController::AttackState::Fury,
-                              std::max(fury.hitCheckRadius, radius + BURST_HIT_MARGIN));
+  hero.GetAttacks().StartContinuousAttackMode(GrondelAttacks::AttackState::Fury,
+                                           std::max(fury.hitCheckRadius, radius + BURST_HIT_MARGIN));
 }
 
-void RunningState::DeactivateFury() {
+void GrondelFury::DeactivateFury() {
   if (furyState == FuryState::Charging) return;
-  GrondelController& c = controller;
   furyState = FuryState::Charging;
-  c.StopFuryFx();
-  c.StopAttackMode();
+  hero.GetFuryFx().StopFuryFx();
+  hero.GetAttacks().StopAttackMode();
   ResetFuryCharge();
 
   SetWorldSpeedMultiplier(1.0f);
   Time::SetTimeScale(1.0f);
-  if (FuryEyes* eyes = c.furyEyes.Get()) eyes->CloseEyes();
+  if (FuryEyes* eyes = hero.furyEyes.Get()) eyes->CloseEyes();
 
   GrondelLinks::SetGlobalColors(Color::White(), Color::White(), Color::White(), furyColorsOutTime);
-  c.SetGrondelColor(Color::White(), furyColorsOutTime);
+  hero.SetGrondelColor(Color::White(), furyColorsOutTime);
 
   GrondelLinks::OnFury(false);
   GrondelLinks::StopFuryShake();
@@ -209,16 +214,15 @@ void RunningState::DeactivateFury() {
 
 // ---- the world's speed ----
 
-void RunningState::EnableFurySpeed() { SetWorldSpeedMultiplier(fury.speedMultiplier); }
+void GrondelFury::EnableFurySpeed() { SetWorldSpeedMultiplier(fury.speedMultiplier); }
 
-void RunningState::SetWorldSpeedMultiplier(float multiplier) {
-  GrondelController& c = controller;
+void GrondelFury::SetWorldSpeedMultiplier(float multiplier) {
   GrondelLinks::SetSpeedMod(multiplier);
-  c.anim.UpdateHorizontalSpeedMultiplier();
-  c.UpdateFuryChargeParticlesVelocity();
-  c.UpdateFuryFxParticlesForce();
+  hero.anim.UpdateHorizontalSpeedMultiplier();
+  hero.GetFuryFx().UpdateFuryChargeParticlesVelocity();
+  hero.GetFuryFx().UpdateFuryFxParticlesForce();
   // The footsteps' loop takes the new pitch; in the air it waits for the landing.
-  if (c.grounded) PlayFootstepsSfx();
+  if (hero.GetMovement().IsGrounded()) hero.GetMovement().PlayFootstepsSfx();
 }
 
 }  // namespace grondel
