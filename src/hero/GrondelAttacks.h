@@ -103,9 +103,8 @@ class GrondelAttacks {
   int GetRemainingRollsCount() const { return remainingRollsCount; }
   float GetLastHitDistance() const { return lastHitDistance; }
   void SetLastHitDistance(float distance) { lastHitDistance = distance; }
-  /// The dive's flag itself, for the tent's demonstration, which lands its dives without the ground
-  /// check of a run.
-  bool& JumpAttackFlag() { return jumpAttack; }
+  /// Ends a dive on landing: the tent's demonstration lands its dives without the ground check of a run.
+  void EndDive() { jumpAttack = false; }
 
  private:
   void PlayRollSfx();

@@ -301,10 +301,6 @@ class GrondelController : public Component {
   SkillsMenuState& GetSkillsMenuState() const { return *skillsMenuState; }
 
  private:
-  // The tent's state probes the ground itself into the shared buffer, reads the statistics and lands
-  // its own dives.
-  friend class SkillsMenuState;
-
   void ChangeState(IState& newState);
   void ApplyGrondelColor();
 
@@ -316,8 +312,6 @@ class GrondelController : public Component {
   GrondelFury fury{*this};
   GrondelFuryFx furyFx{*this};
   GrondelLives lives{*this};
-  /// The dive's flag of `attacks`, as the tent's state ends it.
-  bool& jumpAttack = attacks.JumpAttackFlag();
   State stateId = State::Sit;
   IState* state = nullptr;
   std::unique_ptr<SitState> sitState;

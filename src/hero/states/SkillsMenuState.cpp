@@ -132,7 +132,7 @@ void SkillsMenuState::UpdateGrounded() {
   const bool wasGrounded = grounded;
   const Entity* probe = c.groundCheck.Get();
   const Vec2 at = probe ? probe->Position().XY() : c.GetEntity().Position().XY();
-  grounded = PhysicsWorld::Get().OverlapCircle(at, c.groundCheckRadius, c.groundCheckLayer, c.hitCheckResults) > 0;
+  grounded = PhysicsWorld::Get().OverlapCircle(at, c.groundCheckRadius, c.groundCheckLayer, probeResults) > 0;
   anim.SetGround(grounded);
   if (!wasGrounded && grounded) OnLanded();
 }
@@ -159,7 +159,7 @@ void SkillsMenuState::PlayIdleAnimation() {
 
 void SkillsMenuState::PlayRunAnimation() {
   anim.Run();
-  anim.SetHorizontalSpeedMultiplier(controller.stats.speed);
+  anim.SetHorizontalSpeedMultiplier(controller.GetStats().speed);
 }
 
 void SkillsMenuState::PlayFuryAnimation() {
@@ -167,7 +167,7 @@ void SkillsMenuState::PlayFuryAnimation() {
   if (!data) return;
   const int level = DemonstrationLevel(data->fury, LevelOf(SkillType::Fury));
   anim.Run();
-  anim.SetHorizontalSpeedMultiplier(data->fury.GetSpeedMultiplier(level) * controller.stats.speed);
+  anim.SetHorizontalSpeedMultiplier(data->fury.GetSpeedMultiplier(level) * controller.GetStats().speed);
   controller.UpdateFuryFxProperties(data->fury.GetFxRadius(level), 3.0f);
   controller.SetFuryFxSizeCurve(0.3334f, 1.0f);
   controller.SetGrondelColor(controller.FuryGrondelTint(), 1.0f);
@@ -216,7 +216,7 @@ void SkillsMenuState::PlayGroundRollAnimation() {
   const GameData* data = GameData::instance;
   remainingRollsCount = data ? data->rollAttack.GetRollsCount(DemonstrationLevel(data->rollAttack, LevelOf(SkillType::Roll))) : 1;
   anim.Roll();
-  anim.SetHorizontalSpeedMultiplier(controller.stats.speed);
+  anim.SetHorizontalSpeedMultiplier(controller.GetStats().speed);
 }
 
 void SkillsMenuState::PlayLivesAnimation() { anim.End(); }
@@ -283,7 +283,7 @@ void SkillsMenuState::UpdateRollAttackAnimation() {
 
 void SkillsMenuState::OnLanded() {
   // A dive that has landed is over; nothing in the tent would end it otherwise.
-  controller.jumpAttack = false;
+  controller.GetAttacks().EndDive();
   switch (DemonstrationOf(currentSkill).landing) {
     case Landing::Roll:
       PlayGroundRollAnimation();

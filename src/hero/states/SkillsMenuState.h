@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "hero/GrondelController.h"
 #include "progress/SkillType.h"
 
@@ -89,6 +91,8 @@ class SkillsMenuState : public GrondelController::IState {
   float DoubleJumpForce() const;
 
   GrondelAnim& anim;
+  /// Results of the tent's own ground probe.
+  std::array<Collider*, GrondelController::HIT_CHECK_RESULTS> probeResults{};
   SkillType currentSkill = SkillType::None;
   SkillType nextSkill = SkillType::None;
   float autoRepeatProgress = 0.0f;
