@@ -1,7 +1,6 @@
 #include "game/ComboRewards.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "game/CoinsAddedTextController.h"
 #include "game/GameController.h"
@@ -12,18 +11,12 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/TextNumbers.h"
 #include "platform/ui/Ui.h"
 #include "progress/GameState.h"
 
 namespace grondel {
 namespace {
-
-/// Appends a whole number in decimal, without a temporary string.
-void AppendNumber(std::string& out, int value) {
-  char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%d", value);
-  if (n > 0) out.append(digits, static_cast<size_t>(n));
-}
 
 /// The multiplication sign (UTF-8): the combo factor, and only it, reads "×N".
 constexpr const char* TIMES = "\xC3\x97";

@@ -1,7 +1,6 @@
 #include "game/RunFlow.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -19,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/TextNumbers.h"
 #include "platform/ui/Ui.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
@@ -41,13 +41,6 @@ AudioController* Audio() { return AudioController::instance; }
 
 void PlayUiSfx(const AudioClip* clip) {
   if (AudioController* audio = Audio()) audio->PlayUiSfx(clip);
-}
-
-/// Appends a whole number in decimal, without a temporary string.
-void AppendNumber(std::string& out, int value) {
-  char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%d", value);
-  if (n > 0) out.append(digits, static_cast<size_t>(n));
 }
 
 std::string LastRunDistanceText(const GroundController* ground) {
