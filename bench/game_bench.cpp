@@ -19,7 +19,6 @@
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Ui.h"
 
 namespace grondel {
 namespace {

@@ -6,9 +6,11 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/render/Rect.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiNavigation.h"
+#include "platform/ui/UiTransform.h"
 
 namespace grondel {
 
