@@ -44,8 +44,6 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   Selectable* HitTest(Vec2 screen);
   /// The control the keys or the gamepad have focused, while the focus shows.
   Selectable* Focused() const { return navigation_.Focused(); }
-  /// Graphics in draw order after the last layout (tests).
-  const std::vector<Graphic*>& DrawList() const { return drawList_; }
 
  private:
   struct Press {
