@@ -19,6 +19,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 
 namespace grondel {
 namespace {
