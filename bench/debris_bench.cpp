@@ -65,7 +65,7 @@ struct BusyRun {
     world.LoadSettings();
     Shader::LoadDefinitions(DataPath("shaders.json"));
     Random::Seed(1);
-    WorldSpeed::SetStandAlone(SPEED);
+    WorldSpeed::Set(SPEED);
 
     for (int i = 0; i < TILES; ++i) {
       Entity* tile = engine.CreateEntity("Tile");

@@ -1,7 +1,6 @@
 #include "adversaries/EnemyController.h"
 
 #include "audio/AudioController.h"
-#include "game/GameController.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
@@ -15,7 +14,6 @@
 #include "platform/scene/SceneManager.h"
 #include "progress/GameState.h"
 #include "world/SpawnController.h"
-#include "world/WorldSpeed.h"
 
 namespace grondel {
 
@@ -54,12 +52,6 @@ Entity* EnemyController::FindHero() {
   }
   return e;
 }
-
-float EnemyController::GetWorldSpeed() {
-  return GameController::instance ? GameController::instance->GetWorldSpeed() : WorldSpeed::Get();
-}
-
-bool EnemyController::IsGameOver() { return GameController::instance && GameController::instance->IsGameOver(); }
 
 void EnemyController::PlayMiscSfx(const AudioClip* clip) {
   if (clip && AudioController::instance) AudioController::instance->PlayMiscSfx(clip);

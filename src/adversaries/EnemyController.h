@@ -1,10 +1,12 @@
 #pragma once
 
 #include "adversaries/Destructor.h"
+#include "adversaries/EnemyLinks.h"
 #include "adversaries/WeaponTriggerWeakness.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "world/WorldSpeed.h"
 
 namespace grondel {
 
@@ -74,9 +76,8 @@ class EnemyController : public Component {
 
   /// The hero's entity (the one tagged "Player"), or null.
   static Entity* FindHero();
-  /// The world speed: the game controller's, or a stand-alone world's without one.
-  static float GetWorldSpeed();
-  static bool IsGameOver();
+  /// The game's run has ended (EnemyLinks).
+  static bool IsGameOver() { return EnemyLinks::IsGameOver(); }
   /// Plays a sound on the audio controller's channel of the world's sounds (nothing without one).
   static void PlayMiscSfx(const AudioClip* clip);
 
@@ -91,7 +92,7 @@ class EnemyController : public Component {
   /// Sets the horizontal velocity, keeping the vertical one.
   void SetHorizontalVelocity(float x);
   /// Moves with the ground: horizontal velocity minus the world speed.
-  void MoveWithGround() { SetHorizontalVelocity(-GetWorldSpeed()); }
+  void MoveWithGround() { SetHorizontalVelocity(-WorldSpeed::Get()); }
   void SetTrigger(const char* name);
 
  private:

@@ -1,7 +1,6 @@
 #include "adversaries/NemesisController.h"
 
 #include "adversaries/NemesisRock.h"
-#include "hero/GrondelController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Entity.h"
@@ -41,7 +40,7 @@ void NemesisController::PhysicsStep() {
       break;
     case State::Throwing:
     case State::Waiting: break;
-    case State::Running: SetHorizontalVelocity(runningSpeed - GetWorldSpeed()); break;
+    case State::Running: SetHorizontalVelocity(runningSpeed - WorldSpeed::Get()); break;
   }
 }
 
@@ -76,7 +75,7 @@ void NemesisController::Run() {
 void NemesisController::OnCleanup() {
   if (!runWhenClose || run_.escapeReported) return;
   run_.escapeReported = true;
-  if (GrondelController* hero = GrondelController::instance) hero->NemesisFled();
+  OnFled.Invoke();
 }
 
 }  // namespace grondel

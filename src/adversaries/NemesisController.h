@@ -3,6 +3,7 @@
 #include <array>
 
 #include "adversaries/EnemyController.h"
+#include "platform/core/Event.h"
 
 namespace grondel {
 
@@ -41,6 +42,10 @@ class NemesisController : public EnemyController {
   bool finalEnemy = false;
   /// Played when the rock is released.
   AudioClip* throwSfx = nullptr;
+
+  /// Raised once by a nemesis that fled from the hero (runWhenClose) when it leaves the screen: the hero,
+  /// above the enemies, hears of it here and loses the run.
+  static inline Event<> OnFled;
 
   void OnStartGame() override { Throw(); }
   void OnSkillsMenu() override { Run(); }

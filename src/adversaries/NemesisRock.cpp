@@ -76,7 +76,7 @@ void NemesisRock::OnCollisionEnter(const Collision& /*collision*/) {
 
 void NemesisRock::PhysicsStep() {
   if (run_.state != State::Laying || !rb) return;
-  rb->SetVelocity({-EnemyController::GetWorldSpeed(), rb->Velocity().y});
+  rb->SetVelocity({-WorldSpeed::Get(), rb->Velocity().y});
 }
 
 }  // namespace grondel

@@ -15,7 +15,7 @@ void Projectile::Describe(TypeBuilder<Projectile>& t) {
 GRONDEL_REGISTER_COMPONENT(Projectile);
 
 void Projectile::PhysicsStep() {
-  SetHorizontalVelocity(-GetWorldSpeed() - velocity);
+  SetHorizontalVelocity(-WorldSpeed::Get() - velocity);
   if (rb) rb->SetAngularVelocity(angularVelocity);
 }
 

@@ -36,7 +36,7 @@ void RunningEnemyController::Run() {
 }
 
 void RunningEnemyController::PhysicsStep() {
-  SetHorizontalVelocity(run_.state == State::Running ? runningSpeed - GetWorldSpeed() : -GetWorldSpeed());
+  SetHorizontalVelocity(run_.state == State::Running ? runningSpeed - WorldSpeed::Get() : -WorldSpeed::Get());
 }
 
 void RunningEnemyController::OnTriggerEnter(Collider& other) {

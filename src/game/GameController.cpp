@@ -140,6 +140,9 @@ void PlayUiSfx(const AudioClip* clip) {
 
 void GameController::OnCreate() {
   instance = this;
+  links_.Attach();
+  // The world rests until the run starts, whatever the last scene left.
+  WorldSpeed::Reset();
   // The persistent singletons come first, so that every later component of the scene finds them; a copy
   // made after the first destroys itself.
   if (gameDataPrefab) Clone(*gameDataPrefab);
@@ -148,7 +151,10 @@ void GameController::OnCreate() {
 }
 
 void GameController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  links_.Detach();
+  if (instance != this) return;
+  instance = nullptr;
+  WorldSpeed::Reset();
 }
 
 void GameController::OnSetup() {
@@ -156,14 +162,8 @@ void GameController::OnSetup() {
   Destructor::SetupDebrisPool();
   SetupFadeIn();
   SetupMainMenu();
-  // The ground may raise its first new-environment event while it lays its first tiles, before the
-  // background exists for it: the background then takes the environment at its own Init, right after.
   if (GroundController* ground = groundController.Get()) {
-    ground->OnNewEnvironment.Subscribe(this, &GameController::OnNewEnvironment);
-    ground->OnNewTile.Subscribe(this, &GameController::OnNewTile);
-    ground->Init();
-    if (BackgroundController* background = backgroundController.Get()) background->Init(worldSize, *ground);
-    SetupFirstEnvironment();
+    groundWiring_.Start(*ground, spawnController.Get(), backgroundController.Get(), worldSize);
   }
   SitGrondelOnTheGround();
   SitObjectsOnTheGround();
@@ -185,12 +185,6 @@ void GameController::OnSetup() {
   // What the fury first draws (its glow, the slowed world's tint) would have the GL driver make its
   // programs in the middle of a run: every kind of draw is made once now, off screen.
   if (RenderSystem* render = Engine::Get().GetSystem<RenderSystem>()) render->WarmUpDevice();
-}
-
-void GameController::SetupFirstEnvironment() {
-  const GroundController* ground = groundController.Get();
-  SpawnController* spawner = spawnController.Get();
-  if (ground && spawner && !ground->GetEnvironments().empty()) spawner->OnNewEnvironment(ground->GetEnvironment());
 }
 
 void GameController::SitGrondelOnTheGround() {
@@ -256,7 +250,7 @@ void GameController::FrameStep() {
     case State::Menu: break;
     case State::Starting: UpdateStartingState(); break;
     case State::Run:
-      worldSpeed_ = baseSpeed * speed_ * speedMod_;
+      WorldSpeed::Set(baseSpeed * speed_);
       UpdateMainMenu();
       UpdateMultiplier();
       UpdateDistanceText();
@@ -269,27 +263,9 @@ void GameController::FrameStep() {
   }
 }
 
-void GameController::SetSpeedMod(float value) {
-  speedMod_ = value;
-  worldSpeed_ = baseSpeed * speed_ * speedMod_;
-}
-
 const EnvironmentType* GameController::GetCurrentEnvironment() const {
   const GroundController* ground = groundController.Get();
   return ground && !ground->GetEnvironments().empty() ? &ground->GetEnvironment() : nullptr;
-}
-
-void GameController::OnNewEnvironment() {
-  GroundController* ground = groundController.Get();
-  if (!ground) return;
-  const EnvironmentType& environment = ground->GetEnvironment();
-  if (SpawnController* spawner = spawnController.Get()) spawner->OnNewEnvironment(environment);
-  if (BackgroundController* background = backgroundController.Get()) background->OnNewEnvironment(environment);
-}
-
-void GameController::OnNewTile(Entity* tile, TileType tileType) {
-  SpawnController* spawner = spawnController.Get();
-  if (spawner && tile) spawner->OnNewTile(*tile, tileType);
 }
 
 // --- main menu and the intro -------------------------------------------------------------------------
@@ -350,7 +326,7 @@ void GameController::StartRun() {
     recordTilesAtStart_ = GameState::instance->saveData.recordRunTilesTraveled;
     totalCoinsAtStart_ = GameState::instance->saveData.totalCoins;
   }
-  worldSpeed_ = speed_ * baseSpeed * speedMod_;
+  WorldSpeed::Set(speed_ * baseSpeed);
   if (GrondelController* hero = GrondelController::instance) hero->StartGame();
   if (GroundController* ground = groundController.Get()) ground->OnStartGame();
   if (BackgroundController* background = backgroundController.Get()) background->OnStartGame();
@@ -385,7 +361,7 @@ void GameController::UpdateMainMenu() {
     return;
   }
   Vec3 p = menu->LocalPosition();
-  p.x -= worldSpeed_ * Time::DeltaTime();
+  p.x -= WorldSpeed::Get() * Time::DeltaTime();
   menu->SetLocalPosition(p);
   if (menu->Position().x < -worldSize.x) {
     scrollMainMenu_ = false;
@@ -460,7 +436,7 @@ void GameController::OnPauseMainMenuButton() {
 void GameController::OnGameOver(bool finalEnemyKilled) {
   state_ = State::GameOver;
   speed_ = 0.0f;
-  worldSpeed_ = 0.0f;
+  WorldSpeed::Set(0.0f);
   gameOverInputCooldownProgress_ = 0.0f;
   // The record distance is updated before the save writes it.
   if (GroundController* ground = groundController.Get()) ground->OnGameOver();

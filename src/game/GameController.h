@@ -9,7 +9,9 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "world/TileType.h"
+#include "game/GameLinks.h"
+#include "world/GroundWiring.h"
+#include "world/WorldSpeed.h"
 
 namespace grondel {
 
@@ -27,7 +29,7 @@ struct EnvironmentType;
 struct Skill;
 
 /// The state of play of the main scene: the main menu, the intro in which the nemesis throws its rock at
-/// the seated hero, the run, the pause, game over or victory, and the restart. It owns the world speed,
+/// the seated hero, the run, the pause, game over or victory, and the restart. It sets the world speed,
 /// from which everything that moves with the world takes its leftward velocity, brings the persistent
 /// GameData and GameState into being at its creation (so it must be the first entity of the scene), leads
 /// the player to the menu scenes through a fade, and carries the combo multiplier, the coin rewards and
@@ -181,14 +183,13 @@ class GameController : public Component {
   bool IsGameOver() const { return state_ == State::GameOver; }
   bool IsPaused() const { return state_ == State::Paused; }
   State GetState() const { return state_; }
-  /// The current world speed in world units per second: 0 until the run starts and after game over.
-  float GetWorldSpeed() const { return worldSpeed_; }
+  /// The current world speed in world units per second (WorldSpeed's): 0 until the run starts and after
+  /// game over.
+  float GetWorldSpeed() const { return WorldSpeed::Get(); }
   /// The Speed skill's multiplier for this run (1 before the run, 0 after game over).
   float GetSpeedMultiplier() const { return speed_; }
   /// Speed skill × the fury's boost.
-  float GetEffectiveSpeedMultiplier() const { return speed_ * speedMod_; }
-  /// The fury's boost of the world speed; the world speed follows at once.
-  void SetSpeedMod(float speedMod);
+  float GetEffectiveSpeedMultiplier() const { return speed_ * WorldSpeed::SpeedMod(); }
   /// The environment the ground is in; null in a scene without a ground.
   const EnvironmentType* GetCurrentEnvironment() const;
   Vec2 GetWorldSize() const { return worldSize; }
@@ -249,10 +250,6 @@ class GameController : public Component {
   void HideInfoPanel();
   /// Delayed call from the start of the run.
   void OnShowInfoPanelDelay();
-  /// The ground has begun the next environment: the spawner and the background follow it.
-  void OnNewEnvironment();
-  /// The ground has laid a recycled tile at its right end: the spawner may put something on it.
-  void OnNewTile(Entity* tile, TileType tileType);
 
   // --- tutorials, fades, texts -----------------------------------------------------------------------
 
@@ -290,7 +287,6 @@ class GameController : public Component {
  private:
   void SetupFadeIn();
   void SetupMainMenu();
-  void SetupFirstEnvironment();
   void SitGrondelOnTheGround();
   void SitObjectsOnTheGround();
   void LockMainMenu();
@@ -318,9 +314,11 @@ class GameController : public Component {
   FadeController* CreateFadeOutWith(Color color, float duration, std::function<void()> onFadeOut);
   void SetFullScreenText(const std::string& text, float duration);
 
+  /// The ground's events to the spawner and the background.
+  GroundWiring groundWiring_;
+  /// What the hero and the enemies reach of this controller.
+  GameLinks links_{*this};
   float speed_ = 1.0f;
-  float speedMod_ = 1.0f;
-  float worldSpeed_ = 0.0f;
   bool jumpTutorialActive_ = false;
   bool attackTutorialActive_ = false;
   State state_ = State::Menu;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "adversaries/NemesisController.h"
 #include "hero/GrondelLinks.h"
 #include "hero/GrondelPalette.h"
 #include "hero/GrondelTrigger.h"
@@ -53,6 +54,7 @@ void GrondelController::OnCreate() {
   skillsMenuState = std::make_unique<SkillsMenuState>(*this, anim);
   grondelColor.SetInitialColor(Color::White());
   UpdateStats();
+  NemesisController::OnFled.Subscribe(this, &GrondelController::NemesisFled);
 }
 
 void GrondelController::OnSetup() {
@@ -88,6 +90,7 @@ void GrondelController::OnDestroy() {
   for (const Ref<Entity>& child : {hitCheckTrigger, bodyTrigger}) {
     if (auto* trigger = child ? child->GetComponent<GrondelTrigger>() : nullptr) trigger->onTrigger.Clear();
   }
+  NemesisController::OnFled.Unsubscribe(this);
   if (instance == this) instance = nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "effects/FuryEyes.h"
-#include "hero/FollowingColor.h"
+#include "world/FollowingColor.h"
 #include "hero/GrondelAnim.h"
 #include "hero/GrondelDialog.h"
 #include "hero/GrondelStats.h"

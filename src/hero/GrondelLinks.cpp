@@ -3,79 +3,79 @@
 #include "adversaries/EnemyController.h"
 #include "adversaries/ObstacleController.h"
 #include "audio/AudioController.h"
-#include "game/GameController.h"
 #include "platform/core/Entity.h"
 #include "progress/EnvironmentType.h"
 #include "progress/GameState.h"
 #include "world/CameraController.h"
+#include "world/WorldSpeed.h"
 
 namespace grondel {
 
 namespace {
 
-GameController* Game() { return GameController::instance; }
+GrondelLinks::Game* TheGame() { return GrondelLinks::GetGame(); }
 AudioController* Audio() { return AudioController::instance; }
 }  // namespace
 
 EnemyController* GrondelLinks::EnemyOf(Entity& e) { return e.GetComponentInParent<EnemyController>(); }
 
-bool GrondelLinks::HasGame() { return Game() != nullptr; }
+bool GrondelLinks::HasGame() { return TheGame() != nullptr; }
 
-float GrondelLinks::WorldSpeed() { return Game() ? Game()->GetWorldSpeed() : 0.0f; }
+float GrondelLinks::WorldSpeed() { return grondel::WorldSpeed::Get(); }
 
-float GrondelLinks::RunSpeedMultiplier() { return Game() ? Game()->GetSpeedMultiplier() : 1.0f; }
+float GrondelLinks::RunSpeedMultiplier() { return TheGame() ? TheGame()->RunSpeedMultiplier() : 1.0f; }
 
-float GrondelLinks::EffectiveSpeedMultiplier() { return Game() ? Game()->GetEffectiveSpeedMultiplier() : 1.0f; }
+float GrondelLinks::EffectiveSpeedMultiplier() {
+  return TheGame() ? TheGame()->RunSpeedMultiplier() * grondel::WorldSpeed::SpeedMod() : 1.0f;
+}
 
-bool GrondelLinks::IsGamePaused() { return Game() && Game()->IsPaused(); }
+bool GrondelLinks::IsGamePaused() { return TheGame() && TheGame()->IsPaused(); }
 
-bool GrondelLinks::IsOnRunControl(Vec2 screen) { return Game() && Game()->IsOnRunControl(screen); }
+bool GrondelLinks::IsOnRunControl(Vec2 screen) { return TheGame() && TheGame()->IsOnRunControl(screen); }
 
 void GrondelLinks::StartRun() {
-  if (GameController* game = Game()) game->StartRun();
+  if (Game* game = TheGame()) game->StartRun();
 }
 
 void GrondelLinks::OnJump() {
-  if (GameController* game = Game()) game->OnJump();
+  if (Game* game = TheGame()) game->OnJump();
 }
 
 void GrondelLinks::OnAttack() {
-  if (GameController* game = Game()) game->OnAttack();
+  if (Game* game = TheGame()) game->OnAttack();
 }
 
 void GrondelLinks::OnEnemyDestroyed(Entity& enemy) {
   EnemyController* e = EnemyOf(enemy);
-  GameController* game = Game();
+  Game* game = TheGame();
   if (e && game) game->OnEnemyDestroyed(*e);
 }
 
 void GrondelLinks::OnObstacleDestroyed(const ObstacleController& obstacle) {
-  if (GameController* game = Game()) game->OnObstacleDestroyed(obstacle);
+  if (Game* game = TheGame()) game->OnObstacleDestroyed(obstacle);
 }
 
 void GrondelLinks::OnCoinsCollected(int coins) {
-  if (GameController* game = Game()) game->OnCoinsCollected(coins);
+  if (Game* game = TheGame()) game->OnCoinsCollected(coins);
 }
 
 void GrondelLinks::OnSurvivedDeadlyCollision() {
-  if (GameController* game = Game()) game->OnSurvivedDeadlyCollision();
+  if (Game* game = TheGame()) game->OnSurvivedDeadlyCollision();
 }
 
 void GrondelLinks::OnGameOver(bool finalEnemyKilled) {
-  if (GameController* game = Game()) game->OnGameOver(finalEnemyKilled);
+  if (Game* game = TheGame()) game->OnGameOver(finalEnemyKilled);
 }
 
 void GrondelLinks::OnFury(bool enabled) {
-  if (GameController* game = Game()) game->OnFury(enabled);
+  if (Game* game = TheGame()) game->OnFury(enabled);
 }
 
-void GrondelLinks::SetSpeedMod(float speedMod) {
-  if (GameController* game = Game()) game->SetSpeedMod(speedMod);
-}
+void GrondelLinks::SetSpeedMod(float speedMod) { grondel::WorldSpeed::SetSpeedMod(speedMod); }
 
 AudioClip* GrondelLinks::CurrentTrapSfx() {
-  const GameController* game = Game();
-  const EnvironmentType* environment = game ? game->GetCurrentEnvironment() : nullptr;
+  const Game* game = TheGame();
+  const EnvironmentType* environment = game ? game->CurrentEnvironment() : nullptr;
   return environment ? environment->trapSfx : nullptr;
 }
 

@@ -10,19 +10,48 @@ class AudioClip;
 class Entity;
 class EnemyController;
 class ObstacleController;
+struct EnvironmentType;
 
-/// What the hero asks of the rest of the main scene: the game controller's state of play and world
-/// speed, its counters, the audio controller's channels for the hero, the camera's shake. Every reach
-/// into those singletons goes through here, and each one tests that its singleton lives: a menu scene
-/// has no game controller, and a test scene may have none of them.
+/// What the hero asks of the rest of the main scene: the game's state of play and counters, the world
+/// speed, the audio controller's channels for the hero, the camera's shake. Every reach out of the hero
+/// goes through here, and each one tests that its target lives: a menu scene has no game, and a test
+/// scene may have none of them.
 struct GrondelLinks {
-  /// A game controller lives in this scene.
+  /// The game that runs the hero's scene, which lives in a folder above him: it implements this and sets
+  /// itself with SetGame for its life. The functions of GrondelLinks below say what each question
+  /// answers without a game; the news then goes nowhere.
+  class Game {
+   public:
+    /// The Speed skill's multiplier of the current run.
+    virtual float RunSpeedMultiplier() const = 0;
+    virtual bool IsPaused() const = 0;
+    virtual bool IsOnRunControl(Vec2 screen) const = 0;
+    /// The environment the ground is in; null without a ground.
+    virtual const EnvironmentType* CurrentEnvironment() const = 0;
+    virtual void StartRun() = 0;
+    virtual void OnJump() = 0;
+    virtual void OnAttack() = 0;
+    virtual void OnEnemyDestroyed(EnemyController& enemy) = 0;
+    virtual void OnObstacleDestroyed(const ObstacleController& obstacle) = 0;
+    virtual void OnCoinsCollected(int coins) = 0;
+    virtual void OnSurvivedDeadlyCollision() = 0;
+    virtual void OnGameOver(bool finalEnemyKilled) = 0;
+    virtual void OnFury(bool enabled) = 0;
+
+   protected:
+    ~Game() = default;
+  };
+  static void SetGame(Game* game) { game_ = game; }
+  static Game* GetGame() { return game_; }
+
+  /// A game runs this scene.
   static bool HasGame();
-  /// The game controller's world speed, world units per second; 0 without one.
+  /// The world speed (WorldSpeed's), world units per second.
   static float WorldSpeed();
-  /// The speed-skill multiplier of the current run; 1 without a game controller.
+  /// The speed-skill multiplier of the current run; 1 without a game.
   static float RunSpeedMultiplier();
-  /// The world's speed multiplier as the hero's loops should sound it; 1 without a game controller.
+  /// The world's speed multiplier as the hero's loops should sound it (the Speed skill's times the
+  /// fury's); 1 without a game.
   static float EffectiveSpeedMultiplier();
   /// The state of play is the pause.
   static bool IsGamePaused();
@@ -43,7 +72,7 @@ struct GrondelLinks {
   /// The run is over: the world stops, the file is saved, the victory or game-over text shows.
   static void OnGameOver(bool finalEnemyKilled);
   static void OnFury(bool enabled);
-  /// The fury's multiplier of the world speed (1 outside fury).
+  /// The fury's multiplier of the world speed (1 outside fury), set into WorldSpeed.
   static void SetSpeedMod(float speedMod);
   /// The pit sound of the environment the hero runs in; null without one.
   static AudioClip* CurrentTrapSfx();
@@ -87,6 +116,9 @@ struct GrondelLinks {
   static bool BreakProjectile(Entity& entity, Vec2 position);
   /// Writes the save record to its file; nothing without a GameState.
   static void SaveProgress();
+
+ private:
+  static inline Game* game_ = nullptr;
 };
 
 }  // namespace grondel

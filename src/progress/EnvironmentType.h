@@ -5,8 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "progress/Trap.h"
-#include "world/BackgroundObjects.h"
-#include "world/SpawnGroup.h"
+#include "progress/BackgroundObjects.h"
+#include "progress/SpawnGroup.h"
 
 namespace grondel {
 

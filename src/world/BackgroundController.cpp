@@ -16,7 +16,7 @@
 #include "platform/render/Shader.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/EnvironmentType.h"
-#include "world/BackgroundObjects.h"
+#include "progress/BackgroundObjects.h"
 #include "world/CameraController.h"
 #include "world/GroundController.h"
 #include "world/Utils.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "hero/FollowingColor.h"
+#include "world/FollowingColor.h"
 
 namespace grondel {
 

@@ -9,7 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Collision.h"
 #include "progress/EnvironmentType.h"
-#include "world/SpawnGroup.h"
+#include "progress/SpawnGroup.h"
 #include "world/TileType.h"
 
 namespace grondel {

@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/SceneManager.h"
-#include "progress/EnvironmentType.h"
 #include "progress/GameData.h"
 #include "world/BackgroundController.h"
 #include "world/GroundController.h"
@@ -34,32 +33,33 @@ void WorldTour::OnSetup() {
     Log::Error("WorldTour: the ground and the background are required");
     return;
   }
+  // Counted before the wiring hands the environment on, as it is raised while the ground lays its first
+  // tiles too.
   ground->OnNewEnvironment.Subscribe(this, &WorldTour::OnNewEnvironment);
-  ground->Init();
-  background->Init(worldSize, *ground);
+  groundWiring_.Start(*ground, nullptr, background, worldSize);
   ++environmentsSeen;
   Log::Info("tour: environment ", ground->GetEnvironmentIndex(), " from the start");
   if (asInARun) {
     ground->OnStartGame();
     background->OnStartGame();
   }
-  WorldSpeed::SetStandAlone(speed);
+  WorldSpeed::Reset();
+  WorldSpeed::Set(speed);
 }
 
-void WorldTour::FrameStep() { WorldSpeed::SetStandAlone(speed); }
+void WorldTour::FrameStep() { WorldSpeed::Set(speed); }
 
 void WorldTour::OnDestroy() {
   if (GroundController* ground = groundController.Get()) ground->OnNewEnvironment.Unsubscribe(this);
-  WorldSpeed::SetStandAlone(0.0f);
+  groundWiring_.Disconnect();
+  WorldSpeed::Reset();
 }
 
 void WorldTour::OnNewEnvironment() {
-  GroundController* ground = groundController.Get();
-  BackgroundController* background = backgroundController.Get();
+  const GroundController* ground = groundController.Get();
   if (!ground) return;
   ++environmentsSeen;
   Log::Info("tour: environment ", ground->GetEnvironmentIndex(), " at tile ", ground->GetLastRunTilesTraveled());
-  if (background) background->OnNewEnvironment(ground->GetEnvironment());
 }
 
 }  // namespace grondel

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "world/GroundWiring.h"
 
 namespace grondel {
 
@@ -10,11 +11,10 @@ class BackgroundController;
 class GroundController;
 class Template;
 
-/// Drives the world of the main scene without a run: it starts the ground and the background in the
-/// order the game does (events first, then the ground, then the background), forwards each new
-/// environment to the background, and scrolls everything at `speed`, so that a headless run with
-/// screenshots passes through every environment, its pits, its landmark and its colour changes. Only
-/// for scenes without a game controller: with one, the controller owns the world speed.
+/// Drives the world of the main scene without a run: it starts the ground and the background through
+/// the same GroundWiring as the game controller, and sets the world's pace to `speed`, so that a
+/// headless run with screenshots passes through every environment, its pits, its landmark and its
+/// colour changes. Only for scenes without a game controller: with one, the controller sets the pace.
 class WorldTour : public Component {
   GRONDEL_COMPONENT(WorldTour)
  public:
@@ -39,6 +39,7 @@ class WorldTour : public Component {
 
  private:
   void OnNewEnvironment();
+  GroundWiring groundWiring_;
   int environmentsSeen = 0;
 };
 

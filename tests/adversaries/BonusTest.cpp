@@ -38,7 +38,7 @@ class BonusTest : public DebrisWorldTest {
 };
 
 TEST_F(BonusTest, BobsFromItsBaseHeightWhileTheWorldCarriesItLeft) {
-  WorldSpeed::SetStandAlone(30.0f);
+  WorldSpeed::Set(30.0f);
   BonusController* coin = MakeBonus({50, 20});
   coin->bounceHeight = 8.0f;
   coin->bounceFrequency = 0.5f;
@@ -60,7 +60,7 @@ TEST_F(BonusTest, BobsFromItsBaseHeightWhileTheWorldCarriesItLeft) {
 }
 
 TEST_F(BonusTest, IsCollectedOnceEvenWhenTwoSensorsOfTheHeroTouchItInOneStep) {
-  WorldSpeed::SetStandAlone(20.0f);
+  WorldSpeed::Set(20.0f);
   BonusController* coin = MakeBonus({0, 10});
   coin->value = 5;
   // The hero's body sensor and weapon sensor, both over the coin from the same step.

@@ -38,13 +38,13 @@ class DebrisWorldTest : public ::testing::Test {
     CollisionMatrix::Reset();
     world.LoadSettings();
     Random::Seed(11);
-    WorldSpeed::SetStandAlone(0.0f);
+    WorldSpeed::Reset();
     holder = engine.CreateEntity(Destructor::POOL_PARENT_NAME);
     Shader::LoadDefinitions(DataPath("shaders.json"));
     Destructor::SetupDebrisPool();
   }
   ~DebrisWorldTest() override {
-    WorldSpeed::SetStandAlone(0.0f);
+    WorldSpeed::Reset();
     CollisionMatrix::Reset();
   }
 

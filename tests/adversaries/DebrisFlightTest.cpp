@@ -48,7 +48,7 @@ TEST_F(DebrisFlight, DestructionForceTable) {
 
 TEST_F(DebrisFlight, APieceFliesLandsLeavesTheSimulationAndSlidesWithTheWorld) {
   Ground(0, 0, 400);
-  WorldSpeed::SetStandAlone(50.0f);
+  WorldSpeed::Set(50.0f);
   DebrisController* debris = Launch({0, 30}, {8, 8}, {2000, 0});
   auto* rb = debris->GetComponent<Rigidbody>();
   Step();
@@ -74,7 +74,7 @@ TEST_F(DebrisFlight, APieceFliesLandsLeavesTheSimulationAndSlidesWithTheWorld) {
 
 TEST_F(DebrisFlight, StaticDebrisAndUnpushedDebrisStayPut) {
   Ground(0, 0, 400);
-  WorldSpeed::SetStandAlone(50.0f);
+  WorldSpeed::Set(50.0f);
   DebrisController* still = Launch({20, 20}, {8, 8}, {0, 0}, true);
   DebrisController* dropped = Launch({-20, 20}, {8, 8}, {0, 0});
   Step(60);
@@ -119,7 +119,7 @@ TEST_F(DebrisFlight, APieceFlyingOutOfTheCleanerGoesBackToThePoolAtOnce) {
 TEST_F(DebrisFlight, ALandedPieceIsRecycledOnlyWhenWhollyPastTheCleanersLeftEdge) {
   Ground(0, 0, 400);
   MakeCleaner({0, 0}, {200, 120});  // left edge at x = -100
-  WorldSpeed::SetStandAlone(10.0f);
+  WorldSpeed::Set(10.0f);
   DebrisController* debris = Launch({-80, 10}, {8, 8}, {0, 0});
   EXPECT_EQ(debris->CleanerLeftBoundary(), DebrisController::DEFAULT_LEFT_BOUNDARY);
   Step(40);

@@ -25,6 +25,7 @@
 #include "platform/render/Texture.h"
 #include "progress/GameState.h"
 #include "support/TempData.h"
+#include "world/WorldSpeed.h"
 
 namespace grondel::testing {
 
@@ -44,7 +45,8 @@ class EnemyFixture : public ::testing::Test {
     Entity* game = engine_.CreateEntity("Game");
     controller_ = game->AddComponent<GameController>();
     controller_->baseSpeed = WORLD_SPEED;
-    controller_->SetSpeedMod(1.0f);
+    // The world moves at the game's base speed, as in a run.
+    WorldSpeed::Set(WORLD_SPEED);
     engine_.CreateEntity(Destructor::POOL_PARENT_NAME);
     Destructor::SetupDebrisPool();
     texture_ = Texture::Create(16, 24, Color32{255, 255, 255, 255});

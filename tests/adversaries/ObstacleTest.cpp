@@ -40,7 +40,7 @@ class ObstacleTest : public DebrisWorldTest {
 
 TEST_F(ObstacleTest, RidesTheGroundAtTheWorldSpeed) {
   Ground(0, 0, 2000);
-  WorldSpeed::SetStandAlone(40.0f);
+  WorldSpeed::Set(40.0f);
   ObstacleController* crate = MakeObstacle({0, 8.1f});
   Step(25);  // settles on the ground
   const float x0 = crate->GetComponent<Rigidbody>()->Position().x;
@@ -86,7 +86,7 @@ TEST_F(ObstacleTest, ASmashedCrateBreaksIntoPiecesThatFlyLandAndSlideAwayWithThe
   EXPECT_NEAR(crate->Position().y, 9.0f, 0.3f) << "the 18 x 18 crate stands on the ground";
 
   // Smashed by a hero standing to its left: 2 x 2 pieces of 9 x 9 thrown away from him.
-  WorldSpeed::SetStandAlone(72.0f);
+  WorldSpeed::Set(72.0f);
   ASSERT_TRUE(obstacle->DynamicDestruct({-20, 12}, 72.0f));
   ASSERT_EQ(parts->Children().size(), 4u);
   Step();
@@ -111,7 +111,7 @@ TEST_F(ObstacleTest, ASmashedCrateBreaksIntoPiecesThatFlyLandAndSlideAwayWithThe
 
 TEST_F(ObstacleTest, TheCleanerDestroysWhatLeavesItButNotWhatIsDisabledInsideNorTheHero) {
   MakeCleaner({0, 0}, {200, 120});
-  WorldSpeed::SetStandAlone(0.0f);
+  WorldSpeed::Reset();
   auto trigger = [&](const char* name, const char* tag, Vec2 at) {
     Entity* e = engine.CreateEntity(name);
     e->SetTag(tag);

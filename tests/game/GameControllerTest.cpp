@@ -14,6 +14,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "progress/GameData.h"
+#include "world/WorldSpeed.h"
 
 namespace grondel {
 namespace {
@@ -122,10 +123,12 @@ TEST_F(MainSceneTest, TheIntroLocksTheMenuRunsFasterWhileHeldAndOnlyItsEndStarts
   EXPECT_EQ(audio.musicChannels[AudioController::RUN_MUSIC_INDEX].state, AudioController::MusicChannelState::FadingIn);
   // Speed level 1 of a new player: multiplier 1, so the base speed.
   EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed);
-  Game().SetSpeedMod(1.5f);
+  // The fury's modifier, set into the world's holder, scales the world speed at once.
+  WorldSpeed::SetSpeedMod(1.5f);
   EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed * 1.5f);
+  EXPECT_FLOAT_EQ(WorldSpeed::Get(), Game().baseSpeed * 1.5f);
   EXPECT_FLOAT_EQ(Game().GetEffectiveSpeedMultiplier(), 1.5f);
-  Game().SetSpeedMod(1.0f);
+  WorldSpeed::SetSpeedMod(1.0f);
 
   Game().StartRun();
   EXPECT_EQ(Game().GetState(), State::Run) << "a second hit does not restart the run";
@@ -261,6 +264,31 @@ TEST_F(MainSceneTest, VictoryTextNamesTheVictory) {
   Game().StartRun();
   Game().OnGameOver(true);
   EXPECT_EQ(Game().fsTextPanel->GetText()->GetText(), "<size=30>Victory!</size>\n<size=30>0 m</size>\ntap to continue");
+}
+
+// The world speed is held below the game, beyond any one scene: the scene that runs the world starts
+// it at rest and leaves it at rest, so neither the next "Main" nor a menu scene inherits a run's pace
+// or its fury.
+TEST_F(MainSceneTest, ARunsPaceAndFuryDoNotOutliveItsScene) {
+  Game().playButton->Click();
+  Game().StartRun();
+  WorldSpeed::SetSpeedMod(1.5f);
+  Game().OnGameOver(false);  // in the middle of a fury
+  engine.Scenes().LoadNow("Main");
+  Frames(1);
+  EXPECT_EQ(WorldSpeed::Get(), 0.0f);
+  EXPECT_EQ(WorldSpeed::SpeedMod(), 1.0f);
+  Game().playButton->Click();
+  Game().StartRun();
+  EXPECT_FLOAT_EQ(Game().GetWorldSpeed(), Game().baseSpeed) << "the next run starts at its own pace";
+
+  WorldSpeed::SetSpeedMod(1.5f);
+  ASSERT_GT(WorldSpeed::Get(), 0.0f);
+  engine.Scenes().LoadNow("Skills Menu");
+  Frames(1);
+  EXPECT_EQ(GameController::instance, nullptr);
+  EXPECT_EQ(WorldSpeed::Get(), 0.0f) << "a scene without a game runs no world";
+  EXPECT_EQ(WorldSpeed::SpeedMod(), 1.0f);
 }
 
 TEST_F(MainSceneTest, TheInfoPanelShowsAfterItsDelayOnlyWhileTheRunLasts) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hero/FollowingColor.h"
+#include "world/FollowingColor.h"
 #include "hero/GrondelPalette.h"
 #include "hero/HeroFixture.h"
 #include "platform/core/Entity.h"

@@ -47,7 +47,7 @@ TEST_F(WorldTest, GroundController_PitTriggersSendExitWhenTheirTileIsRecycled) {
     Entity* pit = ground->Tiles()[1].Get();
     ASSERT_EQ(pit->Tag(), "Trap");
 
-    WorldSpeed::SetStandAlone(100.0f);
+    WorldSpeed::Set(100.0f);
     bool recycled = false;
     for (int frame = 0; frame < 60 && !recycled; ++frame) {
       engine.Frame(Time::FIXED_DELTA_TIME);
@@ -58,7 +58,7 @@ TEST_F(WorldTest, GroundController_PitTriggersSendExitWhenTheirTileIsRecycled) {
     if (std::find(recorder->exited.begin(), recorder->exited.end(), pit) == recorder->exited.end()) {
       engine.Frame(Time::FIXED_DELTA_TIME);
     }
-    WorldSpeed::SetStandAlone(0.0f);
+    WorldSpeed::Reset();
     EXPECT_NE(std::find(recorder->entered.begin(), recorder->entered.end(), pit), recorder->entered.end());
     EXPECT_NE(std::find(recorder->exited.begin(), recorder->exited.end(), pit), recorder->exited.end());
     engine.Destroy(probe);

@@ -40,7 +40,7 @@ class SpawnTest : public ::testing::Test {
     world.LoadSettings();
     world.SetGravity({0, 0});
     Random::Seed(3);
-    WorldSpeed::SetStandAlone(0.0f);
+    WorldSpeed::Reset();
 
     enemy = &TemplateLibrary::Add("SpawnTestEnemy", Json::parse(R"({"name": "Enemy", "tag": "Enemy",
         "components": [{"BoxCollider": {"size": [10, 20], "friction": 0}}, {"Rigidbody": {"gravityScale": 0}}]})"),
@@ -85,7 +85,7 @@ class SpawnTest : public ::testing::Test {
     env.bonusesGroups = {single};
   }
   ~SpawnTest() override {
-    WorldSpeed::SetStandAlone(0.0f);
+    WorldSpeed::Reset();
     CollisionMatrix::Reset();
   }
 

@@ -163,7 +163,7 @@ TEST_F(SpawnTest, GroupsSpreadTheirMembersAsTheWorldScrolls) {
 
   // The next member is due when the world has scrolled 40 units: at 40 units/s, one second later, at
   // the previous member's creation x carried along, plus 40.
-  WorldSpeed::SetStandAlone(40.0f);
+  WorldSpeed::Set(40.0f);
   Frames(49);
   EXPECT_EQ(bonuses->Children().size(), 2u);
   Frames(2);
@@ -201,7 +201,7 @@ TEST_F(SpawnTest, AGroupThatComesOutEmptyCreatesNothingAndGroupsFreezeAtGameOver
   Feed(Grounds(3));
   ASSERT_EQ(enemies->Children().size(), 1u);
   spawner->OnGameOver();
-  WorldSpeed::SetStandAlone(100.0f);
+  WorldSpeed::Set(100.0f);
   Frames(300);
   EXPECT_EQ(enemies->Children().size(), 1u) << "after game over no clone is created";
 }

@@ -34,9 +34,9 @@ class WorldTest : public ::testing::Test {
   WorldTest() {
     RegisterTestTileTemplates();
     sprites = MakeTestSprites(6);
-    WorldSpeed::SetStandAlone(0.0f);
+    WorldSpeed::Reset();
   }
-  ~WorldTest() override { WorldSpeed::SetStandAlone(0.0f); }
+  ~WorldTest() override { WorldSpeed::Reset(); }
 
   Sprite* GroundSprite() const { return sprites[0].get(); }
   Sprite* EndSprite() const { return sprites[1].get(); }

@@ -33,7 +33,7 @@ Sprite* ArtSprite(const std::string& name) {
 class WorldPixelTest : public ::testing::Test {
  protected:
   // One world unit per pixel: 192 × 108 with the camera at the origin.
-  WorldPixelTest() : frame(192, 108) { WorldSpeed::SetStandAlone(0.0f); }
+  WorldPixelTest() : frame(192, 108) { WorldSpeed::Reset(); }
 
   const Color top{0.2f, 0.4f, 0.8f, 1.0f};
   const Color bottom{0.9f, 0.9f, 0.6f, 1.0f};

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "game/Autoplayer.h"
+#include "autoplay/Autoplayer.h"
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

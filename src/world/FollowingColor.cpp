@@ -1,4 +1,4 @@
-#include "hero/FollowingColor.h"
+#include "world/FollowingColor.h"
 
 #include <limits>
 

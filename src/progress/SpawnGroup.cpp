@@ -1,4 +1,4 @@
-#include "world/SpawnGroup.h"
+#include "progress/SpawnGroup.h"
 
 #include "platform/data/FieldCodec.h"
 

@@ -1,4 +1,4 @@
-#include "game/AutoplayBrain.h"
+#include "autoplay/AutoplayBrain.h"
 
 #include <algorithm>
 #include <cmath>

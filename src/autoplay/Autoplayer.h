@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "game/AutoplayBrain.h"
-#include "game/AutoplaySight.h"
+#include "autoplay/AutoplayBrain.h"
+#include "autoplay/AutoplaySight.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 

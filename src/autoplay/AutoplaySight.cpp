@@ -1,4 +1,4 @@
-#include "game/AutoplaySight.h"
+#include "autoplay/AutoplaySight.h"
 
 namespace grondel {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/AutoplayBrain.h"
+#include "autoplay/AutoplayBrain.h"
 
 namespace grondel {
 namespace {

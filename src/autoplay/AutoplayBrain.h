@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/AutoplaySight.h"
+#include "autoplay/AutoplaySight.h"
 
 namespace grondel {
 

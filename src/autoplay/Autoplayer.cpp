@@ -1,6 +1,4 @@
-#include "game/Autoplayer.h"
-
-#include "game/FadeController.h"
+#include "autoplay/Autoplayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "world/BackgroundObjects.h"
+#include "progress/BackgroundObjects.h"
 
 #include "platform/data/FieldCodec.h"
 
