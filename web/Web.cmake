@@ -46,9 +46,13 @@ target_link_libraries(grondel PRIVATE grondel_game grondel_platform)
 # and mounts at /data and /fonts before the program starts ("beside the program": SDL's base path is /).
 set(web_fonts ${CMAKE_BINARY_DIR}/fonts)
 file(MAKE_DIRECTORY ${web_fonts})
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  file(COPY /usr/share/fonts/truetype/dejavu/${font} DESTINATION ${web_fonts})
+foreach(font dotgothic16/DotGothic16-Regular.ttf dejavu/DejaVuSans.ttf dejavu/DejaVuSans-Bold.ttf)
+  file(COPY /usr/share/fonts/truetype/${font} DESTINATION ${web_fonts})
 endforeach()
+# The licence travels with the font, as it asks.
+if(EXISTS /usr/share/doc/fonts-dotgothic16/copyright)
+  configure_file(/usr/share/doc/fonts-dotgothic16/copyright ${web_fonts}/DotGothic16-LICENSE.txt COPYONLY)
+endif()
 file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set_property(TARGET grondel APPEND PROPERTY LINK_DEPENDS ${web_data} ${CMAKE_SOURCE_DIR}/web/pre.js)
 target_link_options(grondel PRIVATE

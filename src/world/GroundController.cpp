@@ -316,7 +316,15 @@ Entity* GroundController::GetTileFromPool(std::vector<Ref<Entity>>& pool, const 
 // --- looks ---------------------------------------------------------------------------------------------
 
 void GroundController::RandomizeGroundTile(SpriteRenderer* renderer, const EnvironmentType& environment) {
-  if (renderer) renderer->SetSprite(Pick(environment.groundSprites));
+  if (!renderer) return;
+  const std::vector<Sprite*>& sprites = environment.groundSprites;
+  if (sprites.empty()) return;
+  // One draw, always: the picture must not change the run's random sequence. When it repeats the
+  // tile on the left, the next variant is taken instead, so that no two neighbours look alike.
+  size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(sprites.size())));
+  const SpriteRenderer* left = tiles.empty() ? nullptr : RendererOf(tiles.back().Get());
+  if (left && sprites.size() > 1 && left->sprite == sprites[pick]) pick = (pick + 1) % sprites.size();
+  renderer->SetSprite(sprites[pick]);
 }
 
 void GroundController::RandomizeTrapTile(SpriteRenderer* renderer, const EnvironmentType& environment) {

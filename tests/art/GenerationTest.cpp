@@ -89,6 +89,38 @@ TEST(ArtGeneration, NothingSinksBelowTheGroundInTheGroundClips) {
 }
 
 // Broken recipes are reported with the file and the place of the fault, never half-made.
+// The ground's pictures as a player sees them side by side: the boundary stone stands on the ground
+// (under the ground line the end tile is its environment's plain tile, but for the one row the stone is
+// sunk into the grass), and the far edge of a pit closes the foot of its cliff where the spikes stand,
+// so that the pit's second row of spikes, set three columns to the right, never shows past the pit.
+TEST(ArtGeneration, TheBoundaryStoneStandsOnTheGroundAndThePitsEdgesHideTheirInnerSpikes) {
+  const ArtSet& art = testing::GeneratedArt();
+  int environments = 0;
+  for (const SpriteArt& end : art.sprites) {
+    const std::string name = end.name;
+    if (name.rfind("World/", 0) != 0 || name.size() < 4 || name.compare(name.size() - 4, 4, "/End") != 0) continue;
+    const std::string env = name.substr(0, name.size() - 3);
+    SCOPED_TRACE(env);
+    ++environments;
+    const SpriteArt* ground = art.FindSprite(env + "Ground0");
+    const SpriteArt* trapEnd = art.FindSprite(env + "TrapEnd");
+    ASSERT_TRUE(ground && trapEnd);
+    const int rise = static_cast<int>(end.pivot.y);
+    EXPECT_GT(rise, 4) << "the stone stands above the ground line";
+    ASSERT_EQ(end.image.Height(), ground->image.Height() + rise);
+    int differing = 0;
+    for (int y = 1; y < ground->image.Height(); ++y) {
+      for (int x = 0; x < ground->image.Width(); ++x) differing += end.image.At(x, y + rise) != ground->image.At(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the stone below the grass's top row";
+    const IndexedImage& edge = trapEnd->image;
+    for (int y = edge.Height() - 12; y < edge.Height(); ++y) {
+      for (int x = 0; x < 3; ++x) EXPECT_TRUE(edge.IsOpaque(x, y)) << x << ", " << y;
+    }
+  }
+  EXPECT_GE(environments, 10);
+}
+
 TEST(ArtGeneration, BrokenRecipesNameTheirFault) {
   const Rig rig = Rig::Load(HeroArt::RIG_FILE);
   const PoseBook poses = PoseBook::FromRecipes(rig, LoadRecipe<PosesFile>(HeroArt::POSES_FILE).poses, "poses", "/poses");

@@ -38,8 +38,8 @@ TEST(DemoScene, ShowsSkySpritesMeshesTextAndAButtonThatWorks) {
     for (int x = 480; x < 800; ++x) light += at(x, y).r > 230 && at(x, y).g > 220;
   }
   EXPECT_GT(light, 1000);
-  // The orange button of the panel; the grass of the ground.
-  const Color32 button = at(1066, 196);
+  // The orange button of the panel (beside its label); the grass of the ground.
+  const Color32 button = at(925, 196);
   EXPECT_GT(button.r, 180);
   EXPECT_LT(button.b, 100);
   const Color32 grass = at(40, 126);

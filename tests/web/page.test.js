@@ -53,6 +53,8 @@ test('the page shows the loading screen and the main menu, plays, pauses behind 
 
   await web.waitForLine(page, 'scene "Loading"', web.DEADLINES.loadingScreen);
   await web.waitFrames(page, 20, web.DEADLINES.loadingScreen);
+  // The page's files carry the pixel face: its texts do not fall back to the smooth one.
+  await web.waitForLine(page, 'ui: texts in the pixel face /fonts/DotGothic16-Regular.ttf', web.DEADLINES.loadingScreen);
   const loading = await web.screenshot(page, path.join(SHOTS, 'loading.png'));
   assert.ok(web.shareOf(loading, BACKDROP, 8, 0, 0, 200, 540) > 0.9, 'the loading screen\'s backdrop is not drawn');
   assert.ok(web.colourCount(loading, 280, 100, 1000, 460) >= 8, 'the loading screen\'s picture is blank');

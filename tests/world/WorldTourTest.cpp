@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Random.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "progress/EnvironmentType.h"
 #include "progress/GameData.h"
@@ -57,6 +59,44 @@ TEST(WorldTour, PassesThroughEveryEnvironmentWithItsPitsAndLandmarks) {
   int heads = 0;
   for (const EnvironmentType& e : GameData::instance->environments) heads += !e.continuation && e.backgroundObjectPrefab;
   EXPECT_EQ(static_cast<int>(landmarks.size()), heads);
+}
+
+TEST(WorldTour, NoTwoNeighbouringGroundTilesShareAVariantAndEveryVariantShows) {
+  RegisterGameAssets();
+  Random::Seed(3);
+  Engine engine;
+  engine.Scenes().LoadNow("WorldTour");
+  GroundController* ground = engine.Find("Ground")->GetComponent<GroundController>();
+  const WorldTour* tour = engine.Find("World Tour")->GetComponent<WorldTour>();
+  auto spriteOf = [](const Entity* tile) {
+    const SpriteRenderer* r = tile ? tile->GetComponent<SpriteRenderer>() : nullptr;
+    return r ? r->sprite : nullptr;
+  };
+  std::map<const Sprite*, int> shown;
+  int groundTiles = 0, repeats = 0;
+  ground->OnNewTile.Subscribe([&](Entity* tile, TileType type) {
+    if (type != TileType::Ground && type != TileType::LastEnvironmentEnd) return;
+    ++groundTiles;
+    ++shown[spriteOf(tile)];
+    // The new tile is the last of the row; its left neighbour is the one before it.
+    const auto& tiles = ground->Tiles();
+    ASSERT_GE(tiles.size(), 2u);
+    if (spriteOf(tiles[tiles.size() - 2].Get()) == spriteOf(tile)) ++repeats;
+  });
+  const int environments = static_cast<int>(GameData::instance->environments.size());
+  // Every environment, then a long stretch of the endless last one.
+  int after = 0;
+  for (int frame = 0; frame < 12000 && after < 2000; ++frame) {
+    engine.Frame(1.0f / 60.0f);
+    after += tour->EnvironmentsSeen() >= environments;
+  }
+  EXPECT_EQ(tour->EnvironmentsSeen(), environments);
+  EXPECT_GT(groundTiles, 1000);
+  EXPECT_EQ(repeats, 0) << "of " << groundTiles << " ground tiles";
+  for (const EnvironmentType& e : GameData::instance->environments) {
+    EXPECT_GE(e.groundSprites.size(), 4u) << "enough variants that a pattern does not come back at once";
+    for (const Sprite* s : e.groundSprites) EXPECT_GT(shown[s], 0) << "a variant never laid";
+  }
 }
 
 }  // namespace

@@ -212,7 +212,9 @@ void WorldArt::Generate(ArtSet& set, const WorldArtFile& recipe, const std::stri
                                                 g.speckles, v, e.seed));
       Add(set, name + "Ground" + std::to_string(v), grounds.back(), tileTopLeft, paletteIndex);
     }
-    Add(set, name + "End", WorldShapes::EndTile(grounds.front(), r), tileTopLeft, paletteIndex);
+    int rise = 0;
+    IndexedImage end = WorldShapes::EndTile(grounds.front(), r, &rise);
+    Add(set, name + "End", std::move(end), Vec2{0.0f, static_cast<float>(rise)}, paletteIndex);
     const IndexedImage edge = WorldShapes::EdgeTile(grounds.front(), r);
     Add(set, name + "TrapStart", edge, tileTopLeft, paletteIndex);
     Add(set, name + "TrapEnd", Mirrored(edge), tileTopLeft, paletteIndex);

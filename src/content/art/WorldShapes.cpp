@@ -328,17 +328,65 @@ IndexedImage WorldShapes::GroundTile(int width, int height, const WorldRamps& r,
         else if ((y - surfaceDepth - 1) % 6 == 0) img.Set(x, y, r.body.At(1));
       }
     }
+    // Each variant past the first has one worn block, darker, with a crack down it, in a place of its own.
+    if (variant > 0) {
+      const int course = WorldShapes::Noise(7, variant, seed, std::max(1, (height - surfaceDepth - 2) / 6 - 1));
+      const int y0 = surfaceDepth + 1 + course * 6;
+      const int block = WorldShapes::Noise(8, variant, seed, 2);
+      const int x0 = block * 9 - (course % 2 == 0 ? 0 : 4);
+      for (int y = y0 + 1; y < y0 + 5 && y < height; ++y) {
+        for (int x = std::max(1, x0); x < std::min(width - 1, x0 + 8); ++x) {
+          if (img.At(x, y) != r.body.Darkest()) img.Set(x, y, r.body.At(std::min(r.body.Count() - 1, 2)));
+        }
+      }
+      const int cx = std::clamp(x0 + 3 + variant % 3, 1, width - 2);
+      for (int y = y0 + 1; y < y0 + 5 && y < height; ++y) img.Set(cx + (y - y0) / 3, y, r.body.Darkest());
+    }
   } else if (pattern == "cracks") {
-    // One thin seam glowing from below wanders down through the middle of the tile; a short branch
-    // splits off it on some tiles.
-    int x = 5 + WorldShapes::Noise(0, variant, seed + 3, width - 10);
-    const int top = surfaceDepth + 3 + WorldShapes::Noise(1, variant, seed, 4), bottom = height - 3 - WorldShapes::Noise(2, variant, seed, 5);
-    for (int y = top; y < bottom; ++y) {
-      const bool glow = (y - top) % 5 == 2 || y > bottom - 3;
-      img.Set(x, y, r.accent.At(glow ? 1 : 3));
-      if (WorldShapes::Noise(y, 3 + 10 * variant, seed, 3) == 0) x = std::clamp(x + (WorldShapes::Noise(y, 4, seed, 2) == 0 ? -1 : 1), 3, width - 4);
-      if (variant == 1 && y == top + 4) {
-        for (int k = 1; k <= 3; ++k) img.Set(x + k, y + k, r.accent.At(3));
+    // Seams glowing from below wander down through the tile. Each variant has its own layout, so that
+    // no two neighbours look alike: one long seam, a seam that forks, two short ones side by side, a
+    // seam under a glowing pocket, a fissure across.
+    auto seam = [&](int x, int top, int bottom, int salt) {
+      for (int y = top; y < bottom; ++y) {
+        const bool glow = (y - top) % 5 == 2 || y > bottom - 3;
+        img.Set(x, y, r.accent.At(glow ? 1 : 3));
+        if (WorldShapes::Noise(y, 3 + 10 * salt, seed, 3) == 0) {
+          x = std::clamp(x + (WorldShapes::Noise(y, 4 + salt, seed, 2) == 0 ? -1 : 1), 3, width - 4);
+        }
+      }
+      return x;
+    };
+    const int layout = variant % 5;
+    const int top = surfaceDepth + 3 + WorldShapes::Noise(1, variant, seed, 3);
+    const int bottom = height - 3 - WorldShapes::Noise(2, variant, seed, 4);
+    if (layout == 2) {
+      seam(3 + WorldShapes::Noise(0, variant, seed + 3, 3), top, top + (bottom - top) * 2 / 3, variant);
+      seam(width - 6 + WorldShapes::Noise(5, variant, seed + 3, 3), top + (bottom - top) / 3, bottom, variant + 7);
+    } else if (layout == 4) {
+      // Across: a fissure that steps down from one side to the other.
+      const int y0 = top + 2 + WorldShapes::Noise(6, variant, seed, 4);
+      for (int x = 3; x < width - 3; ++x) {
+        const int y = y0 + (x - 3) / 5;
+        img.Set(x, y, r.accent.At(x % 4 == 1 ? 1 : 3));
+      }
+    } else {
+      const int x0 = layout == 0 ? 5 + WorldShapes::Noise(0, variant, seed + 3, width - 10)
+                                 : layout == 1 ? 4 + WorldShapes::Noise(0, variant, seed + 3, 4)
+                                               : width / 2 - 2 + WorldShapes::Noise(0, variant, seed + 3, 4);
+      const int start = layout == 3 ? top + 5 : top;
+      const int x = seam(x0, start, layout == 1 ? bottom - 4 : bottom, variant);
+      if (layout == 1) {
+        // The fork: a branch leaves the seam halfway and runs to the other side.
+        const int y = (start + bottom) / 2;
+        for (int k = 1; k <= 5; ++k) img.Set(std::min(width - 4, x + k), y + k / 2, r.accent.At(k % 3 == 0 ? 1 : 3));
+      }
+      if (layout == 3) {
+        // A pocket of glow at the seam's head.
+        for (int dy = 0; dy < 3; ++dy) {
+          for (int dx = -2 + (dy == 1 ? 0 : 1); dx <= 2 - (dy == 1 ? 0 : 1); ++dx) {
+            img.Set(std::clamp(x0 + dx, 3, width - 4), start - 3 + dy, r.accent.At(dy == 1 ? 0 : 1));
+          }
+        }
       }
     }
   } else if (pattern == "mud" && variant == 1) {
@@ -362,18 +410,27 @@ IndexedImage WorldShapes::GroundTile(int width, int height, const WorldRamps& r,
   return img;
 }
 
-IndexedImage WorldShapes::EndTile(const IndexedImage& ground, const WorldRamps& r) {
-  IndexedImage img = ground;
+IndexedImage WorldShapes::EndTile(const IndexedImage& ground, const WorldRamps& r, int* rise) {
+  // The border stone stands on the surface, set into the grass by a pixel: the picture is taller than
+  // the tile by the stone's height above the ground line (`rise`), and its pivot stays on that line.
+  constexpr int STONE_HEIGHT = 10;
+  constexpr int SUNK = 1;
+  const int up = STONE_HEIGHT - SUNK;
+  IndexedImage img(ground.Width(), ground.Height() + up);
+  img.Blit(ground, 0, up);
   IndexedImage stone(img.Width(), img.Height());
-  Painter(stone).FillRect(img.Width() / 2 - 3, 2, 6, 9, MASK);
-  Painter(stone).FillEllipse(img.Width() * 0.5f, 2.5f, 3.0f, 2.0f, MASK);
+  const float mid = img.Width() * 0.5f;
+  // Down to the row above the ground line: the outline under it lies on the grass's top row.
+  Painter(stone).FillRect(img.Width() / 2 - 3, 2, 6, up - 2, MASK);
+  Painter(stone).FillEllipse(mid, 2.5f, 3.0f, 2.0f, MASK);
   IndexedImage shaded = WorldShapes::Shaded(stone, r.rock, 2);
   Painter(shaded).Outline(r.outline);
   // A notch cut in the stone marks the border.
-  shaded.Set(img.Width() / 2 - 1, 5, r.rock.Darkest());
+  shaded.Set(img.Width() / 2 - 1, 4, r.rock.Darkest());
+  shaded.Set(img.Width() / 2, 4, r.rock.Darkest());
   shaded.Set(img.Width() / 2, 5, r.rock.Darkest());
-  shaded.Set(img.Width() / 2, 6, r.rock.Darkest());
   img.Blit(shaded, 0, 0);
+  if (rise) *rise = up;
   return img;
 }
 
@@ -389,6 +446,21 @@ IndexedImage WorldShapes::EdgeTile(const IndexedImage& ground, const WorldRamps&
       uint8_t c = ground.At(x, y);
       if (x >= edge - 2 && y > 2) c = r.body.At(std::min(r.body.Count() - 1, 3));  // the cliff face in shadow
       img.Set(x, y, c);
+    }
+  }
+  // The foot of the cliff: a slope of rubble in shadow closes the open columns where the spikes stand,
+  // so that the pit's second row of spikes, which sits a little to the side, never shows past the pit.
+  const int spikes = h - 12;  // the highest tip of the pit's spikes
+  const int foot = spikes - 3;
+  for (int y = foot; y < h; ++y) {
+    const int reach = y >= spikes ? w : cliff + (y - foot);
+    for (int x = 0; x < reach; ++x) {
+      if (!img.IsOpaque(x, y)) img.Set(x, y, y >= h - 3 ? r.body.Darkest() : r.body.At(std::min(r.body.Count() - 1, 3)));
+    }
+  }
+  for (int y = foot; y < h; ++y) {
+    for (int x = cliff - 2; x < w; ++x) {
+      if (img.IsOpaque(x, y) && x < w - 1 && !img.IsOpaque(x + 1, y) && Noise(x, y, 7, 3) == 0) img.Set(x, y, r.body.Darkest());
     }
   }
   Painter(img).Outline(r.outline);

@@ -45,8 +45,9 @@ class WorldShapes {
   /// "cracks", "mud".
   static IndexedImage GroundTile(int width, int height, const WorldRamps& r, const std::string& pattern, int surfaceDepth,
                                  int fringe, int speckles, int variant, int seed);
-  /// The environment's last tile: a ground tile with a boundary stone set in it.
-  static IndexedImage EndTile(const IndexedImage& ground, const WorldRamps& r);
+  /// The environment's last tile: a ground tile with a boundary stone standing on it. The picture is
+  /// taller than the tile by `rise` rows above the ground line (its pivot's height from the top).
+  static IndexedImage EndTile(const IndexedImage& ground, const WorldRamps& r, int* rise = nullptr);
   /// The edge before a pit (mirror it for the edge after): the ground falls away on its right.
   static IndexedImage EdgeTile(const IndexedImage& ground, const WorldRamps& r);
   /// A pit tile: open to the background above, a row of spikes at its bottom.
