@@ -86,7 +86,7 @@ void PressNow(Engine& engine, long frame) {
 
 }  // namespace
 
-static void BM_HeroRunning_WholeFrame(benchmark::State& state) {
+static void BM_GrondelRunning_WholeFrame(benchmark::State& state) {
   PrepareData();
   {
     Engine engine;
@@ -120,9 +120,9 @@ static void BM_HeroRunning_WholeFrame(benchmark::State& state) {
   TemplateLibrary::Clear();
   Assets::Clear();
 }
-BENCHMARK(BM_HeroRunning_WholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrondelRunning_WholeFrame)->Unit(benchmark::kMicrosecond);
 
-static void BM_HeroRunning_HeroStepsAlone(benchmark::State& state) {
+static void BM_GrondelRunning_GrondelStepsAlone(benchmark::State& state) {
   PrepareData();
   {
     Engine engine;
@@ -141,7 +141,7 @@ static void BM_HeroRunning_HeroStepsAlone(benchmark::State& state) {
   TemplateLibrary::Clear();
   Assets::Clear();
 }
-BENCHMARK(BM_HeroRunning_HeroStepsAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrondelRunning_GrondelStepsAlone)->Unit(benchmark::kMicrosecond);
 
 }  // namespace grondel
 

@@ -75,7 +75,7 @@ void BM_RecordToText(benchmark::State& s) {
 BENCHMARK(BM_RecordToText)->Unit(benchmark::kMicrosecond);
 
 /// Every getter the hero's statistics call, at the levels of the save record.
-void BM_AllHeroStatisticsFromCurves(benchmark::State& s) {
+void BM_AllGrondelStatisticsFromCurves(benchmark::State& s) {
   ProgressWorld world;
   const GameData& d = *world.data;
   const SaveData& v = world.state->saveData;
@@ -99,7 +99,7 @@ void BM_AllHeroStatisticsFromCurves(benchmark::State& s) {
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_AllHeroStatisticsFromCurves);
+BENCHMARK(BM_AllGrondelStatisticsFromCurves);
 
 }  // namespace
 }  // namespace grondel

@@ -36,7 +36,7 @@ inline void LoadGameContent() {
   static const art::ArtSet art = art::ArtLibrary::Generate();
   art::ArtAssets::Register(art);
   ClipLibrary::LoadAndRegister();
-  for (const char* file : {"animation/Hero.json", "animation/Props.json", "animation/Enemies.json",
+  for (const char* file : {"animation/Grondel.json", "animation/Props.json", "animation/Enemies.json",
                            "animation/Effects.json"}) {
     AnimationLibrary::LoadFile(DataPath(file));
   }

@@ -18,7 +18,7 @@ void AttackingEnemyController::OnCreate() {
 }
 
 void AttackingEnemyController::FrameStep() {
-  if (run_.state == State::Idle && IsHeroWithin(run_.squaredDistanceToAttack)) {
+  if (run_.state == State::Idle && IsGrondelWithin(run_.squaredDistanceToAttack)) {
     SetTrigger("Attack");
     run_.state = State::Attacking;
     return;

@@ -28,7 +28,7 @@ GRONDEL_REGISTER_COMPONENT(BonusController);
 
 void BonusController::OnCreate() { rb = GetComponent<Rigidbody>(); }
 
-void BonusController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
+void BonusController::ListPooledTemplates(std::vector<PooledTemplate>& out) const {
   // A trail of coins collected in a row shows several sparkles at once.
   if (collectFxPrefab) out.push_back({collectFxPrefab, 4});
 }

@@ -18,7 +18,7 @@ class Template;
 class BonusController : public Component {
   GRONDEL_COMPONENT(BonusController)
  public:
-  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
+  void ListPooledTemplates(std::vector<PooledTemplate>& out) const override;
   static constexpr const char* TAG = "Bonus";
 
   enum class State { Floating = 0, Disappearing = 1 };

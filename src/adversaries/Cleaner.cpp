@@ -28,7 +28,7 @@ void Cleaner::OnTriggerExit(Collider& other) {
     return;
   }
   const bool departed = other.IsActiveAndEnabled() && other.IsInWorld();
-  if (!departed || e.CompareTag(HERO_TAG) || e.IsDestroyRequested()) return;
+  if (!departed || e.CompareTag(GRONDEL_TAG) || e.IsDestroyRequested()) return;
   // Only the enemy's own body: a weapon trigger or a projectile tagged "Enemy" has no controller of its own.
   if (e.CompareTag(ENEMY_TAG)) {
     if (auto* enemy = e.GetComponent<EnemyController>()) enemy->OnCleanup();

@@ -16,7 +16,7 @@ namespace grondel {
 class Cleaner : public Component {
   GRONDEL_COMPONENT(Cleaner)
  public:
-  static constexpr const char* HERO_TAG = "Player";
+  static constexpr const char* GRONDEL_TAG = "Player";
   static constexpr const char* ENEMY_TAG = "Enemy";
 
   /// World x of the volume's left edge, as it was at creation.

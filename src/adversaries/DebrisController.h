@@ -46,10 +46,8 @@ class DebrisController : public Component {
     return onRecycleDebrisEvent.Subscribe(std::move(handler));
   }
   void SetOnRecycleDebrisEvent(OnRecycleDebrisEvent::Handler handler) { SubscribeOnRecycleDebris(std::move(handler)); }
-  void UnsubscribeOnRecycleDebris(OnRecycleDebrisEvent::Id id) { onRecycleDebrisEvent.Unsubscribe(id); }
 
   bool IsMovingWithGround() const { return moveWithGround; }
-  bool IsStaticDebris() const { return staticDebris; }
   float CleanerLeftBoundary() const { return cleanerLeftBoundary; }
   /// Whether the pool holds the piece (set and cleared by the pool).
   bool IsPooled() const { return pooled; }

@@ -68,7 +68,7 @@ void EnemyController::OnReuse() {
   destructor.parent = Ref<Entity>(EnemiesParts());
 }
 
-void EnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
+void EnemyController::ListPooledTemplates(std::vector<PooledTemplate>& out) const {
   // A hit effect lives a moment; a few kills close together each leave one.
   if (hitFxPrefab) out.push_back({hitFxPrefab, 3});
 }
@@ -124,7 +124,7 @@ void EnemyController::Flip() {
   GetEntity().SetLocalScale(s);
 }
 
-bool EnemyController::IsHeroWithin(float squaredDistance) const {
+bool EnemyController::IsGrondelWithin(float squaredDistance) const {
   const Entity* hero = FindHero();
   if (!hero) return false;
   const Vec3 d = GetEntity().Position() - hero->Position();

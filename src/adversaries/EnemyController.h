@@ -71,7 +71,7 @@ class EnemyController : public Component {
   void OnCreate() override;
   /// The spawner's parts entity of the scene it now plays in.
   void OnReuse() override;
-  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
+  void ListPooledTemplates(std::vector<PooledTemplate>& out) const override;
   void OnCollisionEnter(const Collision& collision) override;
 
   /// The hero's entity (the one tagged "Player"), or null.
@@ -88,7 +88,7 @@ class EnemyController : public Component {
   /// Turns the enemy about (negates the x of its local scale).
   void Flip();
   /// Whether the hero is strictly nearer than the distance whose square is given.
-  bool IsHeroWithin(float squaredDistance) const;
+  bool IsGrondelWithin(float squaredDistance) const;
   /// Sets the horizontal velocity, keeping the vertical one.
   void SetHorizontalVelocity(float x);
   /// Moves with the ground: horizontal velocity minus the world speed.

@@ -31,7 +31,7 @@ void NemesisController::FrameStep() {
   if (run_.state == State::Idle && ShouldRun()) Run();
 }
 
-bool NemesisController::ShouldRun() const { return runWhenClose && IsHeroWithin(run_.squaredDistanceToRun); }
+bool NemesisController::ShouldRun() const { return runWhenClose && IsGrondelWithin(run_.squaredDistanceToRun); }
 
 void NemesisController::PhysicsStep() {
   switch (run_.state) {

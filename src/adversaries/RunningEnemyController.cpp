@@ -25,7 +25,7 @@ void RunningEnemyController::OnCreate() {
 }
 
 void RunningEnemyController::FrameStep() {
-  if (run_.state == State::Idle && IsHeroWithin(run_.squaredDistanceToRun)) Run();
+  if (run_.state == State::Idle && IsGrondelWithin(run_.squaredDistanceToRun)) Run();
 }
 
 void RunningEnemyController::Run() {

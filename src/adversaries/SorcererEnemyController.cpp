@@ -30,7 +30,7 @@ void SorcererEnemyController::OnCreate() {
 }
 
 void SorcererEnemyController::FrameStep() {
-  if (!run_.isAttacking && IsHeroWithin(run_.squaredDistanceToAttack)) Attack();
+  if (!run_.isAttacking && IsGrondelWithin(run_.squaredDistanceToAttack)) Attack();
 }
 
 void SorcererEnemyController::Attack() {
@@ -61,8 +61,8 @@ void SorcererEnemyController::OnWeaponTrigger() {
   if (Collider* trigger = weaponTrigger.Get()) trigger->SetEnabled(false);
 }
 
-void SorcererEnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
-  EnemyController::ListPooledPrefabs(out);
+void SorcererEnemyController::ListPooledTemplates(std::vector<PooledTemplate>& out) const {
+  EnemyController::ListPooledTemplates(out);
   if (attackFxPrefab) out.push_back({attackFxPrefab, 2});
 }
 

@@ -11,7 +11,7 @@ namespace grondel {
 class SorcererEnemyController : public EnemyController {
   GRONDEL_COMPONENT(SorcererEnemyController)
  public:
-  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
+  void ListPooledTemplates(std::vector<PooledTemplate>& out) const override;
   /// The spell's trigger; switched off when it has ended the hero's run.
   Ref<Collider> weaponTrigger;
   /// Casting distance, world units.

@@ -24,7 +24,7 @@ void ThrowingEnemyController::OnCreate() {
 }
 
 void ThrowingEnemyController::FrameStep() {
-  if (!run_.hasAttacked && IsHeroWithin(run_.squaredDistanceToAttack)) Attack();
+  if (!run_.hasAttacked && IsGrondelWithin(run_.squaredDistanceToAttack)) Attack();
 }
 
 void ThrowingEnemyController::Attack() {
@@ -38,8 +38,8 @@ void ThrowingEnemyController::Attack() {
   if (auto* projectile = clone->GetComponent<Projectile>()) projectile->projectileParent = Ref<Entity>(&GetEntity());
 }
 
-void ThrowingEnemyController::ListPooledPrefabs(std::vector<PooledPrefab>& out) const {
-  EnemyController::ListPooledPrefabs(out);
+void ThrowingEnemyController::ListPooledTemplates(std::vector<PooledTemplate>& out) const {
+  EnemyController::ListPooledTemplates(out);
   if (projectilePrefab) out.push_back({projectilePrefab, 2});
 }
 

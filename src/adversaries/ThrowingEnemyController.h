@@ -9,7 +9,7 @@ namespace grondel {
 class ThrowingEnemyController : public EnemyController {
   GRONDEL_COMPONENT(ThrowingEnemyController)
  public:
-  void ListPooledPrefabs(std::vector<PooledPrefab>& out) const override;
+  void ListPooledTemplates(std::vector<PooledTemplate>& out) const override;
   /// Throwing distance, world units.
   float distanceToAttack = 120.0f;
   /// Where the projectile is created.

@@ -114,7 +114,6 @@ class AudioController : public Component {
   int GetCurrentMusicIndex() const { return currentMusicIndex_; }
   /// Seconds the voice stays reserved for a high-priority clip; 0 or less: free.
   float GetVoiceReservation() const { return remainingTimeForHighPriorityGrondelVoiceSfx_; }
-  bool IsPlayMusicPhase2Pending() const { return phase2Delay_ >= 0.0f; }
 
  private:
   bool TryToTakeGrondelVoiceSfxChannel(const AudioClip* clip, bool isHighPriority);

@@ -32,7 +32,7 @@ void DemoBlinker::Toggle() {
 }
 
 void DemoSpawner::Describe(TypeBuilder<DemoSpawner>& t) {
-  t.Field("prefab", &DemoSpawner::prefab)
+  t.Field("source", &DemoSpawner::source)
       .Field("count", &DemoSpawner::count)
       .Field("interval", &DemoSpawner::interval)
       .Field("firstPosition", &DemoSpawner::firstPosition)
@@ -44,11 +44,11 @@ GRONDEL_REGISTER_COMPONENT(DemoSpawner);
 void DemoSpawner::OnSetup() { Invoke("Spawn", interval); }
 
 void DemoSpawner::Spawn() {
-  if (!prefab || spawned_ >= count) return;
+  if (!source || spawned_ >= count) return;
   const Vec3 p = firstPosition + step * static_cast<float>(spawned_);
-  Entity* e = Clone(*prefab, p);
+  Entity* e = Clone(*source, p);
   ++spawned_;
-  Log::Info("demo: cloned ", prefab->Name(), " #", spawned_, " as \"", e->Name(), "\" at (", p.x, ", ", p.y, ")");
+  Log::Info("demo: cloned ", source->Name(), " #", spawned_, " as \"", e->Name(), "\" at (", p.x, ", ", p.y, ")");
   if (spawned_ < count) Invoke("Spawn", interval);
 }
 

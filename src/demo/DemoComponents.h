@@ -40,7 +40,7 @@ class DemoBlinker : public Component {
 class DemoSpawner : public Component {
   GRONDEL_COMPONENT(DemoSpawner)
  public:
-  const Template* prefab = nullptr;
+  const Template* source = nullptr;
   int count = 3;
   float interval = 0.5f;
   Vec3 firstPosition;

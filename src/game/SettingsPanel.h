@@ -65,7 +65,6 @@ class SettingsPanel : public Component {
   void OnFullscreenSwitch();
   /// Waits for the key to bind to the action.
   void ListenForKey(KeyBindings::Action action);
-  bool IsListening() const { return listening_; }
   /// Escape (or a pad's B) in the panel: gives up waiting for a key, else closes.
   void OnBackKey();
 

@@ -19,8 +19,6 @@ class UiGroupFade : public Component {
 
   /// Fades from full to none over `duration` seconds of scaled time (at once when 0 or less).
   void FadeOut(float duration);
-  /// 1: the scene's alphas; 0: nothing shows.
-  float GetAlpha() const { return alpha_; }
 
  private:
   void SetAlpha(float alpha);

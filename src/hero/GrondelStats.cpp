@@ -6,24 +6,14 @@
 #include "hero/GrondelAnim.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "progress/SkillTable.h"
 
 namespace grondel {
 
 void GrondelStats::MaximizeStats() {
   GameData& data = *GameData::instance;
   SaveData& save = GameState::instance->saveData;
-  save.speedLevel = data.speed.GetMaxLevel();
-  save.livesLevel = data.lives.GetMaxLevel();
-  save.furyLevel = data.fury.GetMaxLevel();
-  save.bonusLevel = data.bonus.GetMaxLevel();
-  save.attack1Level = data.attack1.GetMaxLevel();
-  save.attack2Level = data.attack2.GetMaxLevel();
-  save.attack3Level = data.attack3.GetMaxLevel();
-  save.attack4Level = data.attack4.GetMaxLevel();
-  save.jumpLevel = data.jump.GetMaxLevel();
-  save.jumpAttackLevel = data.jumpAttack.GetMaxLevel();
-  save.doubleJumpAttackLevel = data.doubleJumpAttack.GetMaxLevel();
-  save.rollAttackLevel = data.rollAttack.GetMaxLevel();
+  for (SkillType type : SKILLS_IN_CATALOGUE_ORDER) *save.GetSkillLevel(type) = data.GetSkillForSkillType(type)->GetMaxLevel();
 }
 
 void GrondelStats::Init(GrondelAnim& anim, bool maximizeStats) {
@@ -31,9 +21,7 @@ void GrondelStats::Init(GrondelAnim& anim, bool maximizeStats) {
   const GameData& data = *GameData::instance;
   // The levels as a run plays them, each clamped to its skill's levels.
   SaveData save = GameState::instance->saveData;
-  for (const Skill* skill : data.GetSkills()) {
-    if (int* level = save.GetSkillLevel(skill->skillType)) *level = data.GetSkillLevel(skill->skillType, save);
-  }
+  for (SkillType type : SKILLS_IN_CATALOGUE_ORDER) *save.GetSkillLevel(type) = data.GetSkillLevel(type, save);
 
   speed = data.speed.GetSpeed(save.speedLevel);
   lives = data.lives.GetLivesCount(save.livesLevel);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <array>
 #include <initializer_list>
 
 #include "progress/GameData.h"
+#include "progress/SkillTable.h"
 
 namespace grondel {
 namespace {
@@ -36,6 +38,71 @@ std::string Labelled(const char* label, const std::string& figure) {
 
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
+// What each skill's level gives, in the catalogue's figures; `level` is at least 1.
+
+std::string SpeedText(const GameData& d, int level) { return "speed " + SkillEffectText::Times(d.speed.GetSpeed(level)); }
+
+std::string LivesText(const GameData& d, int level) {
+  return Join({Count(d.lives.GetLivesCount(level), "spare life", "spare lives"),
+               SkillEffectText::Seconds(d.lives.GetImmortalityDuration(level)) + " unhurt"});
+}
+
+std::string FuryText(const GameData& d, int level) {
+  return Join({"fury in " + Count(d.fury.GetEnemiesCount(level), "kill", "kills"),
+               "lasts " + SkillEffectText::Seconds(d.fury.GetDuration(level))});
+}
+
+std::string BonusText(const GameData& d, int level) {
+  return Join({"coins " + SkillEffectText::Times(d.bonus.GetCoinsMultiplier(level)),
+               "fury " + SkillEffectText::Times(d.bonus.GetFuryMultiplier(level))});
+}
+
+template <GroundAttackSkill GameData::*ATTACK>
+std::string GroundAttackText(const GameData& d, int level) {
+  const GroundAttackSkill& a = d.*ATTACK;
+  return Join({Labelled("reach", SkillEffectText::Rise(a.GetHitCheckRadius(level - 1), a.GetHitCheckRadius(level))),
+               "hits " + SkillEffectText::Seconds(a.GetAttackDuration(level))});
+}
+
+std::string JumpText(const GameData& d, int level) {
+  const JumpSkill& j = d.jump;
+  return Join({Labelled("jump", SkillEffectText::Rise(j.GetJumpForce(level - 1), j.GetJumpForce(level))),
+               Labelled("double jump", SkillEffectText::Rise(j.GetDoubleJumpForce(level - 1), j.GetDoubleJumpForce(level)))});
+}
+
+template <JumpAttackSkill GameData::*ATTACK>
+std::string JumpAttackText(const GameData& d, int level) {
+  const JumpAttackSkill& a = d.*ATTACK;
+  return Join({Labelled("impact", SkillEffectText::Rise(a.GetHitCheckRadius(level - 1), a.GetHitCheckRadius(level))),
+               SkillEffectText::Seconds(a.GetAfterLandingDuration(level)) + " on landing"});
+}
+
+std::string RollText(const GameData& d, int level) {
+  const RollAttackSkill& r = d.rollAttack;
+  return Join({Count(r.GetRollsCount(level), "roll", "rolls"),
+               Labelled("reach", SkillEffectText::Rise(r.GetHitCheckRadius(level - 1), r.GetHitCheckRadius(level)))});
+}
+
+using EffectText = std::string (*)(const GameData& d, int level);
+
+/// Indexed by SkillType: None has no text.
+constexpr std::array<EffectText, SKILL_ROWS_COUNT> EFFECT_TEXTS = {
+    nullptr,                                       // None
+    &SpeedText,                                    // Speed
+    &FuryText,                                     // Fury
+    &GroundAttackText<&GameData::attack1>,         // Attack1
+    &GroundAttackText<&GameData::attack2>,         // Attack2
+    &GroundAttackText<&GameData::attack3>,         // Attack3
+    &GroundAttackText<&GameData::attack4>,         // Attack4
+    &JumpText,                                     // Jump
+    &JumpAttackText<&GameData::jumpAttack>,        // JumpAttack
+    &JumpAttackText<&GameData::doubleJumpAttack>,  // DoubleJumpAttack
+    &RollText,                                     // Roll
+    &LivesText,                                    // Lives
+    &BonusText,                                    // Bonus
+};
+static_assert(static_cast<int>(SkillType::Bonus) == SKILL_ROWS_COUNT - 1, "one text per SkillType");
+
 }  // namespace
 
 std::string SkillEffectText::Times(float value) { return "\u00D7" + Decimal(value); }
@@ -50,44 +117,9 @@ std::string SkillEffectText::Rise(float before, float after) {
 
 std::string SkillEffectText::ForLevel(const GameData& d, const Skill& skill, int level) {
   if (level < 1 || level > skill.GetMaxLevel()) return {};
-  const int before = level - 1;
-  switch (skill.skillType) {
-    case SkillType::Speed: return "speed " + Times(d.speed.GetSpeed(level));
-    case SkillType::Lives:
-      return Join({Count(d.lives.GetLivesCount(level), "spare life", "spare lives"),
-                   Seconds(d.lives.GetImmortalityDuration(level)) + " unhurt"});
-    case SkillType::Fury:
-      return Join({"fury in " + Count(d.fury.GetEnemiesCount(level), "kill", "kills"),
-                   "lasts " + Seconds(d.fury.GetDuration(level))});
-    case SkillType::Bonus:
-      return Join({"coins " + Times(d.bonus.GetCoinsMultiplier(level)),
-                   "fury " + Times(d.bonus.GetFuryMultiplier(level))});
-    case SkillType::Attack1:
-    case SkillType::Attack2:
-    case SkillType::Attack3:
-    case SkillType::Attack4: {
-      const GroundAttackSkill& a = skill.skillType == SkillType::Attack1   ? d.attack1
-                                   : skill.skillType == SkillType::Attack2 ? d.attack2
-                                   : skill.skillType == SkillType::Attack3 ? d.attack3
-                                                                           : d.attack4;
-      return Join({Labelled("reach", Rise(a.GetHitCheckRadius(before), a.GetHitCheckRadius(level))),
-                   "hits " + Seconds(a.GetAttackDuration(level))});
-    }
-    case SkillType::Jump:
-      return Join({Labelled("jump", Rise(d.jump.GetJumpForce(before), d.jump.GetJumpForce(level))),
-                   Labelled("double jump", Rise(d.jump.GetDoubleJumpForce(before), d.jump.GetDoubleJumpForce(level)))});
-    case SkillType::JumpAttack:
-    case SkillType::DoubleJumpAttack: {
-      const JumpAttackSkill& a = skill.skillType == SkillType::JumpAttack ? d.jumpAttack : d.doubleJumpAttack;
-      return Join({Labelled("impact", Rise(a.GetHitCheckRadius(before), a.GetHitCheckRadius(level))),
-                   Seconds(a.GetAfterLandingDuration(level)) + " on landing"});
-    }
-    case SkillType::Roll:
-      return Join({Count(d.rollAttack.GetRollsCount(level), "roll", "rolls"),
-                   Labelled("reach", Rise(d.rollAttack.GetHitCheckRadius(before), d.rollAttack.GetHitCheckRadius(level)))});
-    case SkillType::None: break;
-  }
-  return {};
+  const auto index = static_cast<size_t>(skill.skillType);
+  const EffectText text = index < EFFECT_TEXTS.size() ? EFFECT_TEXTS[index] : nullptr;
+  return text ? text(d, level) : std::string();
 }
 
 }  // namespace grondel

@@ -15,6 +15,7 @@
 #include "platform/ui/Ui.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "progress/SkillTable.h"
 
 namespace grondel {
 
@@ -60,31 +61,39 @@ void SkillsMenuController::Describe(TypeBuilder<SkillsMenuController>& t) {
 }
 GRONDEL_REGISTER_COMPONENT(SkillsMenuController);
 
-std::array<SkillsMenuController::SkillData*, 12> SkillsMenuController::Rows() {
-  return {&speed, &lives, &fury, &bonus, &attack1, &attack2, &attack3, &attack4, &jump, &jumpAttack, &doubleJumpAttack, &rollAttack};
-}
+namespace {
 
-std::array<SkillsMenuController::CustomizationPanel*, 5> SkillsMenuController::Panels() {
-  return {&skinCustomization, &hairCustomization, &pantsCustomization, &weaponCustomization, &jewelryCustomization};
+using SkillData = SkillsMenuController::SkillData;
+
+/// The row of each skill, indexed by SkillType (None has none).
+constexpr std::array<SkillData SkillsMenuController::*, SKILL_ROWS_COUNT> ROW_OF_SKILL = {
+    nullptr,                                // None
+    &SkillsMenuController::speed,           // Speed
+    &SkillsMenuController::fury,            // Fury
+    &SkillsMenuController::attack1,         // Attack1
+    &SkillsMenuController::attack2,         // Attack2
+    &SkillsMenuController::attack3,         // Attack3
+    &SkillsMenuController::attack4,         // Attack4
+    &SkillsMenuController::jump,            // Jump
+    &SkillsMenuController::jumpAttack,      // JumpAttack
+    &SkillsMenuController::doubleJumpAttack,  // DoubleJumpAttack
+    &SkillsMenuController::rollAttack,      // Roll
+    &SkillsMenuController::lives,           // Lives
+    &SkillsMenuController::bonus,           // Bonus
+};
+
+}  // namespace
+
+std::array<SkillsMenuController::SkillData*, 12> SkillsMenuController::Rows() {
+  std::array<SkillData*, 12> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = GetSkillDataForSkillType(SKILLS_IN_CATALOGUE_ORDER[i]);
+  return rows;
 }
 
 SkillsMenuController::SkillData* SkillsMenuController::GetSkillDataForSkillType(SkillType type) {
-  switch (type) {
-    case SkillType::Speed: return &speed;
-    case SkillType::Fury: return &fury;
-    case SkillType::Attack1: return &attack1;
-    case SkillType::Attack2: return &attack2;
-    case SkillType::Attack3: return &attack3;
-    case SkillType::Attack4: return &attack4;
-    case SkillType::Jump: return &jump;
-    case SkillType::JumpAttack: return &jumpAttack;
-    case SkillType::DoubleJumpAttack: return &doubleJumpAttack;
-    case SkillType::Roll: return &rollAttack;
-    case SkillType::Lives: return &lives;
-    case SkillType::Bonus: return &bonus;
-    case SkillType::None: break;
-  }
-  return nullptr;
+  const auto index = static_cast<size_t>(type);
+  SkillData SkillsMenuController::*row = index < ROW_OF_SKILL.size() ? ROW_OF_SKILL[index] : nullptr;
+  return row ? &(this->*row) : nullptr;
 }
 
 void SkillsMenuController::OnCreate() {
@@ -129,18 +138,7 @@ void SkillsMenuController::SetupSkils() {
   GameData* data = GameData::instance;
   if (!data) return;
   data->UpdateSkillLevels();
-  SetupSkill(speed, data->speed, SkillType::Speed);
-  SetupSkill(lives, data->lives, SkillType::Lives);
-  SetupSkill(fury, data->fury, SkillType::Fury);
-  SetupSkill(bonus, data->bonus, SkillType::Bonus);
-  SetupSkill(attack1, data->attack1, SkillType::Attack1);
-  SetupSkill(attack2, data->attack2, SkillType::Attack2);
-  SetupSkill(attack3, data->attack3, SkillType::Attack3);
-  SetupSkill(attack4, data->attack4, SkillType::Attack4);
-  SetupSkill(jump, data->jump, SkillType::Jump);
-  SetupSkill(jumpAttack, data->jumpAttack, SkillType::JumpAttack);
-  SetupSkill(doubleJumpAttack, data->doubleJumpAttack, SkillType::DoubleJumpAttack);
-  SetupSkill(rollAttack, data->rollAttack, SkillType::Roll);
+  for (SkillType type : SKILLS_IN_CATALOGUE_ORDER) SetupSkill(*GetSkillDataForSkillType(type), *data->GetSkillForSkillType(type), type);
 }
 
 void SkillsMenuController::SetupSkill(SkillData& row, Skill& skill, SkillType type) {

@@ -107,7 +107,6 @@ class SkillsMenuController : public Component {
   SkillData* GetSkillDataForSkillType(SkillType type);
   /// The twelve rows in field order.
   std::array<SkillData*, 12> Rows();
-  std::array<CustomizationPanel*, 5> Panels();
   bool IsUiLocked() const { return uiLocked_; }
   /// The background button of the selected row, or null.
   Button* CurrentSelection() const { return currentSkillBackgroundButton_.Get(); }

@@ -13,6 +13,7 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/EntityDesc.h"
 #include "progress/GameState.h"
+#include "progress/SkillTable.h"
 
 namespace grondel {
 
@@ -41,16 +42,6 @@ void GameData::Describe(TypeBuilder<GameData>& t) {
 }
 GRONDEL_REGISTER_COMPONENT(GameData);
 
-namespace {
-
-/// The skill type of each GameData skill field, in the order of GetSkills().
-constexpr SkillType SKILL_TYPES[GameData::SKILLS_COUNT] = {
-    SkillType::Speed, SkillType::Lives, SkillType::Fury, SkillType::Bonus,
-    SkillType::Attack1, SkillType::Attack2, SkillType::Attack3, SkillType::Attack4,
-    SkillType::Jump, SkillType::JumpAttack, SkillType::DoubleJumpAttack, SkillType::Roll};
-
-}  // namespace
-
 void GameData::OnCreate() {
   if (instance) {
     Destroy(&GetEntity());
@@ -69,13 +60,15 @@ void GameData::OnDestroy() {
 // --- skills --------------------------------------------------------------------------------------------
 
 std::array<Skill*, GameData::SKILLS_COUNT> GameData::GetSkills() {
-  return {&speed, &lives, &fury, &bonus, &attack1, &attack2, &attack3, &attack4,
-          &jump, &jumpAttack, &doubleJumpAttack, &rollAttack};
+  std::array<Skill*, SKILLS_COUNT> skills{};
+  for (size_t i = 0; i < skills.size(); ++i) skills[i] = GetSkillForSkillType(SKILLS_IN_CATALOGUE_ORDER[i]);
+  return skills;
 }
 
 std::array<const Skill*, GameData::SKILLS_COUNT> GameData::GetSkills() const {
-  return {&speed, &lives, &fury, &bonus, &attack1, &attack2, &attack3, &attack4,
-          &jump, &jumpAttack, &doubleJumpAttack, &rollAttack};
+  std::array<const Skill*, SKILLS_COUNT> skills{};
+  for (size_t i = 0; i < skills.size(); ++i) skills[i] = GetSkillForSkillType(SKILLS_IN_CATALOGUE_ORDER[i]);
+  return skills;
 }
 
 Skill* GameData::GetSkillForSkillType(SkillType type) {
@@ -83,22 +76,8 @@ Skill* GameData::GetSkillForSkillType(SkillType type) {
 }
 
 const Skill* GameData::GetSkillForSkillType(SkillType type) const {
-  switch (type) {
-    case SkillType::Speed: return &speed;
-    case SkillType::Fury: return &fury;
-    case SkillType::Attack1: return &attack1;
-    case SkillType::Attack2: return &attack2;
-    case SkillType::Attack3: return &attack3;
-    case SkillType::Attack4: return &attack4;
-    case SkillType::Jump: return &jump;
-    case SkillType::JumpAttack: return &jumpAttack;
-    case SkillType::DoubleJumpAttack: return &doubleJumpAttack;
-    case SkillType::Roll: return &rollAttack;
-    case SkillType::Lives: return &lives;
-    case SkillType::Bonus: return &bonus;
-    case SkillType::None: break;
-  }
-  return nullptr;
+  const auto skill = SkillRowOf(type).skill;
+  return skill ? skill(*this) : nullptr;
 }
 
 void GameData::UpdateSkillLevels() {
@@ -116,9 +95,8 @@ int GameData::GetSkillLevel(SkillType type, const SaveData& saveData) const {
 }
 
 void GameData::UpdateSkillLevels(const SaveData& saveData) {
-  // By field, as the save record names them: speed takes speedLevel, and so on.
-  const auto skills = GetSkills();
-  for (size_t i = 0; i < skills.size(); ++i) skills[i]->level = GetSkillLevel(SKILL_TYPES[i], saveData);
+  // Each skill takes its level field of the record: speed takes speedLevel, and so on (SkillRow).
+  for (SkillType type : SKILLS_IN_CATALOGUE_ORDER) GetSkillForSkillType(type)->level = GetSkillLevel(type, saveData);
 }
 
 bool GameData::CanAnySkillBeUpgraded() {
@@ -255,10 +233,6 @@ void GameData::AddNewEmptyCustomization(std::vector<Customization>& customizatio
 
 namespace {
 
-constexpr const char* SKILL_FIELDS[GameData::SKILLS_COUNT] = {
-    "speed", "lives", "fury", "bonus", "attack1", "attack2", "attack3", "attack4",
-    "jump", "jumpAttack", "doubleJumpAttack", "rollAttack"};
-
 /// Whether the template's root carries the component of that registered name.
 bool Carries(const Template* t, const char* component) {
   const TypeInfo* type = ComponentRegistry::Find(component);
@@ -305,13 +279,13 @@ void CheckCurves(const S& skill, const std::string& pointer, ReadContext& ctx) {
 
 void GameData::Validate(ReadContext& ctx) const {
   const auto Fail = [&ctx](const std::string& pointer, const std::string& reason) { ctx.FailAt(pointer, reason); };
-  const auto skills = GetSkills();
-  for (int i = 0; i < SKILLS_COUNT; ++i) {
-    const Skill& skill = *skills[static_cast<size_t>(i)];
-    const std::string at = std::string("/") + SKILL_FIELDS[i];
-    if (skill.skillType != SKILL_TYPES[i]) {
-      Fail(at + "/skillType", std::string("the ") + SKILL_FIELDS[i] + " skill must have the skill type " +
-                                  std::string(NameOfEnum(SKILL_TYPES[i])));
+  for (SkillType type : SKILLS_IN_CATALOGUE_ORDER) {
+    const SkillRow& row = SkillRowOf(type);
+    const Skill& skill = *GetSkillForSkillType(type);
+    const std::string at = std::string("/") + row.catalogueKey;
+    if (skill.skillType != type) {
+      Fail(at + "/skillType", std::string("the ") + row.catalogueKey + " skill must have the skill type " +
+                                  std::string(NameOfEnum(type)));
     }
     if (skill.levels.empty()) Fail(at + "/levels", "a skill needs at least one level");
     for (size_t l = 0; l < skill.levels.size(); ++l) {
@@ -364,11 +338,11 @@ void GameData::Validate(ReadContext& ctx) const {
         {&e.enemiesGroups, "enemiesGroups", "EnemyController"}, {&e.bonusesGroups, "bonusesGroups", "BonusController"}};
     for (const auto& [groups, list, kind] : groupLists) {
       for (size_t g = 0; g < groups->size(); ++g) {
-        const std::vector<const Template*>& prefabs = (*groups)[g].prefabs;
-        for (size_t p = 0; p < prefabs.size(); ++p) {
-          if (!Carries(prefabs[p], kind)) {
+        const std::vector<const Template*>& members = (*groups)[g].prefabs;
+        for (size_t p = 0; p < members.size(); ++p) {
+          if (!Carries(members[p], kind)) {
             Fail(at + "/" + list + "/" + std::to_string(g) + "/prefabs/" + std::to_string(p),
-                 "the template \"" + (prefabs[p] ? prefabs[p]->Name() : std::string()) + "\" has no " + kind +
+                 "the template \"" + (members[p] ? members[p]->Name() : std::string()) + "\" has no " + kind +
                      " (every member of " + list + " needs one)");
           }
         }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/data/FieldCodec.h"
+#include "progress/SkillTable.h"
 
 namespace grondel {
 
@@ -18,20 +19,13 @@ void SaveData::Describe(TypeBuilder<SaveData>& t) {
       .Field("tilesTraveled", &SaveData::tilesTraveled, 0, MAX_COUNT)
       .Field("recordRunTilesTraveled", &SaveData::recordRunTilesTraveled, 0, MAX_COUNT)
       .Field("maxMultiplier", &SaveData::maxMultiplier, 0, MAX_COUNT)
-      .Field("totalCoins", &SaveData::totalCoins, 0, MAX_COUNT)
-      .Field("speedLevel", &SaveData::speedLevel, 0, MAX_COUNT)
-      .Field("livesLevel", &SaveData::livesLevel, 0, MAX_COUNT)
-      .Field("furyLevel", &SaveData::furyLevel, 0, MAX_COUNT)
-      .Field("bonusLevel", &SaveData::bonusLevel, 0, MAX_COUNT)
-      .Field("attack1Level", &SaveData::attack1Level, 0, MAX_COUNT)
-      .Field("attack2Level", &SaveData::attack2Level, 0, MAX_COUNT)
-      .Field("attack3Level", &SaveData::attack3Level, 0, MAX_COUNT)
-      .Field("attack4Level", &SaveData::attack4Level, 0, MAX_COUNT)
-      .Field("jumpLevel", &SaveData::jumpLevel, 0, MAX_COUNT)
-      .Field("jumpAttackLevel", &SaveData::jumpAttackLevel, 0, MAX_COUNT)
-      .Field("doubleJumpAttackLevel", &SaveData::doubleJumpAttackLevel, 0, MAX_COUNT)
-      .Field("rollAttackLevel", &SaveData::rollAttackLevel, 0, MAX_COUNT)
-      .Field("jumpTutorialCompleted", &SaveData::jumpTutorialCompleted)
+      .Field("totalCoins", &SaveData::totalCoins, 0, MAX_COUNT);
+  // The twelve levels, keyed by the names the save file has always used (SkillRow::saveKey).
+  for (SkillType type : SKILLS_IN_CATALOGUE_ORDER) {
+    const SkillRow& row = SkillRowOf(type);
+    t.Field(row.saveKey, row.level, 0, MAX_COUNT);
+  }
+  t.Field("jumpTutorialCompleted", &SaveData::jumpTutorialCompleted)
       .Field("attackTutorialCompleted", &SaveData::attackTutorialCompleted)
       .Field("skinCustomization", &SaveData::skinCustomization)
       .Field("pantsCustomization", &SaveData::pantsCustomization)
@@ -76,6 +70,16 @@ void SaveData::AddCoins(int amount) {
 
 void SaveData::SetCustomization(CustomizationType type, const std::string& customizationName) {
   if (std::string* field = CustomizationField(*this, type)) *field = customizationName;
+}
+
+int* SaveData::GetSkillLevel(SkillType type) {
+  int SaveData::*field = SkillRowOf(type).level;
+  return field ? &(this->*field) : nullptr;
+}
+
+const int* SaveData::GetSkillLevel(SkillType type) const {
+  int SaveData::*field = SkillRowOf(type).level;
+  return field ? &(this->*field) : nullptr;
 }
 
 const std::string& SaveData::GetCustomization(CustomizationType type) const {

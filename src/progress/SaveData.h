@@ -74,30 +74,12 @@ struct SaveData {
   void SetCustomization(CustomizationType type, const std::string& customizationName);
   /// The saved name for that part of the hero; empty for a type without a field.
   const std::string& GetCustomization(CustomizationType type) const;
-  /// The level field of that skill (speed to speedLevel, ...); null for None and values outside the twelve.
-  int* GetSkillLevel(SkillType type) { return SkillLevelField(*this, type); }
-  const int* GetSkillLevel(SkillType type) const { return SkillLevelField(*this, type); }
+  /// The level field of that skill (speed to speedLevel, ...; SkillRow::level); null for None and values
+  /// outside the twelve.
+  int* GetSkillLevel(SkillType type);
+  const int* GetSkillLevel(SkillType type) const;
 
  private:
-  template <typename Self>
-  static auto SkillLevelField(Self& self, SkillType type) -> decltype(&self.speedLevel) {
-    switch (type) {
-      case SkillType::Speed: return &self.speedLevel;
-      case SkillType::Fury: return &self.furyLevel;
-      case SkillType::Attack1: return &self.attack1Level;
-      case SkillType::Attack2: return &self.attack2Level;
-      case SkillType::Attack3: return &self.attack3Level;
-      case SkillType::Attack4: return &self.attack4Level;
-      case SkillType::Jump: return &self.jumpLevel;
-      case SkillType::JumpAttack: return &self.jumpAttackLevel;
-      case SkillType::DoubleJumpAttack: return &self.doubleJumpAttackLevel;
-      case SkillType::Roll: return &self.rollAttackLevel;
-      case SkillType::Lives: return &self.livesLevel;
-      case SkillType::Bonus: return &self.bonusLevel;
-      case SkillType::None: break;
-    }
-    return nullptr;
-  }
   /// The field of that type (const or not, after `self`), or null.
   template <typename Self>
   static auto CustomizationField(Self& self, CustomizationType type) -> decltype(&self.skinCustomization) {

@@ -4,6 +4,7 @@
 
 #include "platform/data/FieldCodec.h"
 #include "platform/render/Sprite.h"
+#include "progress/SkillTable.h"
 
 namespace grondel {
 
@@ -19,16 +20,7 @@ void Skill::Describe(TypeBuilder<Skill>& t) {
       .Field("requiredOtherSkillLevel", &Skill::requiredOtherSkillLevel, 0, 1000);
 }
 
-int Skill::GetLowestLevel() const {
-  switch (skillType) {
-    case SkillType::Speed:
-    case SkillType::Attack1:
-    case SkillType::Attack2:
-    case SkillType::Attack3:
-    case SkillType::Attack4: return 1;
-    default: return 0;
-  }
-}
+int Skill::GetLowestLevel() const { return SkillRowOf(skillType).lowestLevel; }
 
 int Skill::ClampLevel(int savedLevel) const {
   const int highest = GetMaxLevel();

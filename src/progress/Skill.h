@@ -45,8 +45,8 @@ struct Skill {
   int level = 0;
 
   int GetMaxLevel() const { return static_cast<int>(levels.size()); }
-  /// The level a beginner has without buying anything: 1 for the speed and the four ground attacks (at
-  /// level 0 the world would not move and the attacks would reach nothing), 0 for the others.
+  /// The level a beginner has without buying anything (SkillRow::lowestLevel): 1 for the speed and the
+  /// four ground attacks, 0 for the others.
   int GetLowestLevel() const;
   /// A saved level as a run plays it: between GetLowestLevel() and GetMaxLevel(). A record can hold
   /// levels no purchase gives (from a longer level list, or edited); they are read as the nearest one.

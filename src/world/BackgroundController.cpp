@@ -269,21 +269,21 @@ void BackgroundController::UpdateBackgroundObjectsLayer(BackgroundObjectsLayer& 
 void BackgroundController::SpawnLayerBackgroundObjects(BackgroundObjectsLayer& layer,
                                                        const std::vector<const Template*>& templates, Vec3 position) {
   if (templates.empty()) return;
-  const Template* prefab = templates[static_cast<size_t>(Random::Range(0, static_cast<int>(templates.size())))];
+  const Template* source = templates[static_cast<size_t>(Random::Range(0, static_cast<int>(templates.size())))];
   position.z += GetZPosition(layer);
-  if (prefab) AddBackgroundObject(*prefab, position, layer.speedMultiplier, layer.minimumSpeed, layer.material);
+  if (source) AddBackgroundObject(*source, position, layer.speedMultiplier, layer.minimumSpeed, layer.material);
 }
 
-void BackgroundController::AddBackgroundObject(const Template& prefab, Vec3 position, float speedMultiplier,
+void BackgroundController::AddBackgroundObject(const Template& source, Vec3 position, float speedMultiplier,
                                                float minimumSpeed, Material* material) {
   BackgroundObject o;
-  o.prefab = &prefab;
+  o.source = &source;
   o.speedMultiplier = speedMultiplier;
   o.minimumSpeed = minimumSpeed;
   Entity* e = nullptr;
   bool madeAhead = false;
   for (size_t i = pool.size(); i-- > 0;) {
-    if (pool[i].prefab != &prefab || !pool[i].instance) continue;
+    if (pool[i].source != &source || !pool[i].instance) continue;
     e = pool[i].instance.Get();
     o.rightEdgeX = pool[i].rightEdgeX;
     madeAhead = pool[i].madeAhead;
@@ -299,7 +299,7 @@ void BackgroundController::AddBackgroundObject(const Template& prefab, Vec3 posi
     e->SetPosition(position);
     e->SetActive(true);
   } else {
-    e = Clone(prefab, &GetEntity());
+    e = Clone(source, &GetEntity());
     e->SetPosition(position);
     e->SetLocalRotation(0.0f);
     ++clonedObjects;
@@ -326,13 +326,13 @@ void BackgroundController::PrepareObjects(const std::vector<EnvironmentType>& en
   }
   // Creation hooks may draw from the shared sequence: it is put back, and the first spawn draws again.
   const Random::KeepSequence keep;
-  for (const auto& [prefab, count] : needs.List()) {
+  for (const auto& [source, count] : needs.List()) {
     int have = 0;
-    for (const BackgroundObject& o : pool) have += o.prefab == prefab && o.instance ? 1 : 0;
+    for (const BackgroundObject& o : pool) have += o.source == source && o.instance ? 1 : 0;
     for (; have < count && pool.size() < pool.capacity(); ++have) {
-      Entity* e = Clone(*prefab, &GetEntity());
+      Entity* e = Clone(*source, &GetEntity());
       BackgroundObject o;
-      o.prefab = prefab;
+      o.source = source;
       o.instance = e;
       o.madeAhead = true;
       if (Renderer* r = e->GetComponentInChildren<Renderer>()) o.rightEdgeX = r->GetBounds().extents.x;

@@ -57,7 +57,7 @@ class BackgroundController : public Component {
   /// A moving background object.
   struct BackgroundObject {
     Ref<Entity> instance;
-    const Template* prefab = nullptr;
+    const Template* source = nullptr;
     float speedMultiplier = 1.0f;
     float minimumSpeed = 0.0f;
     /// Half the width of the clone's first renderer, measured when it was made.
@@ -96,11 +96,7 @@ class BackgroundController : public Component {
   bool IsInitialized() const { return isInitialized; }
   float ColorsFollowUpProgress() const { return colorsFollowUpProgress; }
   Color CurrentBackgroundTopColor() const { return currentBackgroundTopColor; }
-  Color CurrentBackgroundBottomColor() const { return currentBackgroundBottomColor; }
-  Color CurrentLayer1Color() const { return currentLayer1Color; }
   Color CurrentLayer2Color() const { return currentLayer2Color; }
-  Color CurrentLayer3Color() const { return currentLayer3Color; }
-  Color CurrentCloudsColor() const { return currentCloudsColor; }
   float WorldWidthForBackgroundObjects() const { return worldWidthForBackgroundObjects; }
   float LeftWorldBoundary() const { return leftWorldBoundary; }
   float BottomWorldBoundary() const { return bottomWorldBoundary; }
@@ -125,7 +121,7 @@ class BackgroundController : public Component {
   void UpdateBackgroundColors(float dt);
   void ApplyBackgroundColors();
   void AddLandmark(const EnvironmentType& e, float shift);
-  void AddBackgroundObject(const Template& prefab, Vec3 position, float speedMultiplier, float minimumSpeed,
+  void AddBackgroundObject(const Template& source, Vec3 position, float speedMultiplier, float minimumSpeed,
                            Material* material);
   void InitBackgroundObjectsLayer(BackgroundObjectsLayer& layer, const BackgroundObjects& bo);
   static void SetBackgroundObjectsLayerSpawnParams(BackgroundObjectsLayer& layer, const BackgroundObjects& bo);

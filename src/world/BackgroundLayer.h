@@ -56,11 +56,7 @@ struct BackgroundLayer {
   int SegmentsCount() const { return segmentsCount; }
   int PixelsCount() const { return pixelsCount; }
   int FirstSegmentIndex() const { return firstSegmentIndex; }
-  int LastSegmentIndex() const { return lastSegmentIndex; }
-  float LastSegmentY() const { return lastSegmentY; }
-  float RoundedWidth() const { return roundedWidth; }
   float BottomWorldBoundary() const { return bottomWorldBoundary; }
-  Vec2 InvTextureSize() const { return invTextureSize; }
 
   /// Writes a segment's columns (positions and texture coordinates) stepping from startY to endY; the
   /// spans hold n × VERTICES_PER_PIXEL entries.

@@ -54,7 +54,6 @@ class CameraController : public Component {
     bool IsContinuous() const { return continuousMode; }
     float Progress() const { return progress; }
     Vec2 TargetShake() const { return targetShake; }
-    float NextShakeAngle() const { return nextShakeAngle; }
 
    private:
     bool continuousMode = false;
@@ -94,7 +93,6 @@ class CameraController : public Component {
   Vec3 BasePosition() const { return basePosition; }
   /// Moves the place the shakes return to (the aspect fit after a change of the screen's size).
   void SetBasePosition(Vec3 position);
-  Color BaseBackgroundColor() const { return baseBackgroundColor; }
   const FollowingColor& GlobalColor() const { return globalColor; }
   const FollowingColor& GlobalSkyColor() const { return globalSkyColor; }
   const FollowingColor& GlobalEnemyColor() const { return globalEnemyColor; }

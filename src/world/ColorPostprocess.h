@@ -30,7 +30,6 @@ class ColorPostprocess : public Component {
   void Enable(Color c);
   void Disable();
 
-  Material* GetMaterial() const { return material.get(); }
 
  private:
   void EnsurePass();

@@ -254,7 +254,7 @@ Entity* GroundController::GetTrapEdgeTile(Entity* tile, Vec3 position) {
 }
 
 Entity* GroundController::GetTileOfKind(Entity* tile, Vec3 position, const char* tag, std::vector<Ref<Entity>>& pool,
-                                        const Template* prefab) {
+                                        const Template* source) {
   if (tile) {
     if (tile->CompareTag(tag)) {
       tile->SetPosition(position);
@@ -262,7 +262,7 @@ Entity* GroundController::GetTileOfKind(Entity* tile, Vec3 position, const char*
     }
     if (std::vector<Ref<Entity>>* own = PoolOfTag(*tile)) MoveTileToPool(tile, *own);
   }
-  Entity* fresh = GetTileFromPool(pool, prefab);
+  Entity* fresh = GetTileFromPool(pool, source);
   fresh->SetPosition(position);
   return fresh;
 }
@@ -286,10 +286,10 @@ void GroundController::PrepareTiles() {
   }
   if (longest <= 0) return;
   Entity* parent = groundTransform.Get();
-  auto fill = [parent](std::vector<Ref<Entity>>& pool, const Template* prefab, int count) {
-    if (!prefab) return;
+  auto fill = [parent](std::vector<Ref<Entity>>& pool, const Template* source, int count) {
+    if (!source) return;
     for (int have = static_cast<int>(pool.size()); have < count; ++have) {
-      Entity* tile = Clone(*prefab, parent);
+      Entity* tile = Clone(*source, parent);
       tile->SetActive(false);
       pool.emplace_back(tile);
     }
@@ -299,7 +299,7 @@ void GroundController::PrepareTiles() {
   fill(trapEdgeTilesPool, trapEdgeTilePrefab, 2 * PITS_ON_SCREEN);
 }
 
-Entity* GroundController::GetTileFromPool(std::vector<Ref<Entity>>& pool, const Template* prefab) {
+Entity* GroundController::GetTileFromPool(std::vector<Ref<Entity>>& pool, const Template* source) {
   while (!pool.empty()) {
     Entity* tile = pool.back().Get();
     pool.pop_back();
@@ -307,10 +307,10 @@ Entity* GroundController::GetTileFromPool(std::vector<Ref<Entity>>& pool, const 
     tile->SetActive(true);
     return tile;
   }
-  if (!prefab) throw DataError("GroundController", "", "a tile template is missing");
+  if (!source) throw DataError("GroundController", "", "a tile template is missing");
   ++clonedTiles;
   Entity* parent = groundTransform.Get();
-  return Clone(*prefab, parent);
+  return Clone(*source, parent);
 }
 
 // --- looks ---------------------------------------------------------------------------------------------

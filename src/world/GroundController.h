@@ -99,13 +99,13 @@ class GroundController : public Component {
   Entity* GetGroundTile(Entity* tile, Vec3 position);
   Entity* GetTrapTile(Entity* tile, Vec3 position);
   Entity* GetTrapEdgeTile(Entity* tile, Vec3 position);
-  Entity* GetTileOfKind(Entity* tile, Vec3 position, const char* tag, std::vector<Ref<Entity>>& pool, const Template* prefab);
+  Entity* GetTileOfKind(Entity* tile, Vec3 position, const char* tag, std::vector<Ref<Entity>>& pool, const Template* source);
   void RandomizeGroundTile(SpriteRenderer* renderer, const EnvironmentType& environment);
   void RandomizeTrapTile(SpriteRenderer* renderer, const EnvironmentType& environment);
   void RandomizeTrapTileColor(SpriteRenderer* renderer);
   void RandomizeTinyObject(Entity* tinyObject, const EnvironmentType& environment);
   void MoveTileToPool(Entity* tile, std::vector<Ref<Entity>>& pool);
-  Entity* GetTileFromPool(std::vector<Ref<Entity>>& pool, const Template* prefab);
+  Entity* GetTileFromPool(std::vector<Ref<Entity>>& pool, const Template* source);
   std::vector<Ref<Entity>>* PoolOfTag(const Entity& tile);
   void CheckEnvironments() const;
 

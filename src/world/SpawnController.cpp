@@ -276,11 +276,11 @@ Entity* SpawnController::GenericSpawnList(const std::vector<const Template*>& te
   return GenericSpawn(templates[static_cast<size_t>(pick)], x, yOffset, spawnEntity, sitOnGround);
 }
 
-Entity* SpawnController::GenericSpawn(const Template* prefab, float x, float yOffset, Entity* spawnEntity,
+Entity* SpawnController::GenericSpawn(const Template* source, float x, float yOffset, Entity* spawnEntity,
                                       bool sitOnGround) {
-  if (isGameOver || !prefab) return nullptr;
+  if (isGameOver || !source) return nullptr;
   const Vec3 base = spawnEntity ? spawnEntity->Position() : Vec3();
-  Entity* clone = TakeClone(*prefab, Vec3(x, base.y + yOffset, base.z), spawnEntity);
+  Entity* clone = TakeClone(*source, Vec3(x, base.y + yOffset, base.z), spawnEntity);
   if (!clone) return nullptr;
   if (sitOnGround) SitObjectOnTheGround(*clone);
   return clone;

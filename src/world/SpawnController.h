@@ -117,9 +117,7 @@ class SpawnController : public Component {
   bool IsGameOver() const { return isGameOver; }
   int WaitTilesCount() const { return waitTilesCount; }
   int BonusesWaitTilesCount() const { return bonusesWaitTilesCount; }
-  bool IsSpawnOnlyOneEnemy() const { return spawnOnlyOneEnemy; }
   bool IsOnlyEnemySpawned() const { return onlyEnemySpawned; }
-  const SpawnGroupParams& EnemiesGroup() const { return enemiesGroup; }
   const SpawnGroupParams& BonusesGroup() const { return bonusesGroup; }
 
   void OnCreate() override;
@@ -139,7 +137,7 @@ class SpawnController : public Component {
   void SpawnObstacle(float x);
   void SpawnSingleEnemy(const std::vector<const Template*>& templates, float x, float yOffset);
   void SpawnSingleBonus(const std::vector<const Template*>& templates, float x, float yOffset);
-  Entity* GenericSpawn(const Template* prefab, float x, float yOffset, Entity* spawnEntity, bool sitOnGround);
+  Entity* GenericSpawn(const Template* source, float x, float yOffset, Entity* spawnEntity, bool sitOnGround);
   Entity* GenericSpawnList(const std::vector<const Template*>& templates, float x, float yOffset, Entity* spawnEntity,
                            bool sitOnGround);
 

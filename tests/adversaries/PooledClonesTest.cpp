@@ -30,7 +30,7 @@
 namespace grondel::testing {
 namespace {
 
-using HeroState = GrondelController::State;
+using GrondelState = GrondelController::State;
 /// The surface of the scene's ground tiles.
 constexpr float GROUND_Y = -28.0f;
 
@@ -47,8 +47,8 @@ class PooledClonesTest : public MainRunTest {
   /// Play, the rock on the seated hero, his hit animation: the run has begun.
   void StartRun() {
     Game().playButton->Click();
-    for (int i = 0; i < 900 && Hero().GetStateId() != HeroState::Running; ++i) Frame();
-    ASSERT_EQ(Hero().GetStateId(), HeroState::Running);
+    for (int i = 0; i < 900 && Hero().GetStateId() != GrondelState::Running; ++i) Frame();
+    ASSERT_EQ(Hero().GetStateId(), GrondelState::Running);
   }
   bool IsInPool(const Entity& root) const { return root.Parent() && root.Parent()->Name() == "Clone Pool"; }
 };
@@ -173,7 +173,7 @@ TEST_F(PooledClonesTest, TheReusedFinalNemesisEndsTheSecondRunByHisEscapeAsHeEnd
     // The player jumps when he comes within reach, and again at the top of the first jump.
     int jumpedAt = -1;
     int frames = 0;
-    std::vector<HeroState> states{Hero().GetStateId()};
+    std::vector<GrondelState> states{Hero().GetStateId()};
     for (; frames < 1200 && !Game().IsGameOver(); ++frames) {
       if (states.back() != Hero().GetStateId()) states.push_back(Hero().GetStateId());
       Entity* n = nemesis.Get();
@@ -190,7 +190,7 @@ TEST_F(PooledClonesTest, TheReusedFinalNemesisEndsTheSecondRunByHisEscapeAsHeEnd
     ASSERT_TRUE(Game().IsGameOver()) << "the run ends within 20 s of the nemesis's arrival";
     if (states.back() != Hero().GetStateId()) states.push_back(Hero().GetStateId());
     // Straight from the run to the end: no contact, no final hit.
-    EXPECT_EQ(states, (std::vector<HeroState>{HeroState::Running, HeroState::GameOver}));
+    EXPECT_EQ(states, (std::vector<GrondelState>{GrondelState::Running, GrondelState::GameOver}));
     EXPECT_FALSE(Hero().IsFinalEnemyKilled()) << "lost: he escaped";
     EXPECT_FALSE(nemesis) << "he left the play area";
     // The tap that restarts, once the input cool-down has passed.

@@ -18,7 +18,7 @@ void RegisterGeneratedArt() {
   Assets::Clear();
   Log::ResetOnceKeys();
   ArtAssets::Register(GeneratedArt());
-  AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+  AnimationLibrary::LoadFile(DataPath("animation/Grondel.json"));
 }
 
 }  // namespace grondel::art::testing

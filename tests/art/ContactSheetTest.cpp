@@ -62,7 +62,7 @@ TEST(ContactSheet, ShowsEveryHeroClipInEachLookAndBloodied) {
   fewer.looks.pop_back();
   const RgbaImage withOneLookLess = ContactSheet::Compose(art, fewer);
   int heroClips = 0;
-  for (const ClipArt& c : art.clips) heroClips += c.name.rfind("Hero/", 0) == 0;
+  for (const ClipArt& c : art.clips) heroClips += c.name.rfind("Grondel/", 0) == 0;
   EXPECT_GE(heroClips, 19);
   EXPECT_LT(withOneLookLess.height, withLooks.height - heroClips * 20);
 }

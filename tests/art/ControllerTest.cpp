@@ -15,7 +15,7 @@ namespace {
 
 using Controller = AnimatorController;
 
-class HeroController : public ::testing::Test {
+class GrondelAnimator : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testing::RegisterGeneratedArt(); }
   static void TearDownTestSuite() { Assets::Clear(); }
@@ -41,9 +41,9 @@ class HeroController : public ::testing::Test {
 
 // Every body state the facade's designer data names exists with the tag the facade tests, and every
 // effect state exists in both effect controllers.
-TEST_F(HeroController, HoldsEveryStateTheFacadeNamesWithItsTag) {
+TEST_F(GrondelAnimator, HoldsEveryStateTheFacadeNamesWithItsTag) {
   const Json facade = ReadJsonFile(DataPath("art/hero_anim.json"));
-  const Controller& body = Get("Hero");
+  const Controller& body = Get("Grondel");
   struct Group {
     const char* key;
     const char* tag;
@@ -66,7 +66,7 @@ TEST_F(HeroController, HoldsEveryStateTheFacadeNamesWithItsTag) {
   for (const char* key : {"groundAttacks", "jumpAttacks", "doubleJumpAttacks"}) {
     EXPECT_EQ(Names(facade, key).size(), Names(facade, (std::string(key) + "Fx").c_str()).size()) << key;
   }
-  for (const char* fxName : {"HeroFx1", "HeroFx2"}) {
+  for (const char* fxName : {"GrondelFx1", "GrondelFx2"}) {
     const Controller& fx = Get(fxName);
     for (const char* key : {"groundAttacksFx", "jumpAttacksFx", "doubleJumpAttacksFx"}) {
       for (const std::string& name : Names(facade, key)) {
@@ -82,8 +82,8 @@ TEST_F(HeroController, HoldsEveryStateTheFacadeNamesWithItsTag) {
 
 // The parameters and states the hero's code relies on: sitting first, jumps tagged "Jump" and chosen by
 // the vertical speed, run and roll playback scaled by "hSpeed".
-TEST_F(HeroController, SitsFirstJumpsByVerticalSpeedAndRunsAtTheSpeedParameter) {
-  const Controller& body = Get("Hero");
+TEST_F(GrondelAnimator, SitsFirstJumpsByVerticalSpeedAndRunsAtTheSpeedParameter) {
+  const Controller& body = Get("Grondel");
   EXPECT_EQ(body.states[static_cast<size_t>(body.defaultState)].name, "Sit");
   struct Param {
     const char* name;
@@ -118,7 +118,7 @@ TEST_F(HeroController, SitsFirstJumpsByVerticalSpeedAndRunsAtTheSpeedParameter) 
 }
 
 // The operations the hero's clips call, where they call them.
-TEST_F(HeroController, ClipsCallTheHeroOperationsInOrder) {
+TEST_F(GrondelAnimator, ClipsCallTheHeroOperationsInOrder) {
   struct Expected {
     const char* state;
     std::vector<std::string> operations;  // in time order
@@ -130,7 +130,7 @@ TEST_F(HeroController, ClipsCallTheHeroOperationsInOrder) {
       {"Roll", {"OnRollAnimationFinished"}, true, true},
       {"AfterGameOver", {"OnIdle2AnimationFinished"}, true, false},
   };
-  const Controller& body = Get("Hero");
+  const Controller& body = Get("Grondel");
   for (const Expected& e : cases) {
     const Controller::State* s = State(body, e.state);
     ASSERT_TRUE(s && s->clip) << e.state;
@@ -144,9 +144,9 @@ TEST_F(HeroController, ClipsCallTheHeroOperationsInOrder) {
 }
 
 // Each effect clip lasts as long as the body clip it goes with, so the trail follows the blade.
-TEST_F(HeroController, EffectClipsKeepTimeWithTheirAttacks) {
-  const Controller& body = Get("Hero");
-  for (const char* fxName : {"HeroFx1", "HeroFx2"}) {
+TEST_F(GrondelAnimator, EffectClipsKeepTimeWithTheirAttacks) {
+  const Controller& body = Get("Grondel");
+  for (const char* fxName : {"GrondelFx1", "GrondelFx2"}) {
     const Controller& fx = Get(fxName);
     for (const Controller::State& s : fx.states) {
       if (s.name == "None") continue;

@@ -9,7 +9,7 @@
 #include "content/art/AtlasPacker.h"
 #include "content/art/BubbleArt.h"
 #include "content/art/ContactSheet.h"
-#include "content/art/HeroArt.h"
+#include "content/art/GrondelArt.h"
 #include "content/art/RecipeFile.h"
 #include "content/art/Rig.h"
 #include "platform/data/DataError.h"
@@ -40,7 +40,7 @@ TEST(ArtGeneration, IsDeterministic) {
 // every frame of every clip stands on the same pivot at his feet.
 TEST(ArtGeneration, TheHeroStandsTwentyFourToThirtyTwoUnitsTall) {
   const ArtSet& art = testing::GeneratedArt();
-  const ClipArt* idle = art.FindClip("Hero/Idle");
+  const ClipArt* idle = art.FindClip("Grondel/Idle");
   ASSERT_NE(idle, nullptr);
   for (const std::string& frame : idle->frames) {
     const SpriteArt* s = art.FindSprite(frame);
@@ -50,7 +50,7 @@ TEST(ArtGeneration, TheHeroStandsTwentyFourToThirtyTwoUnitsTall) {
     for (int y = 0; y < s->image.Height() && top == s->image.Height(); ++y) {
       for (int x = 0; x < s->image.Width(); ++x) {
         const uint8_t e = s->image.At(x, y);
-        if (e == art.heroPalette.Mapping(LookPart::Hair)[0]) {
+        if (e == art.grondelPalette.Mapping(LookPart::Hair)[0]) {
           top = y;
           break;
         }
@@ -73,8 +73,8 @@ TEST(ArtGeneration, TheHeroStandsTwentyFourToThirtyTwoUnitsTall) {
 // roll that tumbles through the floor would cut into the ground tiles he stands on.
 TEST(ArtGeneration, NothingSinksBelowTheGroundInTheGroundClips) {
   const ArtSet& art = testing::GeneratedArt();
-  for (const char* name : {"Hero/Idle", "Hero/Run", "Hero/Walk", "Hero/Roll", "Hero/Attack1", "Hero/Attack2",
-                           "Hero/Attack3", "Hero/Attack4", "Hero/GameOver", "Hero/AfterGameOver", "Hero/End"}) {
+  for (const char* name : {"Grondel/Idle", "Grondel/Run", "Grondel/Walk", "Grondel/Roll", "Grondel/Attack1", "Grondel/Attack2",
+                           "Grondel/Attack3", "Grondel/Attack4", "Grondel/GameOver", "Grondel/AfterGameOver", "Grondel/End"}) {
     const ClipArt* clip = art.FindClip(name);
     ASSERT_NE(clip, nullptr) << name;
     std::set<std::string> seen;
@@ -122,8 +122,8 @@ TEST(ArtGeneration, TheBoundaryStoneStandsOnTheGroundAndThePitsEdgesHideTheirInn
 }
 
 TEST(ArtGeneration, BrokenRecipesNameTheirFault) {
-  const Rig rig = Rig::Load(HeroArt::RIG_FILE);
-  const PoseBook poses = PoseBook::FromRecipes(rig, LoadRecipe<PosesFile>(HeroArt::POSES_FILE).poses, "poses", "/poses");
+  const Rig rig = Rig::Load(GrondelArt::RIG_FILE);
+  const PoseBook poses = PoseBook::FromRecipes(rig, LoadRecipe<PosesFile>(GrondelArt::POSES_FILE).poses, "poses", "/poses");
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -135,7 +135,7 @@ TEST(ArtGeneration, BrokenRecipesNameTheirFault) {
        [&] {
          ClipRecipe c;
          c.keys = {{"stand"}, {"noSuchPose"}};
-         HeroArt::Expand(c, poses, "clips", "/clips/3");
+         GrondelArt::Expand(c, poses, "clips", "/clips/3");
        },
        "/clips/3/keys/1/pose", "no pose \"noSuchPose\""},
       {"an event on a key the clip lacks",
@@ -143,7 +143,7 @@ TEST(ArtGeneration, BrokenRecipesNameTheirFault) {
          ClipRecipe c;
          c.keys = {{"stand"}};
          c.events = {{4, "OnHitAnimationFinished"}};
-         HeroArt::Expand(c, poses, "clips", "/clips/0");
+         GrondelArt::Expand(c, poses, "clips", "/clips/0");
        },
        "/clips/0/events/0/key", "no key 4"},
       {"a pose of a bone the rig lacks",
@@ -160,7 +160,7 @@ TEST(ArtGeneration, BrokenRecipesNameTheirFault) {
          c.keys = {{"stand"}, {"stand"}};
          c.keys[0].frames = 1000;
          c.keys[1].frames = 1000;
-         HeroArt::Expand(c, poses, "clips", "/clips/2");
+         GrondelArt::Expand(c, poses, "clips", "/clips/2");
        },
        "/clips/2/keys/1/frames", "at most 1000 frames"},
       {"a contact sheet scaled a millionfold",

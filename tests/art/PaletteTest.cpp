@@ -6,7 +6,7 @@
 #include "art/ArtTestSupport.h"
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
-#include "content/art/HeroPalette.h"
+#include "content/art/GrondelArtPalette.h"
 #include "platform/data/DataError.h"
 
 namespace grondel::art {
@@ -33,11 +33,11 @@ TEST(Palette, EntryIndexAddressesItsTexel) {
 }
 
 // Each customization type owns its mapped entries: writing its colours changes those and nothing else.
-TEST(HeroPalette, ARecolourOfEachCustomizationTypeChangesOnlyItsEntries) {
-  const HeroPalette& original = testing::GeneratedArt().heroPalette;
+TEST(GrondelArtPalette, ARecolourOfEachCustomizationTypeChangesOnlyItsEntries) {
+  const GrondelArtPalette& original = testing::GeneratedArt().grondelPalette;
   for (int part = 0; part < LOOK_PART_COUNT; ++part) {
     const LookPart look = static_cast<LookPart>(part);
-    HeroPalette recoloured = original;
+    GrondelArtPalette recoloured = original;
     const std::vector<int>& mapping = original.Mapping(look);
     ASSERT_EQ(static_cast<int>(mapping.size()), LOOK_PART_COLOR_COUNTS[static_cast<size_t>(part)]);
     std::vector<Color> colors;
@@ -53,7 +53,7 @@ TEST(HeroPalette, ARecolourOfEachCustomizationTypeChangesOnlyItsEntries) {
 }
 
 // The hero's sprites use every recolourable entry, so each customization shows on him.
-TEST(HeroPalette, EveryMappedEntryIsDrawnOnTheHero) {
+TEST(GrondelArtPalette, EveryMappedEntryIsDrawnOnTheHero) {
   const ArtSet& art = testing::GeneratedArt();
   std::set<int> used;
   for (const SpriteArt& s : art.sprites) {
@@ -61,15 +61,15 @@ TEST(HeroPalette, EveryMappedEntryIsDrawnOnTheHero) {
     for (const uint8_t e : s.image.Pixels()) used.insert(e);
   }
   for (int part = 0; part < LOOK_PART_COUNT; ++part) {
-    for (const int e : art.heroPalette.Mapping(static_cast<LookPart>(part))) {
+    for (const int e : art.grondelPalette.Mapping(static_cast<LookPart>(part))) {
       EXPECT_EQ(used.count(e), 1u) << "entry " << e << " of part " << part << " is never drawn";
     }
   }
 }
 
 // Blood marks deepen one step a kill from their minimum kill count and then stay.
-TEST(HeroPalette, BloodMarksDeepenStepByStepThenHold) {
-  HeroPaletteRecipe recipe;
+TEST(GrondelArtPalette, BloodMarksDeepenStepByStepThenHold) {
+  GrondelArtPaletteRecipe recipe;
   recipe.entries = {{1, "steel", Color::White()}, {2, "edge", Color::White()}};
   // Mappings are checked for their counts; give each part named entries of its own.
   for (int i = 3; i <= 17; ++i) recipe.entries.push_back({i, "e" + std::to_string(i), Color::Black()});
@@ -86,7 +86,7 @@ TEST(HeroPalette, BloodMarksDeepenStepByStepThenHold) {
   sudden.levels = 0;
   sudden.maxBlend = 0.5f;
   recipe.bloodMarks = {soft, sudden};
-  const HeroPalette palette = HeroPalette::FromRecipe(recipe, "test");
+  const GrondelArtPalette palette = GrondelArtPalette::FromRecipe(recipe, "test");
   struct Case {
     int kills;
     float steelGreen;  // white to red: green falls with the blend
@@ -102,32 +102,32 @@ TEST(HeroPalette, BloodMarksDeepenStepByStepThenHold) {
   }
 }
 
-TEST(HeroPalette, BrokenMappingsAreReportedWithTheirPlace) {
+TEST(GrondelArtPalette, BrokenMappingsAreReportedWithTheirPlace) {
   struct Case {
     const char* what;
-    std::function<void(HeroPaletteRecipe&)> breakIt;
+    std::function<void(GrondelArtPaletteRecipe&)> breakIt;
     const char* pointer;
   };
   const Case cases[] = {
-      {"short skin", [](HeroPaletteRecipe& r) { r.skinColorsMapping.pop_back(); }, "/skinColorsMapping"},
-      {"unnamed entry", [](HeroPaletteRecipe& r) { r.hairColorsMapping = {60}; }, "/hairColorsMapping/0"},
-      {"shared entry", [](HeroPaletteRecipe& r) { r.jewelryColorsMapping = {r.hairColorsMapping[0]}; }, "/jewelryColorsMapping/0"},
-      {"mark off the palette", [](HeroPaletteRecipe& r) { r.bloodMarks.push_back({}); r.bloodMarks.back().colorIndex = 64; },
+      {"short skin", [](GrondelArtPaletteRecipe& r) { r.skinColorsMapping.pop_back(); }, "/skinColorsMapping"},
+      {"unnamed entry", [](GrondelArtPaletteRecipe& r) { r.hairColorsMapping = {60}; }, "/hairColorsMapping/0"},
+      {"shared entry", [](GrondelArtPaletteRecipe& r) { r.jewelryColorsMapping = {r.hairColorsMapping[0]}; }, "/jewelryColorsMapping/0"},
+      {"mark off the palette", [](GrondelArtPaletteRecipe& r) { r.bloodMarks.push_back({}); r.bloodMarks.back().colorIndex = 64; },
        "/colorIndex"},
   };
-  HeroPaletteRecipe good;
+  GrondelArtPaletteRecipe good;
   for (int i = 1; i <= 15; ++i) good.entries.push_back({i, "e" + std::to_string(i), Color::Black()});
   good.skinColorsMapping = {1, 2, 3, 4, 5};
   good.hairColorsMapping = {6};
   good.pantsColorsMapping = {7, 8, 9, 10, 11};
   good.weaponColorsMapping = {12, 13, 14};
   good.jewelryColorsMapping = {15};
-  EXPECT_NO_THROW(HeroPalette::FromRecipe(good, "hero_palette.json"));
+  EXPECT_NO_THROW(GrondelArtPalette::FromRecipe(good, "hero_palette.json"));
   for (const Case& c : cases) {
-    HeroPaletteRecipe broken = good;
+    GrondelArtPaletteRecipe broken = good;
     c.breakIt(broken);
     try {
-      HeroPalette::FromRecipe(broken, "hero_palette.json");
+      GrondelArtPalette::FromRecipe(broken, "hero_palette.json");
       ADD_FAILURE() << c.what << " was accepted";
     } catch (const DataError& e) {
       EXPECT_NE(std::string(e.what()).find(c.pointer), std::string::npos) << c.what << ": " << e.what();

@@ -2,7 +2,7 @@
 
 #include "art/ArtTestSupport.h"
 #include "content/art/ArtAssets.h"
-#include "content/art/HeroShowcase.h"
+#include "content/art/GrondelShowcase.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Asset.h"
@@ -18,15 +18,15 @@ namespace {
 
 // The showcase scene as the program runs it: each hero goes through every body state, his clips call
 // the hero's operations as they pass, and each draws with a palette of his own.
-TEST(HeroShowcase, RunsEveryStateAndTheClipsCallTheHeroOperations) {
+TEST(GrondelShowcase, RunsEveryStateAndTheClipsCallTheHeroOperations) {
   testing::RegisterGeneratedArt();
   {
     Engine engine;
-    engine.Scenes().LoadNow("HeroShowcase");
-    Entity* hero = engine.Find("Hero");
-    Entity* ember = engine.Find("HeroEmber");
+    engine.Scenes().LoadNow("GrondelShowcase");
+    Entity* hero = engine.Find("Grondel");
+    Entity* ember = engine.Find("GrondelEmber");
     ASSERT_TRUE(hero && ember);
-    auto* show = hero->GetComponent<HeroShowcase>();
+    auto* show = hero->GetComponent<GrondelShowcase>();
     auto* animator = hero->GetComponent<Animator>();
     ASSERT_TRUE(show && animator);
     EXPECT_EQ(animator->CurrentStateName(), "Sit");
@@ -45,9 +45,9 @@ TEST(HeroShowcase, RunsEveryStateAndTheClipsCallTheHeroOperations) {
     EXPECT_GE(show->Idle2Finished(), 1);
     EXPECT_TRUE(effectShown);
     // Each hero has his own palette copy through his own material; the shared default is untouched.
-    const Texture* shared = Assets::Find<Texture>(ArtAssets::HERO_PALETTE);
+    const Texture* shared = Assets::Find<Texture>(ArtAssets::GRONDEL_PALETTE);
     const Texture* mine = show->PaletteInstance();
-    const Texture* theirs = ember->GetComponent<HeroShowcase>()->PaletteInstance();
+    const Texture* theirs = ember->GetComponent<GrondelShowcase>()->PaletteInstance();
     ASSERT_TRUE(shared && mine && theirs);
     EXPECT_NE(mine, theirs);
     EXPECT_EQ(hero->GetComponent<SpriteRenderer>()->MaterialInstance().GetTexture(ShaderProperty::PaletteTex()), mine);
@@ -59,25 +59,25 @@ TEST(HeroShowcase, RunsEveryStateAndTheClipsCallTheHeroOperations) {
 
 // Drawn through the palette sprite shader, each pixel of the hero shows the palette colour of its entry,
 // and rewriting one entry recolours exactly the pixels that hold it.
-TEST(HeroShowcase, TheHeroIsDrawnThroughHisPalette) {
+TEST(GrondelShowcase, TheHeroIsDrawnThroughHisPalette) {
   testing::RegisterGeneratedArt();
   {
     ::grondel::testing::HeadlessFrame frame(96, 64);
-    Sprite* sprite = Assets::Find<Sprite>("Hero/Idle/0");
-    Material* shared = Assets::Find<Material>(ArtAssets::HERO_PALETTE);
+    Sprite* sprite = Assets::Find<Sprite>("Grondel/Idle/0");
+    Material* shared = Assets::Find<Material>(ArtAssets::GRONDEL_PALETTE);
     ASSERT_TRUE(sprite && shared);
     Entity* e = frame.engine->CreateEntity("Hero");
     e->SetPosition(Vec2{0.0f, -20.0f});
     auto* sr = e->AddComponent<SpriteRenderer>();
     sr->SetSprite(sprite);
-    const Palette& palette = testing::GeneratedArt().heroPalette.Colors();
+    const Palette& palette = testing::GeneratedArt().grondelPalette.Colors();
     auto texture = ArtAssets::MakePaletteTexture(palette);
     auto material = Material::Copy(*shared);
     material->SetTexture(ShaderProperty::PaletteTex(), texture.get());
     sr->SetMaterial(material);
     frame.Draw();
     // Find the texels of one entry (the pants' base colour) in the sprite and look at them on screen.
-    const int pantsBase = testing::GeneratedArt().heroPalette.Mapping(LookPart::Pants)[2];
+    const int pantsBase = testing::GeneratedArt().grondelPalette.Mapping(LookPart::Pants)[2];
     const Texture& atlas = sprite->GetTexture();
     const Rect r = sprite->TextureRect();
     const Vec2 origin{-r.width * sprite->Pivot().x, -20.0f - r.height * sprite->Pivot().y};

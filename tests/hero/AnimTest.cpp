@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hero/HeroFixture.h"
+#include "hero/GrondelFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Random.h"
@@ -8,10 +8,10 @@
 namespace grondel::testing {
 namespace {
 
-class AnimTest : public HeroTest {
+class AnimTest : public GrondelTest {
  protected:
   void SetUp() override {
-    HeroTest::SetUp();
+    GrondelTest::SetUp();
     MakeSeatedHero();
   }
   GrondelAnim& Anim() { return hero->anim; }

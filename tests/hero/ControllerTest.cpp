@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "hero/GrondelPalette.h"
-#include "hero/HeroFixture.h"
+#include "hero/GrondelFixture.h"
 #include "hero/states/SitState.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Entity.h"
@@ -32,7 +32,7 @@ Animator& BodyOf(GrondelController& hero) { return *hero.GetEntity().GetComponen
 
 // Created in Sit without a state object; the set-up enters the sit state, unless a menu switched him
 // to the showcase first, and then he stays there.
-TEST_F(HeroTest, IsCreatedSittingAndASkillsMenuBeforeHisSetUpKeepsHim) {
+TEST_F(GrondelTest, IsCreatedSittingAndASkillsMenuBeforeHisSetUpKeepsHim) {
   MakeProgress();
   MakeGround();
   MakeHero();
@@ -56,7 +56,7 @@ TEST_F(HeroTest, IsCreatedSittingAndASkillsMenuBeforeHisSetUpKeepsHim) {
 }
 
 // Seated, nothing runs at his steps: no ground probe, no cooldowns.
-TEST_F(HeroTest, SeatedNothingRunsAtHisSteps) {
+TEST_F(GrondelTest, SeatedNothingRunsAtHisSteps) {
   MakeSeatedHero();
   const float cooldown = hero->GetDoubleJumpCooldownProgress();
   Frames(30);
@@ -67,7 +67,7 @@ TEST_F(HeroTest, SeatedNothingRunsAtHisSteps) {
 
 // The first body entering his trigger plays the hit; a second contact (the bounced rock, scenery) does
 // not replay it. The hit animation's events reach the controller.
-TEST_F(HeroTest, TheSeatedHeroReactsToHisFirstContactOnly) {
+TEST_F(GrondelTest, TheSeatedHeroReactsToHisFirstContactOnly) {
   MakeSeatedHero();
   Entity* rock = MakeTarget("Untagged", {2.0f, 8.0f}, {4.0f, 4.0f});
   Frames(2);
@@ -85,7 +85,7 @@ TEST_F(HeroTest, TheSeatedHeroReactsToHisFirstContactOnly) {
 }
 
 // God mode holds him at his run height, only once the run has started.
-TEST_F(HeroTest, GodModesFloorHoldsOnlyAfterTheRunStarts) {
+TEST_F(GrondelTest, GodModesFloorHoldsOnlyAfterTheRunStarts) {
   MakeProgress();
   MakeHero();  // no ground: he falls
   hero->godMode = true;
@@ -102,7 +102,7 @@ TEST_F(HeroTest, GodModesFloorHoldsOnlyAfterTheRunStarts) {
 }
 
 // The late frame step cuts an upward speed above 100 and leaves a downward one alone.
-TEST_F(HeroTest, UpwardSpeedIsCappedAtTheEndOfEveryFrame) {
+TEST_F(GrondelTest, UpwardSpeedIsCappedAtTheEndOfEveryFrame) {
   MakeProgress();
   MakeHero();
   Frames(1);
@@ -118,7 +118,7 @@ TEST_F(HeroTest, UpwardSpeedIsCappedAtTheEndOfEveryFrame) {
 
 // Gaps along x between the hero's body box and another's: positive to the right with a gap, negative
 // to the left, and of the opposite sign when they overlap.
-TEST_F(HeroTest, HorizontalSignedDistanceBetweenBodies) {
+TEST_F(GrondelTest, HorizontalSignedDistanceBetweenBodies) {
   MakeSeatedHero();  // body box from x -5 to 5
   struct Case {
     float minX, width, expected;
@@ -142,7 +142,7 @@ TEST_F(HeroTest, HorizontalSignedDistanceBetweenBodies) {
 
 // The customizations chosen in the save record are in his palette copy from his set-up on; the shared
 // palette is untouched.
-TEST_F(HeroTest, WearsTheSavedCustomizations) {
+TEST_F(GrondelTest, WearsTheSavedCustomizations) {
   MakeProgress();
   const Customization& red = GameData::instance->pantsColors.back();
   Save().pantsCustomization = red.name;
@@ -160,7 +160,7 @@ TEST_F(HeroTest, WearsTheSavedCustomizations) {
 }
 
 // The skills and info buttons send him walking right to his tent, from any state.
-TEST_F(HeroTest, GoToTentWalksRightAtTheTentSpeed) {
+TEST_F(GrondelTest, GoToTentWalksRightAtTheTentSpeed) {
   MakeSeatedHero();
   hero->GoToTent();
   Frames(10);

@@ -79,7 +79,7 @@ class DefenceTest : public MainSceneTest {
 
   GrondelController& Hero() const { return *GrondelController::instance; }
   RunningState& Running() const { return Hero().GetRunningState(); }
-  Vec3 HeroAt() const { return Hero().GetEntity().Position(); }
+  Vec3 GrondelAt() const { return Hero().GetEntity().Position(); }
   int Coins() const { return GameState::instance->saveData.coins; }
 
   /// A solid, unmoving box of 10 x 20 tagged "Enemy" whose left face is just inside the hero's body
@@ -88,7 +88,7 @@ class DefenceTest : public MainSceneTest {
     Entity* e = engine.CreateEntity("Probe Enemy");
     e->SetTag("Enemy");
     e->SetLayer(Layers::IndexOf("Enemy"));
-    e->SetPosition(Vec2{HeroAt().x + 5.2f + 5.0f, HeroAt().y + 12.0f});
+    e->SetPosition(Vec2{GrondelAt().x + 5.2f + 5.0f, GrondelAt().y + 12.0f});
     e->AddComponent<BoxCollider>()->SetSize({10.0f, 20.0f});
     auto* probe = e->AddComponent<ProbeEnemy>();
     probe->coins = ENEMY_COINS;
@@ -99,7 +99,7 @@ class DefenceTest : public MainSceneTest {
     Entity* e = engine.CreateEntity(name);
     e->SetTag("Enemy");
     e->SetLayer(Layers::IndexOf("Enemy"));
-    e->SetPosition(Vec2{HeroAt().x + 40.0f, HeroAt().y + 12.0f});
+    e->SetPosition(Vec2{GrondelAt().x + 40.0f, GrondelAt().y + 12.0f});
     e->AddComponent<BoxCollider>()->SetSize({10.0f, 20.0f});
     Entity* weapon = engine.CreateEntity("Weapon", e);
     weapon->SetTag("Enemy");
@@ -115,7 +115,7 @@ class DefenceTest : public MainSceneTest {
   ObstacleController* MakeObstacle(bool destructible) {
     Entity* e = engine.CreateEntity("Probe Obstacle");
     e->SetTag("Obstacle");
-    e->SetPosition(Vec2{HeroAt().x + 5.2f + 5.0f, HeroAt().y + 8.0f});
+    e->SetPosition(Vec2{GrondelAt().x + 5.2f + 5.0f, GrondelAt().y + 8.0f});
     e->AddComponent<BoxCollider>()->SetSize({10.0f, 16.0f});
     auto* o = e->AddComponent<ObstacleController>();
     o->destructible = destructible;
@@ -124,10 +124,10 @@ class DefenceTest : public MainSceneTest {
   }
   /// A pit tile of the game whose volume holds the hero's lower half.
   Entity* MakeTrap(float dx = 0.0f) {
-    return Clone(TemplateLibrary::Get("TrapTile"), Vec3{HeroAt().x - 9.0f + dx, HeroAt().y + 20.0f, 0.0f});
+    return Clone(TemplateLibrary::Get("TrapTile"), Vec3{GrondelAt().x - 9.0f + dx, GrondelAt().y + 20.0f, 0.0f});
   }
   BonusController* MakeBonus(const char* templateName, int value) {
-    Entity* e = Clone(TemplateLibrary::Get(templateName), Vec3{HeroAt().x, HeroAt().y + 14.0f, 0.0f});
+    Entity* e = Clone(TemplateLibrary::Get(templateName), Vec3{GrondelAt().x, GrondelAt().y + 14.0f, 0.0f});
     auto* b = e->GetComponent<BonusController>();
     b->value = value;
     return b;
@@ -223,7 +223,7 @@ TEST_P(DefenceContactTest, EachContactSmashesCostsALifeOrEndsTheRun) {
       e->projectile = c.thing == Thing::Projectile;
       if (e->projectile) {
         thrower = engine.CreateEntity("Thrower");
-        thrower->SetPosition(Vec2{HeroAt().x + 80.0f, HeroAt().y});
+        thrower->SetPosition(Vec2{GrondelAt().x + 80.0f, GrondelAt().y});
         e->thrower = thrower.Get();
       }
       target = &e->GetEntity();
@@ -422,7 +422,7 @@ TEST_P(DefenceWeaknessTest, ADivingJumpAttackPassesThroughAWeaponWeakToIt) {
   ProbeEnemy* enemy = MakeWeaponEnemy();
   enemy->weakness = weakness;
   // The weapon over where he is now.
-  enemy->GetEntity().SetPosition(Vec2{HeroAt().x + 40.0f, HeroAt().y + 12.0f});
+  enemy->GetEntity().SetPosition(Vec2{GrondelAt().x + 40.0f, GrondelAt().y + 12.0f});
   Frames(3);
   EXPECT_EQ(Hero().GetStateId(), exploited ? State::Running : State::WaitBeforeGoingForFinalHit);
 }

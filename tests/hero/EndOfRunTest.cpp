@@ -11,7 +11,7 @@
 #include "adversaries/EnemyController.h"
 #include "adversaries/ObstacleController.h"
 #include "adversaries/Projectile.h"
-#include "hero/HeroFixture.h"
+#include "hero/GrondelFixture.h"
 #include "hero/states/GoingForFinalHitState.h"
 #include "hero/states/WaitBeforeGoingForFinalHitState.h"
 #include "platform/animation/Animator.h"
@@ -31,20 +31,20 @@ struct AirOnlyEnemy : EnemyController {
   bool CanBeAttackedFromGround() override { return false; }
 };
 
-class EndOfRunTest : public HeroTest {
+class EndOfRunTest : public GrondelTest {
  protected:
   /// A standing enemy of the "Enemy" layer whose body box has its near face `gap` units from the
   /// hero's body box along x (to his right for a positive `side`, to his left for a negative one).
   template <typename Kind = EnemyController>
   Entity* MakeEnemy(float gap, float side = 1.0f, Vec2 size = {8.0f, 20.0f}) {
-    const Aabb body = HeroBody();
+    const Aabb body = GrondelBody();
     const float x = side > 0.0f ? body.max.x + gap : body.min.x - gap - size.x;
     Entity* e = MakeTarget("Enemy", {x, GROUND_TOP}, size);
     e->SetLayer(Layers::IndexOf("Enemy"));
     e->AddComponent<Kind>();
     return e;
   }
-  Aabb HeroBody() {
+  Aabb GrondelBody() {
     for (const auto& c : hero->GetEntity().Components()) {
       if (const auto* box = dynamic_cast<const BoxCollider*>(c.get()); box && !box->IsTrigger()) return box->GetBounds();
     }

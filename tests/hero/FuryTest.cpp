@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hero/HeroFixture.h"
+#include "hero/GrondelFixture.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
 #include "platform/particles/ParticleSystem.h"
@@ -19,11 +19,11 @@ using AttackState = GrondelController::AttackState;
 using FuryState = RunningState::FuryState;
 
 /// A running hero at a given fury level, with a meter of his own (the run's interface is not here).
-class FuryTest : public HeroTest {
+class FuryTest : public GrondelTest {
  protected:
   void TearDown() override {
     Time::SetTimeScale(1.0f);
-    HeroTest::TearDown();
+    GrondelTest::TearDown();
   }
   void RunAtFuryLevel(int level) {
     MakeProgress();

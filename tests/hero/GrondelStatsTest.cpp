@@ -2,16 +2,16 @@
 
 #include "hero/GrondelAnim.h"
 #include "hero/GrondelStats.h"
-#include "hero/HeroFixture.h"
+#include "hero/GrondelFixture.h"
 #include "platform/core/Math.h"
 
 namespace grondel::testing {
 namespace {
 
-class GrondelStatsTest : public HeroTest {
+class GrondelStatsTest : public GrondelTest {
  protected:
   void SetUp() override {
-    HeroTest::SetUp();
+    GrondelTest::SetUp();
     MakeProgress();
     anim.groundAttacks = {"Attack1", "Attack2", "Attack3", "Attack4"};
     anim.groundAttacksFx = {"Attack1Fx", "Attack2Fx", "Attack3Fx", "Attack4Fx"};

@@ -2,7 +2,7 @@
 
 #include "world/FollowingColor.h"
 #include "hero/GrondelPalette.h"
-#include "hero/HeroFixture.h"
+#include "hero/GrondelFixture.h"
 #include "platform/core/Entity.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -11,10 +11,10 @@
 namespace grondel::testing {
 namespace {
 
-class LookTest : public HeroTest {
+class LookTest : public GrondelTest {
  protected:
   void SetUp() override {
-    HeroTest::SetUp();
+    GrondelTest::SetUp();
     MakeSeatedHero();
     palette = hero->GetPalette();
   }

@@ -5,7 +5,7 @@
 
 #include "adversaries/ObstacleController.h"
 #include "hero/GrondelPalette.h"
-#include "hero/HeroFixture.h"
+#include "hero/GrondelFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Entity.h"
 #include "platform/input/Input.h"
@@ -19,7 +19,7 @@ namespace {
 using AttackState = GrondelController::AttackState;
 
 /// A running hero with every air skill bought at its first level (and the double jump).
-class RunningTest : public HeroTest {
+class RunningTest : public GrondelTest {
  protected:
   void Buy(int jump, int jumpAttack, int doubleJumpAttack, int roll) {
     Save().jumpLevel = jump;

@@ -58,7 +58,7 @@ class MenuSceneTest : public ::testing::Test {
     Assets::Clear();
     Log::ResetOnceKeys();
     art::ArtAssets::Register(art);
-    AnimationLibrary::LoadFile(DataPath("animation/Hero.json"));
+    AnimationLibrary::LoadFile(DataPath("animation/Grondel.json"));
     // The catalogue's bonuses and enemies play the props' and enemies' controllers.
     AnimationLibrary::LoadFile(DataPath("animation/Props.json"));
     AnimationLibrary::LoadFile(DataPath("animation/Enemies.json"));

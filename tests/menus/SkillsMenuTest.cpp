@@ -50,6 +50,13 @@ TEST_F(SkillsMenu, RowsShowLevelsCostsAndWhetherTheNextLevelCanBeBought) {
       {"a middle level", SkillType::Fury, 2, 0, 0, "Bloodlust", 2, "<b>Rage</b>  fury in 15 kills, lasts 7 s", "2000", false},
       {"a rise over the level before", SkillType::Attack1, 1, 0, 0, "Slash", 1, "<b>Keen Slash</b>  reach +14%, hits 0.28 s", "150", false},
       {"a level the curves do not change", SkillType::Jump, 1, 0, 1, "Jump", 1, "<b>Double Jump</b>", "400", false},
+      // Each skill's figures come from its own curves.
+      {"bonus", SkillType::Bonus, 0, 0, 0, "Bonus", 0, "<b>Coin Grabber</b>  coins \u00D71, fury \u00D71", "80", false},
+      {"second ground attack", SkillType::Attack2, 1, 0, 0, "Overhead Chop", 1, "<b>Heavy Chop</b>  reach +13%, hits 0.31 s", "200", false},
+      {"third ground attack", SkillType::Attack3, 1, 0, 0, "Thrust", 1, "<b>Deep Thrust</b>  reach +15%, hits 0.33 s", "250", false},
+      {"fourth ground attack", SkillType::Attack4, 1, 0, 0, "Whirl", 1, "<b>Wide Whirl</b>  reach +13%, hits 0.34 s", "300", false},
+      {"double-jump attack", SkillType::DoubleJumpAttack, 1, 0, 2, "Sky Dive", 1, "<b>Thunder Dive</b>  impact +27%, 0.4 s on landing", "2000", false},
+      {"roll", SkillType::Roll, 1, 0, 2, "Roll", 1, "<b>Double Roll</b>  2 rolls, reach +21%", "1800", false},
       // A damaged or edited save: read as the nearest level the skill has.
       {"saved above the maximum", SkillType::Speed, 9, 100000, 0, "Stormfoot", 5, "speed \u00D71.5", "", false},
       {"saved below zero", SkillType::Lives, -3, 120, 0, "Lives", 0, "<b>Second Wind</b>  1 spare life, 2 s unhurt", "120", true},

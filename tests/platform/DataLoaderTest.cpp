@@ -38,11 +38,11 @@ class Everything : public Component {
   std::vector<Level> levels;
   Ref<Entity> target;
   Ref<Probe> probe;
-  const Template* prefab = nullptr;
+  const Template* source = nullptr;
   /// null means none here.
-  const Template* optionalPrefab = nullptr;
+  const Template* optionalTemplate = nullptr;
   /// Must be a template, or an entity, that carries a Probe.
-  const Template* probePrefab = nullptr;
+  const Template* probeTemplate = nullptr;
   Ref<Entity> probeHolder;
 };
 
@@ -68,9 +68,9 @@ void Everything::Describe(TypeBuilder<Everything>& t) {
       .Field("levels", &Everything::levels)
       .Field("target", &Everything::target)
       .Field("probe", &Everything::probe)
-      .Field("prefab", &Everything::prefab)
-      .Field("optionalPrefab", &Everything::optionalPrefab, OPTIONAL_REF)
-      .Field("probePrefab", &Everything::probePrefab, Carrying("Probe"))
+      .Field("source", &Everything::source)
+      .Field("optionalTemplate", &Everything::optionalTemplate, OPTIONAL_REF)
+      .Field("probeTemplate", &Everything::probeTemplate, Carrying("Probe"))
       .Field("probeHolder", &Everything::probeHolder, Carrying("Probe"));
 }
 GRONDEL_REGISTER_COMPONENT(Everything);
@@ -92,7 +92,7 @@ TEST_F(DataLoader, AppliesEveryKindOfField) {
       "flag": true, "count": -4, "speed": 2.5, "text": "hi", "size": [3, 4], "offset": {"x": 1, "z": 7},
       "tint": "#FF800080", "mood": "Angry", "mask": ["Default"],
       "levels": [{"name": "one", "cost": 10}, {"cost": 20}],
-      "target": "p", "probe": "p/Inner", "prefab": "Small", "optionalPrefab": null, "probePrefab": "Probed",
+      "target": "p", "probe": "p/Inner", "source": "Small", "optionalTemplate": null, "probeTemplate": "Probed",
       "probeHolder": "p/Inner"}}]},
     {"name": "P", "id": "p", "children": [{"name": "Inner", "components": [{"Probe": {}}]}]}
   ]})");
@@ -112,10 +112,10 @@ TEST_F(DataLoader, AppliesEveryKindOfField) {
   EXPECT_EQ(e->levels[1].cost, 20);
   EXPECT_EQ(e->target->Name(), "P");
   EXPECT_EQ(&e->probe->GetEntity(), engine.Find("P/Inner"));
-  ASSERT_NE(e->prefab, nullptr);
-  EXPECT_EQ(e->prefab->Name(), "Small");
-  EXPECT_EQ(e->optionalPrefab, nullptr);
-  EXPECT_EQ(e->probePrefab->Name(), "Probed");
+  ASSERT_NE(e->source, nullptr);
+  EXPECT_EQ(e->source->Name(), "Small");
+  EXPECT_EQ(e->optionalTemplate, nullptr);
+  EXPECT_EQ(e->probeTemplate->Name(), "Probed");
   EXPECT_EQ(e->probeHolder.Get(), engine.Find("P/Inner"));
 }
 
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"entity without the component",
                 R"({"entities": [{"id": "x"}, {"components": [{"Everything": {"probe": "x"}}]}]})",
                 "entity \"x\" has no Probe"},
-        BadFile{"missing template", R"({"entities": [{"components": [{"Everything": {"prefab": "Nope"}}]}]})",
+        BadFile{"missing template", R"({"entities": [{"components": [{"Everything": {"source": "Nope"}}]}]})",
                 "no template \"Nope\""},
         BadFile{"missing template instance", R"({"entities": [{"template": "Nope"}]})", "at /entities/0/template"},
         BadFile{"unknown enum name", R"({"entities": [{"components": [{"Everything": {"mood": "Sad"}}]}]})",
@@ -184,12 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"integer beyond the field", R"({"entities": [{"components": [{"Everything": {"count": 4294967301}}]}]})",
                 "/Everything/count: integer out of range"},
         // References: null only where the field says none is fine, and of the kind the field needs.
-        BadFile{"null for a required template", R"({"entities": [{"components": [{"Everything": {"prefab": null}}]}]})",
-                "/Everything/prefab: expected a template name; this reference is required, null is refused"},
+        BadFile{"null for a required template", R"({"entities": [{"components": [{"Everything": {"source": null}}]}]})",
+                "/Everything/source: expected a template name; this reference is required, null is refused"},
         BadFile{"null for a required entity", R"({"entities": [{"components": [{"Everything": {"target": null}}]}]})",
                 "/Everything/target: expected an entity id; this reference is required"},
-        BadFile{"template of the wrong kind", R"({"entities": [{"components": [{"Everything": {"probePrefab": "Small"}}]}]})",
-                "/Everything/probePrefab: the template \"Small\" has no Probe"},
+        BadFile{"template of the wrong kind", R"({"entities": [{"components": [{"Everything": {"probeTemplate": "Small"}}]}]})",
+                "/Everything/probeTemplate: the template \"Small\" has no Probe"},
         BadFile{"entity of the wrong kind",
                 R"({"entities": [{"id": "x"}, {"components": [{"Everything": {"probeHolder": "x"}}]}]})",
                 "/Everything/probeHolder: entity \"x\" has no Probe"},

@@ -76,6 +76,54 @@ TEST_F(SaveFile, ARecordSurvivesSaveAndLoad) {
   EXPECT_EQ(GameState::ToSaveText(state->saveData), KNOWN_TEXT);
 }
 
+TEST_F(SaveFile, EverySkillLevelKeepsItsOwnKeyThroughSaveAndLoad) {
+  // Each skill at a level no other has: a level written under another skill's key, or two skills
+  // sharing one field, shows as a wrong number here.
+  struct Level {
+    SkillType type;
+    const char* key;
+    int SaveData::*field;
+  };
+  const Level levels[] = {
+      {SkillType::Speed, "speedLevel", &SaveData::speedLevel},
+      {SkillType::Lives, "livesLevel", &SaveData::livesLevel},
+      {SkillType::Fury, "furyLevel", &SaveData::furyLevel},
+      {SkillType::Bonus, "bonusLevel", &SaveData::bonusLevel},
+      {SkillType::Attack1, "attack1Level", &SaveData::attack1Level},
+      {SkillType::Attack2, "attack2Level", &SaveData::attack2Level},
+      {SkillType::Attack3, "attack3Level", &SaveData::attack3Level},
+      {SkillType::Attack4, "attack4Level", &SaveData::attack4Level},
+      {SkillType::Jump, "jumpLevel", &SaveData::jumpLevel},
+      {SkillType::JumpAttack, "jumpAttackLevel", &SaveData::jumpAttackLevel},
+      {SkillType::DoubleJumpAttack, "doubleJumpAttackLevel", &SaveData::doubleJumpAttackLevel},
+      {SkillType::Roll, "rollAttackLevel", &SaveData::rollAttackLevel},
+  };
+  GameState* state = CloneGameState();
+  int level = 101;
+  for (const Level& l : levels) *state->saveData.GetSkillLevel(l.type) = level++;
+  ASSERT_TRUE(state->Save());
+
+  const std::string text = ReadText(MainFile());
+  level = 101;
+  size_t previous = 0;
+  for (const Level& l : levels) {
+    const std::string entry = "\"" + std::string(l.key) + "\":" + std::to_string(level++);
+    const size_t at = text.find(entry);
+    ASSERT_NE(at, std::string::npos) << entry << " in " << text;
+    EXPECT_GT(at, previous) << l.key << ": the levels keep the file's order";
+    previous = at;
+  }
+
+  state->saveData = SaveData{};
+  ASSERT_TRUE(state->Load(MainFile()));
+  level = 101;
+  for (const Level& l : levels) {
+    EXPECT_EQ(state->saveData.*l.field, level) << l.key;
+    EXPECT_EQ(*state->saveData.GetSkillLevel(l.type), level) << l.key;
+    ++level;
+  }
+}
+
 TEST_F(SaveFile, LoadingOverwritesOnlyTheFieldsTheFileNames) {
   struct Case {
     const char* file;

@@ -52,9 +52,9 @@ inline void RegisterGameAssets() {
   // Before the art: its materials are made of the designer's shaders.
   Shader::LoadDefinitions(DataPath("shaders.json"));
   static const art::ArtSet art = art::ArtLibrary::Generate();
-  if (!Assets::Find<AnimationClip>("Hero/Sit")) art::ArtAssets::Register(art);
+  if (!Assets::Find<AnimationClip>("Grondel/Sit")) art::ArtAssets::Register(art);
   ClipLibrary::LoadAndRegister();
-  LoadAnimationFileOnce("animation/Hero.json");
+  LoadAnimationFileOnce("animation/Grondel.json");
   // The catalogue's bonuses and the effects play the props' controllers.
   LoadAnimationFileOnce("animation/Props.json");
   LoadAnimationFileOnce("animation/Enemies.json");

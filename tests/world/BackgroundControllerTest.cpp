@@ -58,7 +58,7 @@ class BackgroundTest : public WorldTest {
   std::vector<const BackgroundController::BackgroundObject*> Landmarks(const BackgroundController& b) const {
     std::vector<const BackgroundController::BackgroundObject*> out;
     for (const auto& o : b.Objects()) {
-      if (o.prefab == &Landmark()) out.push_back(&o);
+      if (o.source == &Landmark()) out.push_back(&o);
     }
     return out;
   }

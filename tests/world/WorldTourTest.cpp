@@ -45,7 +45,7 @@ TEST(WorldTour, PassesThroughEveryEnvironmentWithItsPitsAndLandmarks) {
   for (int frame = 0; frame < 6000 && tour->EnvironmentsSeen() < environments; ++frame) {
     engine.Frame(1.0f / 60.0f);
     for (const auto& o : background->Objects()) {
-      if (o.prefab && o.prefab->Name().find("/Landmark") != std::string::npos) landmarks.insert(o.prefab->Name());
+      if (o.source && o.source->Name().find("/Landmark") != std::string::npos) landmarks.insert(o.source->Name());
     }
     total = frame;
   }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "content/art/AtlasPacker.h"
-#include "content/art/HeroArt.h"
+#include "content/art/GrondelArt.h"
 #include "content/art/WorldArt.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/data/Asset.h"
@@ -108,7 +108,7 @@ const char* FigureShader() {
 }  // namespace
 
 void ArtAssets::Register(const ArtSet& set) {
-  RegisterSprites(set, SpriteKind::Indexed, "Hero/Atlas");
+  RegisterSprites(set, SpriteKind::Indexed, "Grondel/Atlas");
   RegisterSprites(set, SpriteKind::Plain, "Art/Atlas");
   RegisterSprites(set, SpriteKind::EnemyIndexed, "Enemy/Atlas");
   // One palette and one material per look of the foes: the same sprites, dressed for each environment.
@@ -120,13 +120,13 @@ void ArtAssets::Register(const ArtSet& set) {
       Assets::Add<Material>(name, m);
     }
   }
-  Texture* palette = Assets::Add<Texture>(HERO_PALETTE, MakePaletteTexture(set.heroPalette.Colors()));
+  Texture* palette = Assets::Add<Texture>(GRONDEL_PALETTE, MakePaletteTexture(set.grondelPalette.Colors()));
   auto material = Material::Create(FigureShader());
   if (material) {
     material->SetTexture(ShaderProperty::PaletteTex(), palette);
-    Assets::Add<Material>(HERO_PALETTE, material);
+    Assets::Add<Material>(GRONDEL_PALETTE, material);
   }
-  AnimationLibrary::Load(ClipsDocument(set), DataPath(HeroArt::CLIPS_FILE));
+  AnimationLibrary::Load(ClipsDocument(set), DataPath(GrondelArt::CLIPS_FILE));
   WorldArt::Register(set);
   // The eyes belong to the sky: they take its tint (red in the fury), not the darker one of the world. The shader is
   // designer data, read before the art is published; without it the material is missing and a scene that

@@ -12,20 +12,20 @@ namespace grondel::art {
 
 /// Turns generated art into the engine's named assets, which scenes, templates and animation files refer
 /// to by name:
-///   sprites    every SpriteArt under its own name ("Hero/Run/3", "HeroFx1/Attack2/1", "Bubble/Trap/0"),
+///   sprites    every SpriteArt under its own name ("Grondel/Run/3", "GrondelFx1/Attack2/1", "Bubble/Trap/0"),
 ///              cut from atlas textures: palette-indexed sprites hold their entry in the red byte and are
-///              drawn with the material "Hero/Palette"; the others hold their colours.
-///   texture    "Hero/Palette": the hero's default 8 x 8 palette (never changed; a hero copies it).
-///   material   "Hero/Palette": the palette sprite shader reading "_PaletteTex" = "Hero/Palette".
+///              drawn with the material "Grondel/Palette"; the others hold their colours.
+///   texture    "Grondel/Palette": the hero's default 8 x 8 palette (never changed; a hero copies it).
+///   material   "Grondel/Palette": the palette sprite shader reading "_PaletteTex" = "Grondel/Palette".
 ///   texture, material  "Enemy/<look>" for each look of the foes ("Enemy/Meadow"): their palette, and the
 ///              palette sprite shader reading it; the foes' sprites ("Enemy/Spearman/Idle/0") hold entries
 ///              of that palette.
 ///   material   "FuryEye/Sprite": the eyes in the sky, a sprite under the sky's tint
 ///              (the shader "Grondel/Sky Eye Sprite" of data/shaders.json).
-///   clips      every ClipArt under its own name ("Hero/Run", "HeroFx2/Attack3").
+///   clips      every ClipArt under its own name ("Grondel/Run", "GrondelFx2/Attack3").
 class ArtAssets {
  public:
-  static constexpr const char* HERO_PALETTE = "Hero/Palette";
+  static constexpr const char* GRONDEL_PALETTE = "Grondel/Palette";
   static constexpr int ATLAS_PAGE_SIZE = 1024;
   static constexpr const char* ENEMY_LOOK_PREFIX = "Enemy/";
   static constexpr const char* FURY_EYE_MATERIAL = "FuryEye/Sprite";

@@ -2,7 +2,7 @@
 
 #include "content/art/BubbleArt.h"
 #include "content/art/EnemyArt.h"
-#include "content/art/HeroArt.h"
+#include "content/art/GrondelArt.h"
 #include "content/art/InterfaceArt.h"
 #include "content/art/WorldArt.h"
 #include "content/art/PropArt.h"
@@ -20,8 +20,8 @@ void ArtLibrary::GenerateStep(ArtSet& set, int step) {
   switch (step) {
     case 0:
       set.master = Palette::Load(MASTER_PALETTE_FILE);
-      set.heroPalette = HeroPalette::Load(HERO_PALETTE_FILE);
-      HeroArt::Generate(set);
+      set.grondelPalette = GrondelArtPalette::Load(GRONDEL_PALETTE_FILE);
+      GrondelArt::Generate(set);
       return;
     case 1: EnemyArt::Generate(set); return;
     case 2: BubbleArt::Generate(set); return;

@@ -9,7 +9,7 @@ namespace grondel::art {
 class ArtLibrary {
  public:
   static constexpr const char* MASTER_PALETTE_FILE = "art/master_palette.json";
-  static constexpr const char* HERO_PALETTE_FILE = "art/hero_palette.json";
+  static constexpr const char* GRONDEL_PALETTE_FILE = "art/hero_palette.json";
   static constexpr const char* PIXEL_SPRITE = "Art/Pixel";
 
   /// Makes everything from the recipes; the same files give the same pixels, byte for byte. Throws

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/art/HeroPalette.h"
+#include "content/art/GrondelArtPalette.h"
 #include "content/art/IndexedImage.h"
 #include "content/art/Palette.h"
 
@@ -56,7 +56,7 @@ struct ClipArt {
 
 /// Everything the art recipes make: sprites, clips and the palettes they are drawn with.
 struct ArtSet {
-  HeroPalette heroPalette;
+  GrondelArtPalette grondelPalette;
   Palette master;
   /// Recoloured copies of the master palette (one per environment).
   std::vector<Palette> palettes;

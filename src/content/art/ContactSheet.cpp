@@ -147,9 +147,9 @@ std::string Caption(const ClipArt& clip) {
 RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
   // The palettes of the rows: the default look, each look of the recipe, and the default look bloodied.
   std::vector<std::pair<std::string, Palette>> looks;
-  looks.emplace_back("DEFAULT", set.heroPalette.Colors());
+  looks.emplace_back("DEFAULT", set.grondelPalette.Colors());
   for (const SheetLookRecipe& look : recipe.looks) {
-    HeroPalette p = set.heroPalette;
+    GrondelArtPalette p = set.grondelPalette;
     p.SetColors(LookPart::Skin, look.skin);
     p.SetColors(LookPart::Hair, look.hair);
     p.SetColors(LookPart::Pants, look.pants);
@@ -157,7 +157,7 @@ RgbaImage ContactSheet::Compose(const ArtSet& set, const SheetRecipe& recipe) {
     p.SetColors(LookPart::Jewelry, look.jewelry);
     looks.emplace_back(look.name, p.Colors());
   }
-  looks.emplace_back(std::to_string(recipe.bloodKills) + " KILLS", set.heroPalette.Bloodied(recipe.bloodKills));
+  looks.emplace_back(std::to_string(recipe.bloodKills) + " KILLS", set.grondelPalette.Bloodied(recipe.bloodKills));
 
   std::vector<Block> blocks;
   for (const ClipArt& clip : set.clips) {

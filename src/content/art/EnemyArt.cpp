@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/art/EnemyRecipe.h"
-#include "content/art/HeroArt.h"
+#include "content/art/GrondelArt.h"
 #include "content/art/RecipeFile.h"
 #include "platform/data/DataError.h"
 
@@ -133,7 +133,7 @@ void EnemyArt::Generate(ArtSet& set) {
       const ClipRecipe& recipe = clipSet->clips[c];
       const std::string clipWhere = "/clipSets/" + std::to_string(setIndex) + "/clips/" + std::to_string(c);
       if (recipe.name.empty()) throw DataError(figuresFile, clipWhere + "/name", "a clip needs a name");
-      const ExpandedClip expanded = HeroArt::Expand(recipe, poses, figuresFile, clipWhere);
+      const ExpandedClip expanded = GrondelArt::Expand(recipe, poses, figuresFile, clipWhere);
       ClipArt clip;
       clip.name = prefix + "/" + recipe.name;
       clip.fps = recipe.fps;

@@ -140,14 +140,6 @@ void Painter::ShadeEllipse(float cx, float cy, float rx, float ry, const Ramp& r
   }
 }
 
-void Painter::FillWhere(const std::function<bool(int x, int y)>& inside, uint8_t index) {
-  for (int y = 0; y < image_.Height(); ++y) {
-    for (int x = 0; x < image_.Width(); ++x) {
-      if (inside(x, y)) image_.Set(x, y, index);
-    }
-  }
-}
-
 void Painter::Replace(uint8_t from, uint8_t to) {
   for (int y = 0; y < image_.Height(); ++y) {
     for (int x = 0; x < image_.Width(); ++x) {

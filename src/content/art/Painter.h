@@ -34,8 +34,6 @@ class Painter {
   void DitherRect(int x, int y, int width, int height, uint8_t a, uint8_t b, int level);
   /// A lit ball or egg: each pixel takes the ramp shade of its surface normal under `light`.
   void ShadeEllipse(float cx, float cy, float rx, float ry, const Ramp& ramp, const Light& light = {});
-  /// Every pixel that `inside` accepts (in picture coordinates) gets `index`.
-  void FillWhere(const std::function<bool(int x, int y)>& inside, uint8_t index);
   /// Replaces every pixel of one entry by another.
   void Replace(uint8_t from, uint8_t to);
 

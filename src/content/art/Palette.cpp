@@ -88,15 +88,4 @@ std::array<uint8_t, 4> Palette::ToBytes(Color c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-std::vector<uint8_t> Palette::ToRgba() const {
-  std::vector<uint8_t> out(static_cast<size_t>(SIZE) * 4);
-  for (int i = 0; i < SIZE; ++i) {
-    const Texel t = EntryTexel(i);
-    const auto bytes = ToBytes(colors_[static_cast<size_t>(i)]);
-    const size_t at = (static_cast<size_t>(t.YFromTop()) * COLUMNS + static_cast<size_t>(t.x)) * 4;
-    for (size_t k = 0; k < 4; ++k) out[at + k] = bytes[k];
-  }
-  return out;
-}
-
 }  // namespace grondel::art

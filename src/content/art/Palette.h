@@ -72,8 +72,6 @@ class Palette {
   const Ramp& GetRamp(std::string_view name) const;
   bool HasRamp(std::string_view name) const;
 
-  /// The texture's pixels as RGBA bytes, top row first.
-  std::vector<uint8_t> ToRgba() const;
   /// A colour as bytes, rounded.
   static std::array<uint8_t, 4> ToBytes(Color c);
 

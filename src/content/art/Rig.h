@@ -85,8 +85,6 @@ struct BoneFrame {
   Vec2 end;
   /// A point given in the bone's frame.
   Vec2 ToFrame(Vec2 local) const { return origin + axis * local.x + Vec2{-axis.y, axis.x} * local.y; }
-  /// A direction given in the bone's frame.
-  Vec2 DirectionToFrame(Vec2 local) const { return axis * local.x + Vec2{-axis.y, axis.x} * local.y; }
 };
 
 /// The checked skeleton of a rig recipe: bones in an order where parents come first.

@@ -22,7 +22,6 @@ class RigRasterizer {
   IndexedImage Draw(const Pose& pose) const;
   /// A bone-frame point of a pose in picture coordinates (x right, y down, continuous).
   Vec2 ToPicture(Vec2 framePoint) const { return {origin_.x + framePoint.x, origin_.y - framePoint.y}; }
-  const Rig& GetRig() const { return rig_; }
 
  private:
   struct Style {

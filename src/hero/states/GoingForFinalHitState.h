@@ -25,7 +25,6 @@ class GoingForFinalHitState : public GrondelController::IState {
   void PlayWalkForFinalHitAnimation();
 
   bool IsSkipGoingForFinalHitUpdate() const { return skipGoingForFinalHitUpdate; }
-  float GetFinalWalkVelocity() const { return finalWalkVelocity; }
 
  private:
   /// The approach is over: stopped, with the after-game-over animation playing.

@@ -15,7 +15,6 @@ class SitState : public GrondelController::IState {
   void Enter() override;
   void OnSensorEnter(Collider& other) override;
 
-  bool WasHit() const { return hit; }
 
  private:
   bool hit = false;

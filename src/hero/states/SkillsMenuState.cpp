@@ -1,6 +1,7 @@
 #include "hero/states/SkillsMenuState.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Entity.h"
 #include "platform/core/Time.h"
@@ -8,8 +9,68 @@
 #include "platform/physics/Rigidbody.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "progress/SkillTable.h"
 
 namespace grondel {
+
+namespace {
+
+/// How each skill is shown, indexed by SkillType (None: he stands idle).
+struct Demonstration {
+  /// Starts one repetition; null: nothing (None).
+  void (*play)(SkillsMenuState& state) = nullptr;
+  /// Each frame after the ground probe, while it is shown; null: nothing to follow.
+  void (*update)(SkillsMenuState& state) = nullptr;
+  /// Whether it may give way to another skill now; null: at any time.
+  bool (*canSwitch)(const SkillsMenuState& state) = nullptr;
+  /// What a landing does: on the ground again, the demonstration repeats at once (Replay), the roll
+  /// begins (Roll), or the next one waits (Wait: another skill asked for in the air comes 0.5 s later).
+  enum class Landing { Replay, Roll, Wait } landing = Landing::Replay;
+};
+
+using Landing = Demonstration::Landing;
+
+constexpr std::array<Demonstration, SKILL_ROWS_COUNT> DEMONSTRATIONS = {{
+    // None
+    {nullptr, nullptr, nullptr, Landing::Replay},
+    // Speed
+    {[](SkillsMenuState& s) { s.PlayRunAnimation(); }, nullptr, nullptr, Landing::Replay},
+    // Fury
+    {[](SkillsMenuState& s) { s.PlayFuryAnimation(); }, nullptr, nullptr, Landing::Replay},
+    // Attack1 .. Attack4
+    {[](SkillsMenuState& s) { s.PlayGroundAttackAnimation(0); }, nullptr, nullptr, Landing::Replay},
+    {[](SkillsMenuState& s) { s.PlayGroundAttackAnimation(1); }, nullptr, nullptr, Landing::Replay},
+    {[](SkillsMenuState& s) { s.PlayGroundAttackAnimation(2); }, nullptr, nullptr, Landing::Replay},
+    {[](SkillsMenuState& s) { s.PlayGroundAttackAnimation(3); }, nullptr, nullptr, Landing::Replay},
+    // Jump
+    {[](SkillsMenuState& s) { s.PlayJumpAnimation(); }, [](SkillsMenuState& s) { s.UpdateJumpAnimation(); },
+     [](const SkillsMenuState& s) { return s.IsGrounded(); }, Landing::Wait},
+    // JumpAttack
+    {[](SkillsMenuState& s) { s.PlayJumpAttackAnimation(); }, [](SkillsMenuState& s) { s.UpdateJumpAttackAnimation(); },
+     [](const SkillsMenuState& s) { return s.IsGrounded() && !s.IsJumpAttackAscending(); }, Landing::Wait},
+    // DoubleJumpAttack
+    {[](SkillsMenuState& s) { s.PlayDoubleJumpAttackAnimation(); },
+     [](SkillsMenuState& s) { s.UpdateDoubleJumpAttackAnimation(); },
+     [](const SkillsMenuState& s) {
+       return s.IsGrounded() && !s.IsJumpAttackAscending() && !s.IsDoubleJumpAttackAscending();
+     },
+     Landing::Wait},
+    // Roll
+    {[](SkillsMenuState& s) { s.PlayRollAnimation(); }, [](SkillsMenuState& s) { s.UpdateRollAttackAnimation(); },
+     [](const SkillsMenuState& s) { return s.IsGrounded() && !s.IsRollAttackAscending(); }, Landing::Roll},
+    // Lives
+    {[](SkillsMenuState& s) { s.PlayLivesAnimation(); }, nullptr, nullptr, Landing::Replay},
+    // Bonus
+    {[](SkillsMenuState& s) { s.PlayBonusAnimation(); }, nullptr, nullptr, Landing::Replay},
+}};
+static_assert(static_cast<int>(SkillType::Bonus) == SKILL_ROWS_COUNT - 1, "one demonstration per SkillType");
+
+const Demonstration& DemonstrationOf(SkillType type) {
+  const auto index = static_cast<size_t>(type);
+  return index < DEMONSTRATIONS.size() ? DEMONSTRATIONS[index] : DEMONSTRATIONS[0];
+}
+
+}  // namespace
 
 // --- levels ------------------------------------------------------------------------------------------
 
@@ -48,13 +109,8 @@ void SkillsMenuState::ShowSkill(SkillType skillType) {
 }
 
 bool SkillsMenuState::CanSwitchAnimation() const {
-  switch (currentSkill) {
-    case SkillType::Jump: return grounded;
-    case SkillType::JumpAttack: return grounded && !jumpAttackAscending;
-    case SkillType::DoubleJumpAttack: return grounded && !jumpAttackAscending && !doubleJumpAttackAscending;
-    case SkillType::Roll: return grounded && !rollAttackAscending;
-    default: return true;
-  }
+  const auto canSwitch = DemonstrationOf(currentSkill).canSwitch;
+  return !canSwitch || canSwitch(*this);
 }
 
 void SkillsMenuState::FrameStep() {
@@ -68,13 +124,7 @@ void SkillsMenuState::FrameStep() {
 
 void SkillsMenuState::UpdateAnimation() {
   UpdateGrounded();
-  switch (currentSkill) {
-    case SkillType::Jump: UpdateJumpAnimation(); break;
-    case SkillType::JumpAttack: UpdateJumpAttackAnimation(); break;
-    case SkillType::DoubleJumpAttack: UpdateDoubleJumpAttackAnimation(); break;
-    case SkillType::Roll: UpdateRollAttackAnimation(); break;
-    default: break;
-  }
+  if (const auto update = DemonstrationOf(currentSkill).update) update(*this);
 }
 
 void SkillsMenuState::UpdateGrounded() {
@@ -95,21 +145,7 @@ void SkillsMenuState::PlayCurrentAnimation() {
     currentSkill = nextSkill;
     if (currentSkill == SkillType::None) PlayIdleAnimation();
   }
-  switch (currentSkill) {
-    case SkillType::None: break;
-    case SkillType::Speed: PlayRunAnimation(); break;
-    case SkillType::Fury: PlayFuryAnimation(); break;
-    case SkillType::Attack1: PlayGroundAttackAnimation(0); break;
-    case SkillType::Attack2: PlayGroundAttackAnimation(1); break;
-    case SkillType::Attack3: PlayGroundAttackAnimation(2); break;
-    case SkillType::Attack4: PlayGroundAttackAnimation(3); break;
-    case SkillType::Jump: PlayJumpAnimation(); break;
-    case SkillType::JumpAttack: PlayJumpAttackAnimation(); break;
-    case SkillType::DoubleJumpAttack: PlayDoubleJumpAttackAnimation(); break;
-    case SkillType::Roll: PlayRollAnimation(); break;
-    case SkillType::Lives: PlayLivesAnimation(); break;
-    case SkillType::Bonus: PlayBonusAnimation(); break;
-  }
+  if (const auto play = DemonstrationOf(currentSkill).play) play(*this);
   if (furyEffectsActive && currentSkill != SkillType::Fury) StopFuryEffects();
 }
 
@@ -248,18 +284,16 @@ void SkillsMenuState::UpdateRollAttackAnimation() {
 void SkillsMenuState::OnLanded() {
   // A dive that has landed is over; nothing in the tent would end it otherwise.
   controller.jumpAttack = false;
-  switch (currentSkill) {
-    case SkillType::Roll:
+  switch (DemonstrationOf(currentSkill).landing) {
+    case Landing::Roll:
       PlayGroundRollAnimation();
       autoRepeatProgress = 0.0f;
       break;
-    case SkillType::Jump:
-    case SkillType::JumpAttack:
-    case SkillType::DoubleJumpAttack:
+    case Landing::Wait:
       // Another skill was asked for while he was in the air: it comes 0.5 s after the landing.
       if (nextSkill != currentSkill) autoRepeatProgress = autoRepeatDuration - 0.5f;
       break;
-    default:
+    case Landing::Replay:
       PlayCurrentAnimation();
       autoRepeatProgress = 0.0f;
       break;

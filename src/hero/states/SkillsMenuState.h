@@ -63,7 +63,6 @@ class SkillsMenuState : public GrondelController::IState {
 
   // Read by tests and the menus.
   SkillType GetCurrentSkill() const { return currentSkill; }
-  SkillType GetNextSkill() const { return nextSkill; }
   float GetAutoRepeatProgress() const { return autoRepeatProgress; }
   bool IsFuryEffectsActive() const { return furyEffectsActive; }
   int GetRemainingRollsCount() const { return remainingRollsCount; }

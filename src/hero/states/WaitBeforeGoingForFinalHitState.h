@@ -18,7 +18,6 @@ class WaitBeforeGoingForFinalHitState : public GrondelController::IState {
   void OnRollAnimationFinished() override;
   void OnRestartGame() override;
 
-  bool IsSkipCheck() const { return skipCheck; }
 
  private:
   /// A restart came: he no longer goes for the enemy.

@@ -73,12 +73,12 @@ class Component : public Object {
 
   /// A template this component takes clones of from the pool while it plays, and how many of them may be
   /// out at once.
-  struct PooledPrefab {
-    const Template* prefab = nullptr;
+  struct PooledTemplate {
+    const Template* source = nullptr;
     int count = 1;
   };
   /// Adds those templates: making this component's clone ahead (ClonePool::Prepare) makes theirs too.
-  virtual void ListPooledPrefabs(std::vector<PooledPrefab>& /*out*/) const {}
+  virtual void ListPooledTemplates(std::vector<PooledTemplate>& /*out*/) const {}
 
   /// Calls the operation of that name (declared in Describe) after `seconds` of scaled time.
   void Invoke(std::string_view operation, float seconds);

@@ -182,10 +182,10 @@ int ClonePool::Prepare(const Template& t, int count, int depth) {
   constexpr int MAX_DEPTH = 4;
   const Record* r = sample ? Find(*sample) : nullptr;
   if (!r || depth >= MAX_DEPTH) return made;
-  std::vector<Component::PooledPrefab> prefabs;
-  for (const ComponentState& s : r->components) s.component->ListPooledPrefabs(prefabs);
-  for (const Component::PooledPrefab& p : prefabs) {
-    if (p.prefab && p.prefab != &t) made += Prepare(*p.prefab, p.count, depth + 1);
+  std::vector<Component::PooledTemplate> pooled;
+  for (const ComponentState& s : r->components) s.component->ListPooledTemplates(pooled);
+  for (const Component::PooledTemplate& p : pooled) {
+    if (p.source && p.source != &t) made += Prepare(*p.source, p.count, depth + 1);
   }
   return made;
 }

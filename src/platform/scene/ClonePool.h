@@ -44,7 +44,7 @@ class ClonePool : public EngineSystem {
   /// Takes back a clone made by Take; false when `root` is not one (it is left as it is).
   bool Give(Entity& root);
   /// Makes clones of `t` ahead, until `count` are kept, and of the templates their components list
-  /// (Component::ListPooledPrefabs). They are made under the pool's inactive holder: their OnCreate runs,
+  /// (Component::ListPooledTemplates). They are made under the pool's inactive holder: their OnCreate runs,
   /// their OnActivate only when they are taken. Returns the clones made.
   int Prepare(const Template& t, int count);
 

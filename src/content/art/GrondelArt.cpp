@@ -1,4 +1,4 @@
-#include "content/art/HeroArt.h"
+#include "content/art/GrondelArt.h"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ namespace {
 constexpr size_t MAX_CLIP_FRAMES = 1000;
 }  // namespace
 
-ExpandedClip HeroArt::Expand(const ClipRecipe& clip, const PoseBook& poses, const std::string& file, const std::string& pointer) {
+ExpandedClip GrondelArt::Expand(const ClipRecipe& clip, const PoseBook& poses, const std::string& file, const std::string& pointer) {
   ExpandedClip out;
   if (clip.keys.empty()) throw DataError(file, pointer + "/keys", "a clip needs at least one key");
   if (!(clip.fps > 0.0f) || clip.fps > 60.0f) throw DataError(file, pointer + "/fps", "the frame rate is above 0 and at most 60");
@@ -164,10 +164,10 @@ IndexedImage DrawTrail(const std::vector<BladeSample>& samples, const Ramp& ramp
 
 }  // namespace
 
-void HeroArt::Generate(ArtSet& set) {
+void GrondelArt::Generate(ArtSet& set) {
   const Rig rig = Rig::Load(RIG_FILE);
   const std::string rigFile = DataPath(RIG_FILE);
-  const RigRasterizer raster(rig, set.heroPalette.Colors(), rigFile);
+  const RigRasterizer raster(rig, set.grondelPalette.Colors(), rigFile);
   const std::string posesFile = DataPath(POSES_FILE);
   const PoseBook poses = PoseBook::FromRecipes(rig, LoadRecipe<PosesFile>(POSES_FILE).poses, posesFile, "/poses");
   const std::string clipsFile = DataPath(CLIPS_FILE);
@@ -185,7 +185,7 @@ void HeroArt::Generate(ArtSet& set) {
     expanded.push_back(Expand(recipe, poses, clipsFile, where));
     std::vector<IndexedImage> frames;
     for (const Pose& pose : expanded.back().poses) frames.push_back(raster.Draw(pose));
-    AddClip(set, "Hero/" + recipe.name, "Hero/" + recipe.name, frames, expanded.back(), recipe, origin, SpriteKind::Indexed, true);
+    AddClip(set, "Grondel/" + recipe.name, "Grondel/" + recipe.name, frames, expanded.back(), recipe, origin, SpriteKind::Indexed, true);
   }
 
   const int sword = rig.FindBone("sword");
@@ -245,9 +245,9 @@ void HeroArt::Generate(ArtSet& set) {
                                              rig.Recipe().canvas)
                                  : IndexedImage(static_cast<int>(rig.Recipe().canvas.x), static_cast<int>(rig.Recipe().canvas.y)));
       }
-      const std::string prefix = "HeroFx" + std::to_string(slot) + "/" + trail.name;
+      const std::string prefix = "GrondelFx" + std::to_string(slot) + "/" + trail.name;
       AddClip(set, prefix, prefix, frames, ex, clips.clips[c], origin, SpriteKind::Plain, false);
-      set.clips.back().overlayOf = "Hero/" + trail.clip;
+      set.clips.back().overlayOf = "Grondel/" + trail.clip;
     }
   }
 }

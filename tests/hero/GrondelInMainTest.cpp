@@ -53,7 +53,7 @@ constexpr const char* SAVE_FILE =
     R"({"speedLevel":1,"jumpLevel":2,"jumpAttackLevel":1,"doubleJumpAttackLevel":1,"rollAttackLevel":1,)"
     R"("attack1Level":3,"attack2Level":3,"attack3Level":3,"attack4Level":3,"pantsCustomization":"Crimson"})";
 
-class HeroInMainTest : public MainRunTest {
+class GrondelInMainTest : public MainRunTest {
  protected:
   void SetUp() override {
     // GRONDEL_HERO_SHOTS=DIR writes a screenshot every sixth frame.
@@ -104,7 +104,7 @@ class HeroInMainTest : public MainRunTest {
 // then scripted touches and keys make him jump, double-jump, roll on landing, swing ground attacks, dive
 // in a jump attack and a double-jump attack. The game controller counts the presses for the tutorials,
 // and the save record written at game over shows them done.
-TEST_F(HeroInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndKeys) {
+TEST_F(GrondelInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndKeys) {
   ASSERT_TRUE(GameController::instance && GrondelController::instance);
   GameController& game = *GameController::instance;
   // The scene makes the game controller first and the hero after it, so the record the hero's
@@ -179,7 +179,7 @@ TEST_F(HeroInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndK
 
 // Paused, the running hero's frame step does nothing at all (not even his input bookkeeping); the touch
 // that ends the pause is taken by the game controller first and is not also a jump.
-TEST_F(HeroInMainTest, PausedTheHeroStandsStillAndTheTouchThatResumesIsNoJump) {
+TEST_F(GrondelInMainTest, PausedTheHeroStandsStillAndTheTouchThatResumesIsNoJump) {
   StartRunThroughTheHit();
   GameController& game = *GameController::instance;
   Frames(30);

@@ -23,14 +23,14 @@ struct ExpandedClip {
 
 /// The hero's sprites and clips: his rig drawn in every frame of every clip, and the weapon trails of his
 /// attacks for the two effect slots.
-class HeroArt {
+class GrondelArt {
  public:
   static constexpr const char* RIG_FILE = "art/hero_rig.json";
   static constexpr const char* POSES_FILE = "art/hero_poses.json";
   static constexpr const char* CLIPS_FILE = "art/hero_clips.json";
 
-  /// Sprite names: "Hero/<clip>/<n>", "HeroFx1/<trail>/<n>", "HeroFx2/<trail>/<n>"; clip names: the clip's
-  /// own, and "HeroFx1/<trail>", "HeroFx2/<trail>". Uses `set.heroPalette` and `set.master`.
+  /// Sprite names: "Grondel/<clip>/<n>", "GrondelFx1/<trail>/<n>", "GrondelFx2/<trail>/<n>"; clip names: the clip's
+  /// own, and "GrondelFx1/<trail>", "GrondelFx2/<trail>". Uses `set.grondelPalette` and `set.master`.
   static void Generate(ArtSet& set);
 
   /// Expands a clip's keys; DataError (naming `file` and `pointer`) for an unknown pose or a bad count.

@@ -1,8 +1,8 @@
-#include "content/art/HeroShowcase.h"
+#include "content/art/GrondelShowcase.h"
 
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
-#include "content/art/HeroPalette.h"
+#include "content/art/GrondelArtPalette.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ComponentRegistry.h"
@@ -16,29 +16,29 @@
 
 namespace grondel::art {
 
-void HeroShowcase::Describe(TypeBuilder<HeroShowcase>& t) {
-  t.Field("states", &HeroShowcase::states)
-      .Field("loopSeconds", &HeroShowcase::loopSeconds, 0.0f, 3600.0f)
-      .Field("weaponFx", &HeroShowcase::weaponFx)
-      .Field("weaponFx2", &HeroShowcase::weaponFx2)
-      .Field("skin", &HeroShowcase::skin)
-      .Field("hair", &HeroShowcase::hair)
-      .Field("pants", &HeroShowcase::pants)
-      .Field("weapon", &HeroShowcase::weapon)
-      .Field("jewelry", &HeroShowcase::jewelry)
-      .Field("bloodKills", &HeroShowcase::bloodKills, 0, 1000000);
-  t.Operation("OnHitAnimationScream", &HeroShowcase::OnHitAnimationScream);
-  t.Operation("OnHitAnimationFinished", &HeroShowcase::OnHitAnimationFinished);
-  t.Operation("OnRollAnimationFinished", &HeroShowcase::OnRollAnimationFinished);
-  t.Operation("OnIdle2AnimationFinished", &HeroShowcase::OnIdle2AnimationFinished);
-  t.Operation("MoveToBasePositionX", &HeroShowcase::MoveToBasePositionX);
+void GrondelShowcase::Describe(TypeBuilder<GrondelShowcase>& t) {
+  t.Field("states", &GrondelShowcase::states)
+      .Field("loopSeconds", &GrondelShowcase::loopSeconds, 0.0f, 3600.0f)
+      .Field("weaponFx", &GrondelShowcase::weaponFx)
+      .Field("weaponFx2", &GrondelShowcase::weaponFx2)
+      .Field("skin", &GrondelShowcase::skin)
+      .Field("hair", &GrondelShowcase::hair)
+      .Field("pants", &GrondelShowcase::pants)
+      .Field("weapon", &GrondelShowcase::weapon)
+      .Field("jewelry", &GrondelShowcase::jewelry)
+      .Field("bloodKills", &GrondelShowcase::bloodKills, 0, 1000000);
+  t.Operation("OnHitAnimationScream", &GrondelShowcase::OnHitAnimationScream);
+  t.Operation("OnHitAnimationFinished", &GrondelShowcase::OnHitAnimationFinished);
+  t.Operation("OnRollAnimationFinished", &GrondelShowcase::OnRollAnimationFinished);
+  t.Operation("OnIdle2AnimationFinished", &GrondelShowcase::OnIdle2AnimationFinished);
+  t.Operation("MoveToBasePositionX", &GrondelShowcase::MoveToBasePositionX);
 }
-GRONDEL_REGISTER_COMPONENT(HeroShowcase);
+GRONDEL_REGISTER_COMPONENT(GrondelShowcase);
 
-void HeroShowcase::OnCreate() {
+void GrondelShowcase::OnCreate() {
   // The hero's own palette: the default one with this look's colours and blood written in, drawn
   // through a copy of his palette material, as the game's hero does.
-  HeroPalette look = HeroPalette::Load(ArtLibrary::HERO_PALETTE_FILE);
+  GrondelArtPalette look = GrondelArtPalette::Load(ArtLibrary::GRONDEL_PALETTE_FILE);
   look.SetColors(LookPart::Skin, skin);
   look.SetColors(LookPart::Hair, hair);
   look.SetColors(LookPart::Pants, pants);
@@ -54,7 +54,7 @@ void HeroShowcase::OnCreate() {
   }
 }
 
-void HeroShowcase::OnSetup() {
+void GrondelShowcase::OnSetup() {
   animator_ = GetComponent<Animator>();
   for (const std::string& state : states) {
     stateHashes_.push_back(Animator::StringToHash(state));
@@ -63,7 +63,7 @@ void HeroShowcase::OnSetup() {
   if (!states.empty()) Show(0);
 }
 
-void HeroShowcase::Show(int index) {
+void GrondelShowcase::Show(int index) {
   current_ = index;
   shownFor_ = 0.0f;
   if (!animator_ || !animator_->controller) return;
@@ -81,7 +81,7 @@ void HeroShowcase::Show(int index) {
   }
 }
 
-void HeroShowcase::FrameStep() {
+void GrondelShowcase::FrameStep() {
   if (!animator_ || states.empty()) return;
   shownFor_ += Time::DeltaTime();
   const AnimatorStateInfo info = animator_->GetCurrentAnimatorStateInfo(0);

@@ -1,4 +1,4 @@
-#include "content/art/HeroPalette.h"
+#include "content/art/GrondelArtPalette.h"
 
 #include "content/art/RecipeFile.h"
 #include "platform/data/DataError.h"
@@ -14,22 +14,22 @@ void BloodMarkRecipe::Describe(TypeBuilder<BloodMarkRecipe>& t) {
       .Field("color", &BloodMarkRecipe::color);
 }
 
-void HeroPaletteRecipe::Describe(TypeBuilder<HeroPaletteRecipe>& t) {
+void GrondelArtPaletteRecipe::Describe(TypeBuilder<GrondelArtPaletteRecipe>& t) {
   t.Base<PaletteRecipe>();
-  t.Field("skinColorsMapping", &HeroPaletteRecipe::skinColorsMapping)
-      .Field("hairColorsMapping", &HeroPaletteRecipe::hairColorsMapping)
-      .Field("pantsColorsMapping", &HeroPaletteRecipe::pantsColorsMapping)
-      .Field("weaponColorsMapping", &HeroPaletteRecipe::weaponColorsMapping)
-      .Field("jewelryColorsMapping", &HeroPaletteRecipe::jewelryColorsMapping)
-      .Field("bloodMarks", &HeroPaletteRecipe::bloodMarks);
+  t.Field("skinColorsMapping", &GrondelArtPaletteRecipe::skinColorsMapping)
+      .Field("hairColorsMapping", &GrondelArtPaletteRecipe::hairColorsMapping)
+      .Field("pantsColorsMapping", &GrondelArtPaletteRecipe::pantsColorsMapping)
+      .Field("weaponColorsMapping", &GrondelArtPaletteRecipe::weaponColorsMapping)
+      .Field("jewelryColorsMapping", &GrondelArtPaletteRecipe::jewelryColorsMapping)
+      .Field("bloodMarks", &GrondelArtPaletteRecipe::bloodMarks);
 }
 
-HeroPalette HeroPalette::Load(const std::string& relativePath) {
-  return FromRecipe(LoadRecipe<HeroPaletteRecipe>(relativePath), DataPath(relativePath));
+GrondelArtPalette GrondelArtPalette::Load(const std::string& relativePath) {
+  return FromRecipe(LoadRecipe<GrondelArtPaletteRecipe>(relativePath), DataPath(relativePath));
 }
 
-HeroPalette HeroPalette::FromRecipe(const HeroPaletteRecipe& recipe, const std::string& file) {
-  HeroPalette hp;
+GrondelArtPalette GrondelArtPalette::FromRecipe(const GrondelArtPaletteRecipe& recipe, const std::string& file) {
+  GrondelArtPalette hp;
   hp.palette_ = Palette::FromRecipe(recipe, file);
   const std::array<const std::vector<int>*, LOOK_PART_COUNT> given = {
       &recipe.skinColorsMapping, &recipe.hairColorsMapping, &recipe.pantsColorsMapping, &recipe.weaponColorsMapping,
@@ -70,18 +70,18 @@ HeroPalette HeroPalette::FromRecipe(const HeroPaletteRecipe& recipe, const std::
   return hp;
 }
 
-void HeroPalette::SetColors(LookPart part, std::span<const Color> colors) {
+void GrondelArtPalette::SetColors(LookPart part, std::span<const Color> colors) {
   const std::vector<int>& mapping = Mapping(part);
   for (size_t i = 0; i < colors.size() && i < mapping.size(); ++i) palette_.Set(mapping[i], colors[i]);
 }
 
-std::vector<Color> HeroPalette::GetColors(LookPart part) const {
+std::vector<Color> GrondelArtPalette::GetColors(LookPart part) const {
   std::vector<Color> out;
   for (const int index : Mapping(part)) out.push_back(palette_.At(index));
   return out;
 }
 
-Palette HeroPalette::Bloodied(int kills) const {
+Palette GrondelArtPalette::Bloodied(int kills) const {
   Palette out = palette_;
   for (int kill = 1; kill <= kills; ++kill) {
     for (const BloodMarkRecipe& m : bloodMarks_) {

@@ -14,8 +14,8 @@ namespace grondel::art {
 /// Shows the hero's look off: plays his body states one after the other, with the weapon effect of
 /// each state on the two effect slots, in a look of its own (customization colours, blood marks). It also
 /// answers the operations the hero's clips call, counting them, so a showcase proves they fire.
-class HeroShowcase : public Component {
-  GRONDEL_COMPONENT(HeroShowcase)
+class GrondelShowcase : public Component {
+  GRONDEL_COMPONENT(GrondelShowcase)
  public:
   /// Body states in showing order; "<state>Fx" plays on the effect slots when their controllers have it.
   std::vector<std::string> states;

@@ -1,4 +1,4 @@
-#include "hero/HeroFixture.h"
+#include "hero/GrondelFixture.h"
 
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
@@ -21,15 +21,15 @@
 
 namespace grondel::testing {
 
-void RegisterHeroAssets() {
+void RegisterGrondelAssets() {
   Assets::Clear();
   TemplateLibrary::Clear();
   Log::ResetOnceKeys();
   RegisterGameAssets();
 }
 
-void HeroTest::SetUp() {
-  RegisterHeroAssets();
+void GrondelTest::SetUp() {
+  RegisterGrondelAssets();
   Files::SetPersistentDataPath(dataDir.Path());
   Random::Seed(5);
   engine = std::make_unique<Engine>();
@@ -37,18 +37,18 @@ void HeroTest::SetUp() {
   PhysicsWorld::Get().LoadSettings();
 }
 
-void HeroTest::TearDown() {
+void GrondelTest::TearDown() {
   engine.reset();
   TemplateLibrary::Clear();
   Assets::Clear();
 }
 
-void HeroTest::MakeProgress() {
+void GrondelTest::MakeProgress() {
   Clone(TemplateLibrary::Get("GameState"));
   Clone(TemplateLibrary::Get("GameData"));
 }
 
-Entity* HeroTest::MakeGround(float x0, float x1) {
+Entity* GrondelTest::MakeGround(float x0, float x1) {
   Entity* ground = engine->CreateEntity("Ground");
   ground->SetTag("Ground");
   ground->SetLayer(Layers::IndexOf("Ground"));
@@ -58,13 +58,13 @@ Entity* HeroTest::MakeGround(float x0, float x1) {
   return ground;
 }
 
-GrondelController* HeroTest::MakeHero(float x) {
+GrondelController* GrondelTest::MakeHero(float x) {
   Entity* e = Clone(TemplateLibrary::Get("Grondel"), Vec3{x, GROUND_TOP, 0.0f});
   hero = e->GetComponent<GrondelController>();
   return hero;
 }
 
-Entity* HeroTest::MakeTarget(const char* tag, Vec2 min, Vec2 size) {
+Entity* GrondelTest::MakeTarget(const char* tag, Vec2 min, Vec2 size) {
   Entity* e = engine->CreateEntity(tag);
   e->SetTag(tag);
   e->SetPosition(min + size * 0.5f);
@@ -72,7 +72,7 @@ Entity* HeroTest::MakeTarget(const char* tag, Vec2 min, Vec2 size) {
   return e;
 }
 
-GrondelController* HeroTest::MakeSeatedHero() {
+GrondelController* GrondelTest::MakeSeatedHero() {
   MakeProgress();
   MakeGround();
   MakeHero();
@@ -80,25 +80,25 @@ GrondelController* HeroTest::MakeSeatedHero() {
   return hero;
 }
 
-GrondelController* HeroTest::MakeRunningHero() {
+GrondelController* GrondelTest::MakeRunningHero() {
   MakeSeatedHero();
   hero->StartGame();
   Frames(10);
   return hero;
 }
 
-void HeroTest::Frames(int count) {
+void GrondelTest::Frames(int count) {
   for (int i = 0; i < count; ++i) engine->Frame(FRAME);
 }
 
-void HeroTest::Tap(float x) {
+void GrondelTest::Tap(float x) {
   InputSystem& input = *engine->GetSystem<InputSystem>();
   input.Queue(InputEvent::TouchDown(0, {x, 300.0f}));
   Frames(1);
   input.Queue(InputEvent::TouchUp(0, {x, 300.0f}));
 }
 
-void HeroTest::PressKey(Key key) {
+void GrondelTest::PressKey(Key key) {
   InputSystem& input = *engine->GetSystem<InputSystem>();
   input.Queue(InputEvent::KeyDown(key));
   Frames(1);

@@ -21,9 +21,9 @@ namespace grondel::testing {
 
 /// Makes the generated art, the sound clips and the hero's animation controllers known (once per
 /// program for the slow parts, again after each test's clearing of the assets).
-void RegisterHeroAssets();
+void RegisterGrondelAssets();
 
-class HeroTest : public ::testing::Test {
+class GrondelTest : public ::testing::Test {
  protected:
   static constexpr float FRAME = 1.0f / 60.0f;
   /// The top of the ground built by MakeGround.

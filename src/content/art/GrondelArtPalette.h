@@ -32,8 +32,8 @@ struct BloodMarkRecipe {
 
 /// The hero's palette file: its entries and ramps, which entries each recolourable part owns, and the
 /// blood marks. The mapping and mark fields carry the names the hero's palette component uses.
-struct HeroPaletteRecipe : PaletteRecipe {
-  GRONDEL_RECORD(HeroPaletteRecipe)
+struct GrondelArtPaletteRecipe : PaletteRecipe {
+  GRONDEL_RECORD(GrondelArtPaletteRecipe)
   std::vector<int> skinColorsMapping;
   std::vector<int> hairColorsMapping;
   std::vector<int> pantsColorsMapping;
@@ -43,17 +43,16 @@ struct HeroPaletteRecipe : PaletteRecipe {
 };
 
 /// The hero's default palette with the mapping of his recolourable parts and his blood marks.
-class HeroPalette {
+class GrondelArtPalette {
  public:
   /// Loads and checks the palette file of data/: every mapping has its part's colour count and points at
   /// named entries that no other part owns; every mark stains a named entry.
-  static HeroPalette Load(const std::string& relativePath);
-  static HeroPalette FromRecipe(const HeroPaletteRecipe& recipe, const std::string& file);
+  static GrondelArtPalette Load(const std::string& relativePath);
+  static GrondelArtPalette FromRecipe(const GrondelArtPaletteRecipe& recipe, const std::string& file);
 
   const Palette& Colors() const { return palette_; }
   Palette& Colors() { return palette_; }
   const std::vector<int>& Mapping(LookPart part) const { return mappings_[static_cast<size_t>(part)]; }
-  const std::vector<BloodMarkRecipe>& BloodMarks() const { return bloodMarks_; }
 
   /// Writes a part's colours, in the order of its customization, into the entries it owns.
   void SetColors(LookPart part, std::span<const Color> colors);
