@@ -14,6 +14,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "game/ProgramServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/files/FileSystem.h"
@@ -39,6 +40,7 @@ void BM_MainScene_RunFrame(benchmark::State& state) {
   {
     Engine engine;
     engine.System<InputSystem>();
+    ProgramServices::MakeAll();
     engine.Scenes().LoadNow("Main");
     engine.Frame(1.0f / 60);
     GameController& game = *GameController::instance;

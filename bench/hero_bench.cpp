@@ -17,6 +17,7 @@
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
+#include "game/ProgramServices.h"
 #include "hero/GrondelController.h"
 #include "hero/states/RunningState.h"
 #include "platform/animation/AnimationLibrary.h"
@@ -60,8 +61,7 @@ Entity* Box(Engine& engine, const char* name, const char* tag, const char* layer
 GrondelController* Populate(Engine& engine) {
   engine.AddSystem<InputSystem>();
   PhysicsWorld::Get().LoadSettings();
-  Clone(TemplateLibrary::Get("GameState"));
-  Clone(TemplateLibrary::Get("GameData"));
+  ProgramServices::MakeAll();
   Box(engine, "Ground", "Ground", "Ground", {0.0f, -10.0f}, {400.0f, 20.0f});
   auto* hero = Clone(TemplateLibrary::Get("Grondel"), Vec3{0.0f, 0.0f, 0.0f})->GetComponent<GrondelController>();
   hero->maximizeStats = true;

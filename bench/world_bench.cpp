@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ProgramServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/render/RenderDevice.h"
@@ -122,6 +123,7 @@ void BM_WorldFrame(benchmark::State& state) {
   {
     Engine engine;
     engine.System<RenderSystem>().SetDevice(device.get());
+    ProgramServices::MakeAll();
     engine.Scenes().LoadNow("WorldTour");
     // The last environment goes on without end: the measured frames all come from warm pools.
     GroundController* ground = engine.Find("Ground")->GetComponent<GroundController>();

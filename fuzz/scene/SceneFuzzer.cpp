@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demo/DemoArt.h"
+#include "game/ProgramServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/DataError.h"
@@ -31,7 +32,7 @@ constexpr int FRAMES = 40;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace grondel;
-  // Scenes that clone the progress templates load and write a save file: never the player's own.
+  // The program's record loads and writes a save file: never the player's own.
   static const bool dataDir = [] {
     Files::SetPersistentDataPath("/tmp/grondel-scene-fuzzer-" + std::to_string(::getpid()));
     return true;
@@ -74,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const EntityTree tree = SceneLoader::LoadScene(document, "fuzz.json");
     Engine engine;
+    // What the program makes before its first scene; a template of the input may stand in for one.
+    ProgramServices::MakeAll();
     Instantiator::Instantiate(engine, tree, nullptr);
     for (int frame = 0; frame < FRAMES; ++frame) engine.Frame(1.0f / 60.0f);
   } catch (const DataError&) {

@@ -44,9 +44,7 @@ void GameController::MultiplierLevel::Describe(TypeBuilder<MultiplierLevel>& t) 
 }
 
 void GameController::Describe(TypeBuilder<GameController>& t) {
-  t.Field("gameDataPrefab", &GameController::gameDataPrefab, Carrying("GameData"))
-      .Field("gameStatePrefab", &GameController::gameStatePrefab, Carrying("GameState"))
-      .Field("spawnController", &GameController::spawnController)
+  t.Field("spawnController", &GameController::spawnController)
       .Field("worldSize", &GameController::worldSize)
       .Field("gameOverInputCooldown", &GameController::gameOverInputCooldown)
       .Field("multiplierDischargeTime", &GameController::multiplierDischargeTime)
@@ -143,10 +141,7 @@ void GameController::OnCreate() {
   links_.Attach();
   // The world rests until the run starts, whatever the last scene left.
   WorldSpeed::Reset();
-  // The persistent singletons come first, so that every later component of the scene finds them; a copy
-  // made after the first destroys itself.
-  if (gameDataPrefab) Clone(*gameDataPrefab);
-  if (gameStatePrefab) Clone(*gameStatePrefab);
+  // The progress is the program's (ProgramServices), made before any scene.
   if (GameData::instance) GameData::instance->UpdateSkillLevels();
 }
 

@@ -30,10 +30,9 @@ struct Skill;
 
 /// The state of play of the main scene: the main menu, the intro in which the nemesis throws its rock at
 /// the seated hero, the run, the pause, game over or victory, and the restart. It sets the world speed,
-/// from which everything that moves with the world takes its leftward velocity, brings the persistent
-/// GameData and GameState into being at its creation (so it must be the first entity of the scene), leads
-/// the player to the menu scenes through a fade, and carries the combo multiplier, the coin rewards and
-/// pop-ups, the tutorials, the fades and the full-screen texts.
+/// from which everything that moves with the world takes its leftward velocity, leads the player to the
+/// menu scenes through a fade, and carries the combo multiplier, the coin rewards and pop-ups, the
+/// tutorials, the fades and the full-screen texts.
 ///
 /// Time: the intro, the run, the multiplier and the fades run on scaled time; the game-over input
 /// cool-down and the full-screen texts on unscaled time, so that they end while the time scale is 0.
@@ -61,8 +60,6 @@ class GameController : public Component {
 
   // --- designer fields, in the scene's order --------------------------------------------------------
 
-  const Template* gameDataPrefab = nullptr;
-  const Template* gameStatePrefab = nullptr;
   /// The scene's spawner: it hears of new tiles and environments, opens and closes with the run, and
   /// sits the hero and the scenery on the ground at set-up.
   Ref<SpawnController> spawnController;

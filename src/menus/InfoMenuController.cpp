@@ -19,9 +19,7 @@
 namespace grondel {
 
 void InfoMenuController::Describe(TypeBuilder<InfoMenuController>& t) {
-  t.Field("gameDataPrefab", &InfoMenuController::gameDataPrefab, Carrying("GameData"))
-      .Field("gameStatePrefab", &InfoMenuController::gameStatePrefab, Carrying("GameState"))
-      .Field("infoMenu", &InfoMenuController::infoMenu)
+  t.Field("infoMenu", &InfoMenuController::infoMenu)
       .Field("backButton", &InfoMenuController::backButton)
       .Field("resetButton", &InfoMenuController::resetButton)
       .Field("coinsLabel", &InfoMenuController::coinsLabel)
@@ -46,11 +44,6 @@ void InfoMenuController::Describe(TypeBuilder<InfoMenuController>& t) {
       .Operation("OnNoButton", &InfoMenuController::OnNoButton);
 }
 GRONDEL_REGISTER_COMPONENT(InfoMenuController);
-
-void InfoMenuController::OnCreate() {
-  if (gameDataPrefab) Clone(*gameDataPrefab);
-  if (gameStatePrefab) Clone(*gameStatePrefab);
-}
 
 void InfoMenuController::OnSetup() {
   SetupFadeIn();

@@ -20,10 +20,6 @@ class Text;
 class InfoMenuController : public Component {
   GRONDEL_COMPONENT(InfoMenuController)
  public:
-  /// The persistent singletons' templates, cloned at creation (a copy whose singleton lives already
-  /// destroys itself).
-  const Template* gameDataPrefab = nullptr;
-  const Template* gameStatePrefab = nullptr;
   /// The menu's canvas: locked once the player leaves.
   Ref<Entity> infoMenu;
   Ref<Button> backButton;
@@ -47,7 +43,6 @@ class InfoMenuController : public Component {
   Color fadeInColor = Color::Black();
   Color fadeOutColor = Color::White();
 
-  void OnCreate() override;
   void OnSetup() override;
   void FrameStep() override;
 

@@ -20,9 +20,7 @@
 namespace grondel {
 
 void SkillsMenuController::Describe(TypeBuilder<SkillsMenuController>& t) {
-  t.Field("gameDataPrefab", &SkillsMenuController::gameDataPrefab, Carrying("GameData"))
-      .Field("gameStatePrefab", &SkillsMenuController::gameStatePrefab, Carrying("GameState"))
-      .Field("backButton", &SkillsMenuController::backButton)
+  t.Field("backButton", &SkillsMenuController::backButton)
       .Field("categoryButtons", &SkillsMenuController::categoryButtons)
       .Field("speed", &SkillsMenuController::speed)
       .Field("lives", &SkillsMenuController::lives)
@@ -94,11 +92,6 @@ SkillsMenuController::SkillData* SkillsMenuController::GetSkillDataForSkillType(
   const auto index = static_cast<size_t>(type);
   SkillData SkillsMenuController::*row = index < ROW_OF_SKILL.size() ? ROW_OF_SKILL[index] : nullptr;
   return row ? &(this->*row) : nullptr;
-}
-
-void SkillsMenuController::OnCreate() {
-  if (gameDataPrefab) Clone(*gameDataPrefab);
-  if (gameStatePrefab) Clone(*gameStatePrefab);
 }
 
 void SkillsMenuController::OnSetup() {

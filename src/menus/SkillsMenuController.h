@@ -30,8 +30,6 @@ class SkillsMenuController : public Component {
   using CustomizationPanel = SkillsMenuCustomizationPanel;
   static constexpr int CATEGORIES_COUNT = 4;
 
-  const Template* gameDataPrefab = nullptr;
-  const Template* gameStatePrefab = nullptr;
   Ref<Button> backButton;
   /// The tabs in this order: hero, attack, jump, fashion.
   std::array<CategoryButton, CATEGORIES_COUNT> categoryButtons;
@@ -69,7 +67,6 @@ class SkillsMenuController : public Component {
   Color fadeInColor = Color::Black();
   Color fadeOutColor = Color::White();
 
-  void OnCreate() override;
   void OnSetup() override;
   void FrameStep() override;
 

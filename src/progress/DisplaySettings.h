@@ -5,7 +5,7 @@
 namespace grondel {
 
 /// The save record's window settings, kept for the whole program beside GameState (on its template):
-/// at the first copy's creation a saved full screen is put back (a window asked for on the command line
+/// at the living copy's creation a saved full screen is put back (a window asked for on the command line
 /// with --fullscreen stays full screen either way), and in every scene F11 or Alt+Enter switches between
 /// the window and the full screen, and saves the choice.
 class DisplaySettings : public Component {

@@ -21,8 +21,8 @@ namespace grondel {
 struct SaveData;
 
 /// The designer's catalogue for the whole life of the program: the environments of a run, the twelve
-/// skills and the colour customizations. Cloned by every scene controller like GameState; the first copy
-/// stays across scene loads, later copies destroy themselves. At creation the catalogue is checked (a
+/// skills and the colour customizations. Made once by the program like GameState (ProgramServices), once
+/// the art and sounds it names exist; it stays across scene loads, a later copy destroys itself. At creation the catalogue is checked (a
 /// fault stops the program with a DataError naming the place), the requirement links are made and the
 /// environments' cumulated lengths are derived.
 class GameData : public Component {

@@ -9,9 +9,9 @@
 
 namespace grondel {
 
-/// The player's progress for the whole life of the program: the save record and its file. Every scene
-/// controller clones the template that carries it; the first copy stays across scene loads and loads the
-/// save file at once, later copies destroy themselves.
+/// The player's progress for the whole life of the program: the save record and its file. The program
+/// makes it from its template before the first scene (ProgramServices); it stays across scene loads and
+/// loads the save file at once. A later copy destroys itself.
 ///
 /// The file is one line of compact JSON with every field of SaveData in declaration order, in the
 /// persistent data directory ("grondel.dat"), with the previous version kept as "grondel.bak".

@@ -18,7 +18,7 @@ void ProgressCheck::OnSetup() {
   GameData* data = GameData::instance;
   GameState* state = GameState::instance;
   if (!data || !state) {
-    Log::Error("progress check: the scene needs clones of the GameData and GameState templates");
+    Log::Error("progress check: there is no GameData or no GameState (the program makes them before the first scene)");
     if (quitAfterReport) Application::Quit();
     return;
   }

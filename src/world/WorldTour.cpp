@@ -13,18 +13,13 @@
 namespace grondel {
 
 void WorldTour::Describe(TypeBuilder<WorldTour>& t) {
-  t.Field("gameDataPrefab", &WorldTour::gameDataPrefab, Carrying("GameData"))
-      .Field("groundController", &WorldTour::groundController)
+  t.Field("groundController", &WorldTour::groundController)
       .Field("backgroundController", &WorldTour::backgroundController)
       .Field("worldSize", &WorldTour::worldSize)
       .Field("speed", &WorldTour::speed)
       .Field("asInARun", &WorldTour::asInARun);
 }
 GRONDEL_REGISTER_COMPONENT(WorldTour);
-
-void WorldTour::OnCreate() {
-  if (!GameData::instance && gameDataPrefab) Clone(*gameDataPrefab);
-}
 
 void WorldTour::OnSetup() {
   GroundController* ground = groundController.Get();

@@ -9,7 +9,6 @@ namespace grondel {
 
 class BackgroundController;
 class GroundController;
-class Template;
 
 /// Drives the world of the main scene without a run: it starts the ground and the background through
 /// the same GroundWiring as the game controller, and sets the world's pace to `speed`, so that a
@@ -18,8 +17,6 @@ class Template;
 class WorldTour : public Component {
   GRONDEL_COMPONENT(WorldTour)
  public:
-  /// Cloned at creation, like the game controller does, when no catalogue exists yet.
-  const Template* gameDataPrefab = nullptr;
   Ref<GroundController> groundController;
   Ref<BackgroundController> backgroundController;
   /// The visible world, as the game controller gives it to the background.
@@ -29,7 +26,6 @@ class WorldTour : public Component {
   /// Spawns the background objects of a run as well (the two object layers).
   bool asInARun = true;
 
-  void OnCreate() override;
   void OnSetup() override;
   void FrameStep() override;
   void OnDestroy() override;

@@ -8,6 +8,7 @@
 #include "adversaries/NemesisController.h"
 #include "adversaries/NemesisRock.h"
 #include "game/GameController.h"
+#include "game/ProgramServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/files/FileSystem.h"
@@ -31,6 +32,7 @@ class NemesisIntro : public ::testing::Test {
     Files::SetPersistentDataPath(dir_.Path());
     engine_.System<InputSystem>();
     engine_.System<PhysicsWorld>().LoadSettings();
+    ProgramServices::MakeAll();
     engine_.Scenes().LoadNow("Main");
     // A floor along the scene's ground line (y -28), under whatever ground the scene lays there.
     Entity* ground = engine_.CreateEntity("Test Ground");

@@ -10,6 +10,7 @@
 #include "effects/FuryEye.h"
 #include "effects/FuryEyes.h"
 #include "game/GameController.h"
+#include "game/ProgramServices.h"
 #include "hero/GrondelController.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Entity.h"
@@ -39,6 +40,7 @@ TEST(FuryEyesInMain, TheHeroReachesFourHiddenEyesInTheSkyThatAFuryOfKeyBOpensAnd
   Engine engine;
   engine.System<InputSystem>();
   engine.System<PhysicsWorld>().LoadSettings();
+  ProgramServices::MakeAll();
   engine.Scenes().LoadNow("Main");
   engine.Frame(1.0f / 60.0f);
 

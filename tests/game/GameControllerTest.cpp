@@ -80,7 +80,7 @@ TEST(BrokenMainScenes, AreRefusedWithTheReason) {
 
 TEST_F(MainSceneTest, OpensInTheMenuWithTheSingletonsAndAStillWorld) {
   ASSERT_TRUE(GameController::instance);
-  EXPECT_TRUE(GameState::instance && GameData::instance) << "cloned at the controller's creation";
+  EXPECT_TRUE(GameState::instance && GameData::instance) << "the program's, made before the scene";
   EXPECT_EQ(Game().GetState(), State::Menu);
   EXPECT_EQ(Game().GetWorldSpeed(), 0.0f);
   EXPECT_TRUE(MenuCanvas(Game())->worldSpace) << "the menu rides with the world, so it lives in the world";

@@ -11,6 +11,7 @@
 
 #include "content/audio/ClipLibrary.h"
 #include "game/GameController.h"
+#include "game/ProgramServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -34,6 +35,7 @@ class MainSceneTest : public ::testing::Test {
     Files::SetPersistentDataPath(dir.Path());
     Log::Capture(true);
     engine.System<InputSystem>();
+    ProgramServices::MakeAll();
     engine.Scenes().LoadNow("Main");
     Frames(1);
   }

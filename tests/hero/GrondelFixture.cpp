@@ -3,6 +3,7 @@
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
+#include "game/ProgramServices.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Layers.h"
@@ -44,8 +45,7 @@ void GrondelTest::TearDown() {
 }
 
 void GrondelTest::MakeProgress() {
-  Clone(TemplateLibrary::Get("GameState"));
-  Clone(TemplateLibrary::Get("GameData"));
+  ProgramServices::MakeAll();
 }
 
 Entity* GrondelTest::MakeGround(float x0, float x1) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,11 +106,7 @@ class GrondelInMainTest : public MainRunTest {
 TEST_F(GrondelInMainTest, ARunStartedByTheHitOnTheSeatedHeroIsPlayedWithTouchesAndKeys) {
   ASSERT_TRUE(GameController::instance && GrondelController::instance);
   GameController& game = *GameController::instance;
-  // The scene makes the game controller first and the hero after it, so the record the hero's
-  // statistics read was loaded (by the game controller's clone of GameState) before him.
-  const auto& roots = engine->Roots();
-  const auto index = [&](const Entity* e) { return std::find(roots.begin(), roots.end(), e) - roots.begin(); };
-  EXPECT_LT(index(&game.GetEntity()), index(&Hero().GetEntity()));
+  // The record the hero's statistics read was loaded before the scene, by the program's GameState.
   EXPECT_TRUE(Hero().GetStats().canDoubleJump);
   EXPECT_TRUE(Hero().GetStats().canDoubleJumpAttack);
   // The presses are not aimed at what the spawner sends: in god mode he runs on through every contact

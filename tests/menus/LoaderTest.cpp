@@ -7,6 +7,7 @@
 
 #include "game/MainSceneFixture.h"
 #include "game/GameController.h"
+#include "game/ProgramServices.h"
 #include "menus/Loader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -47,6 +48,7 @@ TEST(Loader, LoadsMainBehindTheSplashAndHandsOverAfterTheFadeOut) {
   Files::SetPersistentDataPath(dir.Path());
   Engine engine;
   engine.System<InputSystem>();
+  ProgramServices::MakeAll();
   engine.Scenes().LoadNow("Loading");
   Loader* loader = engine.Find("Loader")->GetComponent<Loader>();
   ASSERT_TRUE(loader);

@@ -14,6 +14,7 @@
 #include "content/art/ArtAssets.h"
 #include "content/art/ArtLibrary.h"
 #include "content/audio/ClipLibrary.h"
+#include "game/ProgramServices.h"
 #include "platform/animation/AnimationLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
@@ -80,6 +81,7 @@ class MenuSceneTest : public ::testing::Test {
   /// Opens the scene and runs it until its fade in has cleared the screen (the fade image takes every
   /// touch while it covers it).
   void Open(const std::string& scene) {
+    ProgramServices::MakeAll();
     engine.Scenes().LoadNow(scene);
     Frames(FADE_FRAMES);
   }

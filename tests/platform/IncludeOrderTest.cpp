@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/CaseName.h"
@@ -90,10 +90,22 @@ std::string Resolve(const fs::path& src, const fs::path& includer, const std::st
   return {};
 }
 
+/// The name of a line's `#include "..."`, or empty for any other line (a library's `<...>` included).
+std::string QuotedInclude(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos || line[at] != '#') return {};
+  at = line.find_first_not_of(" \t", at + 1);
+  const std::string_view directive = "include";
+  if (at == std::string::npos || line.compare(at, directive.size(), directive) != 0) return {};
+  at = line.find_first_not_of(" \t", at + directive.size());
+  if (at == std::string::npos || line[at] != '"') return {};
+  const size_t end = line.find('"', at + 1);
+  return end == std::string::npos ? std::string() : line.substr(at + 1, end - at - 1);
+}
+
 /// Every include of src/ against the order, as "file:line: what is wrong" (paths from src/'s parent),
 /// and every exception nothing needs any longer.
 std::vector<std::string> IncludeOrderFaults(const fs::path& src, const Order& order) {
-  static const std::regex INCLUDE(R"(^\s*#\s*include\s*"([^"]+)\")");
   std::vector<std::string> faults;
   std::vector<bool> exceptionUsed(order.exceptions.size(), false);
   std::vector<fs::path> files;
@@ -116,9 +128,9 @@ std::vector<std::string> IncludeOrderFaults(const fs::path& src, const Order& or
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-      std::smatch match;
-      if (!std::regex_search(line, match, INCLUDE)) continue;
-      const std::string included = Resolve(src, file, match[1].str());
+      const std::string name = QuotedInclude(line);
+      if (name.empty()) continue;
+      const std::string included = Resolve(src, file, name);
       if (included.empty() || included.find('/') == std::string::npos) continue;
       const std::string to = included.substr(0, included.find('/'));
       if (to == from || below.count(to) > 0) continue;

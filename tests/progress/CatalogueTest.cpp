@@ -1,6 +1,7 @@
 #include "progress/ProgressFixture.h"
 
 #include "platform/data/DataError.h"
+#include "game/ProgramServices.h"
 #include "platform/data/FieldCodec.h"
 #include "platform/data/DataRoot.h"
 #include "platform/data/JsonFile.h"
@@ -230,6 +231,7 @@ TEST_F(DesignerData, SceneChangesKeepBothSingletons) {
 }
 
 TEST_F(DesignerData, TheCheckSceneWritesTheNewPlayersRecordOnAnEmptyDirectory) {
+  ProgramServices::MakeAll();
   engine.Scenes().LoadNow("ProgressCheck");
   engine.Frame(0.02f);
   EXPECT_EQ(ReadText(MainFile()),

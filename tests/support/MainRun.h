@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/ProgramServices.h"
 #include "platform/data/Asset.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -69,6 +70,7 @@ class MainRunTest : public ::testing::Test {
       OpenDevice();
       if (!device) return;
     }
+    ProgramServices::MakeAll();
     engine->Scenes().LoadNow("Main");
   }
 

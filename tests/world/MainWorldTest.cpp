@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "game/ProgramServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Log.h"
@@ -33,6 +34,7 @@ class MainWorldTest : public ::testing::Test {
     RegisterGameAssets();
     Files::SetPersistentDataPath(dir.Path());
     engine.System<InputSystem>();
+    ProgramServices::MakeAll();
     engine.Scenes().LoadNow("Main");
     engine.Frame(1.0f / 60.0f);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ProgramServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Random.h"
@@ -28,6 +29,7 @@ TEST(WorldTour, PassesThroughEveryEnvironmentWithItsPitsAndLandmarks) {
   RegisterGameAssets();
   Random::Seed(7);
   Engine engine;
+  ProgramServices::MakeAll();
   engine.Scenes().LoadNow("WorldTour");
   GroundController* ground = engine.Find("Ground")->GetComponent<GroundController>();
   const BackgroundController* background = engine.Find("Background")->GetComponent<BackgroundController>();
@@ -65,6 +67,7 @@ TEST(WorldTour, NoTwoNeighbouringGroundTilesShareAVariantAndEveryVariantShows) {
   RegisterGameAssets();
   Random::Seed(3);
   Engine engine;
+  ProgramServices::MakeAll();
   engine.Scenes().LoadNow("WorldTour");
   GroundController* ground = engine.Find("Ground")->GetComponent<GroundController>();
   const WorldTour* tour = engine.Find("World Tour")->GetComponent<WorldTour>();
