@@ -62,7 +62,7 @@ void BM_MainScene_RunFrame(benchmark::State& state) {
       ++frames;
     }
     state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
-    state.counters["popups made"] = static_cast<double>(game.CoinsAddedTextsMade());
+    state.counters["popups made"] = static_cast<double>(game.Combo().CoinsAddedTextsMade());
   }
   Log::Capture(false);
   std::filesystem::remove_all(dir);

@@ -36,7 +36,7 @@ file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/game/*.cpp ${CMAKE_SOURCE_DIR}/src/progress/*.cpp ${CMAKE_SOURCE_DIR}/src/hero/*.cpp
   ${CMAKE_SOURCE_DIR}/src/world/*.cpp ${CMAKE_SOURCE_DIR}/src/adversaries/*.cpp ${CMAKE_SOURCE_DIR}/src/audio/*.cpp
   ${CMAKE_SOURCE_DIR}/src/menus/*.cpp ${CMAKE_SOURCE_DIR}/src/effects/*.cpp ${CMAKE_SOURCE_DIR}/src/content/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/demo/*.cpp ${CMAKE_SOURCE_DIR}/src/autoplay/*.cpp)
+  ${CMAKE_SOURCE_DIR}/src/transition/*.cpp ${CMAKE_SOURCE_DIR}/src/demo/*.cpp ${CMAKE_SOURCE_DIR}/src/autoplay/*.cpp)
 add_library(grondel_game OBJECT ${GAME_SOURCES})
 target_link_libraries(grondel_game PUBLIC grondel_platform)
 

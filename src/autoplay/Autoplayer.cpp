@@ -5,7 +5,6 @@
 
 #include "adversaries/EnemyController.h"
 #include "adversaries/ObstacleController.h"
-#include "game/FadeController.h"
 #include "game/GameController.h"
 #include "hero/GrondelController.h"
 #include "menus/InfoMenuController.h"
@@ -21,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Ui.h"
+#include "transition/FadeController.h"
 #include "world/GroundController.h"
 #include "world/SpawnController.h"
 

@@ -41,10 +41,6 @@ class Autoplayer {
   /// Looks at the frame just finished and queues the touches of the next.
   void AfterFrame(InputSystem& input);
 
-  int RunsFinished() const { return runsFinished_; }
-  /// Distance of each run in tiles, for the log.
-  int LastRunTiles() const { return lastRunTiles_; }
-
   /// Seconds between the taps of the menus: a player reads before he taps.
   static constexpr float MENU_TAP_INTERVAL = 0.45f;
   /// Seconds after a menu scene appears before the first tap (its fade in).

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/ComboRewards.h"
+#include "game/GameLinks.h"
+#include "game/RunFlow.h"
+#include "game/RunTutorials.h"
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "game/GameLinks.h"
+#include "transition/SceneTransition.h"
 #include "world/GroundWiring.h"
 #include "world/WorldSpeed.h"
 
@@ -19,33 +22,29 @@ class AudioClip;
 class BackgroundController;
 class Button;
 class EndOfRunPanel;
-class FadeController;
 class FullScreenText;
 class GroundController;
 class Template;
 class SpawnController;
 class Text;
 struct EnvironmentType;
-struct Skill;
 
-/// The state of play of the main scene: the main menu, the intro in which the nemesis throws its rock at
-/// the seated hero, the run, the pause, game over or victory, and the restart. It sets the world speed,
-/// from which everything that moves with the world takes its leftward velocity, leads the player to the
-/// menu scenes through a fade, and carries the combo multiplier, the coin rewards and pop-ups, the
-/// tutorials, the fades and the full-screen texts.
+/// The main scene's controller: the designer fields of the game flow, and the owner of its four parts,
+/// which it wires to the scene at its set-up and to which it hands the calls of the rest of the game:
+///   RunFlow          the state of play (menu, intro, run, pause, game over or victory, restart), the
+///                    world's pace (WorldSpeed), the main menu, the run's counters and full-screen texts;
+///   ComboRewards     the combo multiplier, the coins it pays and their pop-ups;
+///   RunTutorials     the jump and attack hints;
+///   SceneTransition  the fades in and out, and the change of scene behind them.
+/// It wires the ground's events to the spawner and the background (GroundWiring), and answers what the
+/// hero and the enemies ask and tell the game (GameLinks).
 ///
 /// Time: the intro, the run, the multiplier and the fades run on scaled time; the game-over input
 /// cool-down and the full-screen texts on unscaled time, so that they end while the time scale is 0.
 class GameController : public Component {
   GRONDEL_COMPONENT(GameController)
  public:
-  enum class State { Menu = 0, Starting = 1, Run = 2, Paused = 3, GameOver = 4, Restarting = 5 };
-  friend constexpr auto EnumNames(State*) {
-    using E = EnumName<State>;
-    return std::array{E{"Menu", State::Menu},         E{"Starting", State::Starting}, E{"Run", State::Run},
-                      E{"Paused", State::Paused},     E{"GameOver", State::GameOver},
-                      E{"Restarting", State::Restarting}};
-  }
+  using State = RunFlow::State;
 
   /// A combo level: its name after an enemy kill and after an obstacle, and the splash colour.
   struct MultiplierLevel {
@@ -177,16 +176,16 @@ class GameController : public Component {
 
   // --- what the other parts of the game call ---------------------------------------------------------
 
-  bool IsGameOver() const { return state_ == State::GameOver; }
-  bool IsPaused() const { return state_ == State::Paused; }
-  State GetState() const { return state_; }
+  bool IsGameOver() const { return flow_.GetState() == State::GameOver; }
+  bool IsPaused() const { return flow_.GetState() == State::Paused; }
+  State GetState() const { return flow_.GetState(); }
   /// The current world speed in world units per second (WorldSpeed's): 0 until the run starts and after
   /// game over.
   float GetWorldSpeed() const { return WorldSpeed::Get(); }
   /// The Speed skill's multiplier for this run (1 before the run, 0 after game over).
-  float GetSpeedMultiplier() const { return speed_; }
+  float GetSpeedMultiplier() const { return flow_.GetSpeedMultiplier(); }
   /// Speed skill × the fury's boost.
-  float GetEffectiveSpeedMultiplier() const { return speed_ * WorldSpeed::SpeedMod(); }
+  float GetEffectiveSpeedMultiplier() const { return flow_.GetSpeedMultiplier() * WorldSpeed::SpeedMod(); }
   /// The environment the ground is in; null in a scene without a ground.
   const EnvironmentType* GetCurrentEnvironment() const;
   Vec2 GetWorldSize() const { return worldSize; }
@@ -195,169 +194,74 @@ class GameController : public Component {
   void StartRun();
   /// The run has ended (called once by the hero): the world stops, the record and the file are saved,
   /// the game-over or victory text shows the run's distance.
-  void OnGameOver(bool finalEnemyKilled);
-  /// Application pause: only in a run. The time scale in force is restored by Unpause.
-  void Pause();
-  void Unpause();
+  void OnGameOver(bool finalEnemyKilled) { flow_.OnGameOver(finalEnemyKilled); }
+  /// Application pause: only in a run. The time scale in force is restored when the pause ends.
+  void Pause() { flow_.Pause(); }
 
   /// A jump or an attack that the running hero accepted: one tutorial step.
-  void OnJump();
-  void OnAttack();
+  void OnJump() { tutorials_.OnJump(); }
+  void OnAttack() { tutorials_.OnAttack(); }
 
   /// An enemy or obstacle the hero destroyed: the multiplier grows, then its coins are paid times the
   /// multiplier and shown above it. Takes anything with the designer field `coins` and an entity.
   template <typename Enemy>
   void OnEnemyDestroyed(const Enemy& enemy) {
-    PayForDestruction(enemy.GetEntity(), enemy.coins, true);
+    combo_.PayForDestruction(enemy.GetEntity(), enemy.coins, true);
   }
   template <typename Obstacle>
   void OnObstacleDestroyed(const Obstacle& obstacle) {
-    PayForDestruction(obstacle.GetEntity(), obstacle.coins, false);
+    combo_.PayForDestruction(obstacle.GetEntity(), obstacle.coins, false);
   }
-  /// The reward of a destroyed thing that pays `coins` before the multiplier; `enemy` picks the level's
-  /// enemy or obstacle name.
-  void PayForDestruction(Entity& destroyed, int coins, bool enemy);
   /// A coin bonus: pays `coins` times the multiplier, with no pop-up and no change of the multiplier.
-  void OnCoinsCollected(int coins);
+  void OnCoinsCollected(int coins) { combo_.OnCoinsCollected(coins); }
   /// The hero lost a life: the whole multiplier is lost.
-  void OnSurvivedDeadlyCollision() { ResetMultiplier(); }
-  void ResetMultiplier();
+  void OnSurvivedDeadlyCollision() { combo_.ResetMultiplier(); }
+  void ResetMultiplier() { combo_.ResetMultiplier(); }
   /// The fury begins or ends; each beginning is counted for the run's report at game over.
   void OnFury(bool enabled);
-  /// The coin label: the coins of the record, followed by "  ×N" while the multiplier is 2 or more.
-  void UpdateCoinsText();
-  int GetMultiplier() const { return multiplier_; }
-  int GetEffectiveMultiplier() const { return effectiveMultiplier_; }
+  int GetMultiplier() const { return combo_.GetMultiplier(); }
+  int GetEffectiveMultiplier() const { return combo_.GetEffectiveMultiplier(); }
 
-  // --- buttons and events ----------------------------------------------------------------------------
-
-  void OnPlayButton();
-  void OnSkillsButton();
-  void OnInfoButton();
-  /// The run's pause button: pauses the run as Escape does.
-  void OnPauseButton();
-  /// The pause panel's main menu button: the run ends unjudged (its record and coins saved) and the
-  /// scene opens again on its main menu.
-  void OnPauseMainMenuButton();
   /// Whether a screen point lies on one of the run's own controls (the pause button), so that the hero
   /// takes no jump or attack from a touch meant for it.
-  bool IsOnRunControl(Vec2 screen) const;
-  void OnSfxButton(bool toggled);
-  void OnMusicButton(bool toggled);
-  void HideInfoPanel();
-  /// Delayed call from the start of the run.
-  void OnShowInfoPanelDelay();
-
-  // --- tutorials, fades, texts -----------------------------------------------------------------------
-
-  void SetupTutorials();
-  /// One step of a tutorial; the flags and the count are the caller's fields, updated in place.
-  void UpdateTutorial(bool& isTutorialActive, int& stepsLeft, Entity* panel, bool& isTutorialCompleted);
-  FadeController* CreateFadeObject();
-  FadeController* CreateFadeIn(Color color, float duration);
-  /// A fade out whose end calls `onFadeOut` (on every frame step from its end until the scene changes).
-  template <typename Handler>
-  FadeController* CreateFadeOut(Color color, float duration, Handler onFadeOut);
-  void SetGameOverFullScreenText();
-  void SetVictoryFullScreenText();
-  void SetPauseFullScreenText();
-  void HidePauseFullScreenText();
-  /// The skill the record's coins now buy, the jump first (a new player's first need), else the
-  /// cheapest; null when none.
-  const Skill* GetAffordableSkill() const;
-  /// The coins earned since the run began (0 outside a run's end).
-  int GetRunCoins() const;
-  /// Whether the run just ended beat the record it started with.
-  bool RunBeatRecord() const { return runBeatRecord_; }
-
-  // --- coin pop-ups ----------------------------------------------------------------------------------
-
-  void ShowCoinsAddedText(Entity& go, int coins);
-  void ShowCoinsAddedTextAtPosition(Vec2 position, int coins);
-  /// Pop-ups made so far (free and in use); the pool only grows.
-  size_t CoinsAddedTextsMade() const { return coinsAddedTextsMade_; }
-  size_t CoinsAddedTextsFree() const { return coinsAddedTextsPool_.size(); }
-
+  bool IsOnRunControl(Vec2 screen) const { return flow_.IsOnRunControl(screen); }
   /// The name of the scene a fade out is about to load, or empty.
-  const std::string& PendingSceneLoad() const { return pendingScene_; }
+  const std::string& PendingSceneLoad() const { return transition_.PendingScene(); }
+
+  // --- buttons, delayed calls and events (also operations by name) -----------------------------------
+
+  void OnPlayButton() { flow_.OnPlayButton(); }
+  void OnSkillsButton() { flow_.OnSkillsButton(); }
+  void OnInfoButton() { flow_.OnInfoButton(); }
+  /// The run's pause button: pauses the run as Escape does.
+  void OnPauseButton() { flow_.Pause(); }
+  /// The pause panel's main menu button: the run ends unjudged (its record and coins saved) and the
+  /// scene opens again on its main menu.
+  void OnPauseMainMenuButton() { flow_.OnPauseMainMenuButton(); }
+  void HideInfoPanel() { flow_.HideInfoPanel(); }
+  /// Delayed call from the start of the run.
+  void OnShowInfoPanelDelay() { flow_.OnShowInfoPanelDelay(); }
+
+  // --- the parts -------------------------------------------------------------------------------------
+
+  ComboRewards& Combo() { return combo_; }
+  const ComboRewards& Combo() const { return combo_; }
+  RunTutorials& Tutorials() { return tutorials_; }
+  SceneTransition& Transition() { return transition_; }
+  const SceneTransition& Transition() const { return transition_; }
 
  private:
-  void SetupFadeIn();
-  void SetupMainMenu();
   void SitGrondelOnTheGround();
   void SitObjectsOnTheGround();
-  void LockMainMenu();
-  void UnlockMainMenu();
-  void StartGame();
-  void UpdateStartingState();
-  void UpdateMainMenu();
-  void UpdatePause();
-  void UpdateGameRestart();
-  void ShowInfoPanel();
-  /// The distance label, rewritten only when the run has passed another tile.
-  void UpdateDistanceText();
-  void LeaveForScene(const char* sceneName);
-  void LoadMenuScene(const std::string& sceneName);
-  void ReloadActiveScene();
-  void IncreaseMultiplier(bool enemy);
-  /// The run's report line in the log; `outcome` is "won", "lost" or "quit".
-  void LogRunReport(const char* outcome) const;
-  void UpdateMultiplier();
-  void UpdateMultiplierSplash(bool enemy);
-  void HideMultiplierSplash();
-  Entity* GetCoinsAddedText(Vec2 position);
-  void PrepareCoinsAddedTexts();
-  void MoveCoinsAddedTextToPool(Entity* popUp);
-  FadeController* CreateFadeOutWith(Color color, float duration, std::function<void()> onFadeOut);
-  void SetFullScreenText(const std::string& text, float duration);
 
   /// The ground's events to the spawner and the background.
   GroundWiring groundWiring_;
   /// What the hero and the enemies reach of this controller.
   GameLinks links_{*this};
-  float speed_ = 1.0f;
-  bool jumpTutorialActive_ = false;
-  bool attackTutorialActive_ = false;
-  State state_ = State::Menu;
-  float timeScaleBeforePause_ = 1.0f;
-  bool scrollMainMenu_ = true;
-  std::vector<Ref<Entity>> coinsAddedTextsPool_;
-  size_t coinsAddedTextsMade_ = 0;
-  std::string textScratch_;  // the labels' texts are built here
-  /// The tiles the distance label shows; -1 before it shows any.
-  int distanceLabelTiles_ = -1;
-  int multiplier_ = 0;
-  int effectiveMultiplier_ = 1;
-  float multiplierDischargeProgress_ = 0.0f;
-  bool rotateSplashMultiplierLeft_ = true;
-  /// The last splash text; `hasLastMultiplierText_` false stands for none.
-  std::string lastMultiplierText_;
-  bool hasLastMultiplierText_ = false;
-  Vec2 multiplierSplashBasePosition_;
-  bool inFury_ = false;
-  /// For the report of the run in the log at game over: when it started (unscaled seconds), the furies
-  /// it saw and the run's distance in tiles at the first of them.
-  double runStartedAt_ = 0.0;
-  int furiesInRun_ = 0;
-  std::array<int, 16> furyTiles_{};
-  /// The record and the lifetime coins as the run began, for the end-of-run board.
-  int recordTilesAtStart_ = 0;
-  int totalCoinsAtStart_ = 0;
-  bool runBeatRecord_ = false;
-  /// The scene opened after the restart of a run (its game-over fade in).
-  bool openedAfterRestart_ = false;
-  /// The frame the pause began in: the tap on the pause button that began it does not also end it.
-  long pauseFrame_ = -1;
-  /// Unscaled seconds spent in GameOver.
-  float gameOverInputCooldownProgress_ = 0.0f;
-  /// The scene a completed fade out loads: a fade out calls its end handler every frame step until the
-  /// scene changes, and the load is requested only once.
-  std::string pendingScene_;
+  RunFlow flow_{*this};
+  ComboRewards combo_{*this};
+  RunTutorials tutorials_{*this};
+  SceneTransition transition_;
 };
-
-template <typename Handler>
-FadeController* GameController::CreateFadeOut(Color color, float duration, Handler onFadeOut) {
-  return CreateFadeOutWith(color, duration, std::function<void()>(std::move(onFadeOut)));
-}
 
 }  // namespace grondel

@@ -53,9 +53,4 @@ void MultiplierSplash::FrameStep() {
 
 void MultiplierSplash::SetSize(float size) { GetEntity().SetLocalScale(Vec3(size, size, 1.0f)); }
 
-void MultiplierSplash::ResetSize() {
-  shrinkProgress_ = 0.0f;
-  SetSize(initialSize);
-}
-
 }  // namespace grondel

@@ -22,7 +22,6 @@ class MultiplierSplash : public Component {
   void StartShake(Vec2 basePosition, Vec2 positionVariation, float baseAngle, float angleVariation, float frequency,
                   float frequencyVariation);
   void Randomize();
-  void ResetSize();
   void SetSize(float size);
 
  private:

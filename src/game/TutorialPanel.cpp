@@ -48,16 +48,6 @@ void TutorialPanel::FrameStep() {
   UpdateOpacity();
 }
 
-void TutorialPanel::SetOpacity(float value) {
-  opacity_ = value;
-  UpdateOpacity();
-}
-
-void TutorialPanel::SetBlinkOpacity(float value) {
-  blinkOpacity_ = value;
-  UpdateOpacity();
-}
-
 void TutorialPanel::UpdateOpacity() {
   if (!materialInstance_) return;
   Color c = materialInstance_->GetMainColor();

@@ -26,8 +26,6 @@ class TutorialPanel : public Component {
   void ShowTutorial(int maxSteps);
   void SetRemainingSteps(int remainingSteps);
   void HideTutorial();
-  void SetOpacity(float value);
-  void SetBlinkOpacity(float value);
   void UpdateOpacity();
 
   float GetOpacity() const { return opacity_; }

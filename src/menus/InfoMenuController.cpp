@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/FadeController.h"
 #include "hero/GrondelController.h"
 #include "menus/MenuUi.h"
 #include "platform/audio/AudioClip.h"
@@ -46,7 +45,8 @@ void InfoMenuController::Describe(TypeBuilder<InfoMenuController>& t) {
 GRONDEL_REGISTER_COMPONENT(InfoMenuController);
 
 void InfoMenuController::OnSetup() {
-  SetupFadeIn();
+  transition_.SetFadeImage(fadeImagePrefab, fadeImageParent.Get());
+  transition_.FadeIn({fadeInColor, fadeDuration});
   UpdateInfo();
   ConnectButtons();
   if (GrondelController* hero = GrondelController::instance) {
@@ -141,38 +141,13 @@ void InfoMenuController::HideResetPanel() {
 void InfoMenuController::OnBackButton() {
   menu_ui::PlayUiSfx(*this, clickSfx);
   LockUi();
-  SetupFadeOut();
+  // "Main" opens with the skills fade.
+  transition_.LeaveFor("Main", {fadeOutColor, fadeDuration}, {.arrival = GameState::MainFadeType::Skills});
 }
 
 void InfoMenuController::LockUi() {
   uiLocked_ = true;
   menu_ui::LockUi(infoMenu.Get());
-}
-
-FadeController* InfoMenuController::CreateFadeObject() {
-  if (!fadeImagePrefab) return nullptr;
-  Entity* e = Clone(*fadeImagePrefab, fadeImageParent.Get());
-  return e ? e->GetComponent<FadeController>() : nullptr;
-}
-
-void InfoMenuController::SetupFadeIn() {
-  if (FadeController* fade = CreateFadeObject()) fade->FadeIn(fadeInColor, fadeDuration);
-}
-
-void InfoMenuController::SetupFadeOut() {
-  if (GameState* state = GameState::instance) state->mainFadeType = GameState::MainFadeType::Skills;
-  if (FadeController* fade = CreateFadeObject()) {
-    fade->FadeOut(fadeOutColor, fadeDuration, [this] { LoadMainScene(); });
-  } else {
-    // Without a fade image the scene still changes.
-    LoadMainScene();
-  }
-}
-
-void InfoMenuController::LoadMainScene() {
-  if (mainSceneRequested_) return;
-  mainSceneRequested_ = true;
-  SceneManager::LoadScene("Main");
 }
 
 }  // namespace grondel

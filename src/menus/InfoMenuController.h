@@ -4,13 +4,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/scene/EntityDesc.h"
+#include "transition/SceneTransition.h"
 
 namespace grondel {
 
 class AudioClip;
 class Button;
 class Entity;
-class FadeController;
 class Text;
 
 /// The scene "Info Menu": the player's lifetime statistics from the save record, and the reset of all
@@ -56,23 +56,17 @@ class InfoMenuController : public Component {
   void ShowResetPanel();
   void HideResetPanel();
   void LockUi();
-  void SetupFadeIn();
-  /// A clone of the fade template under the fade parent; null without a template.
-  FadeController* CreateFadeObject();
-  /// Tells "Main" to open with the skills fade, then fades out and loads it.
-  void SetupFadeOut();
 
   bool IsInResetQuestion() const { return inResetQuestion_; }
   bool IsUiLocked() const { return uiLocked_; }
 
  private:
   void ConnectButtons();
-  void LoadMainScene();
 
   bool inResetQuestion_ = false;
   bool uiLocked_ = false;
-  /// A finished fade out calls its end handler on every frame until the scene changes: one load only.
-  bool mainSceneRequested_ = false;
+  /// The fade in, and the fade out to "Main", which opens with the skills fade.
+  SceneTransition transition_;
 };
 
 }  // namespace grondel

@@ -3,7 +3,6 @@
 #include "hero/GrondelController.h"
 #include "hero/GrondelPalette.h"
 #include "menus/DeniedShake.h"
-#include "game/FadeController.h"
 #include "menus/MenuUi.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
@@ -95,7 +94,8 @@ SkillsMenuController::SkillData* SkillsMenuController::GetSkillDataForSkillType(
 }
 
 void SkillsMenuController::OnSetup() {
-  SetupFadeIn();
+  transition_.SetFadeImage(fadeImagePrefab, fadeImageParent.Get());
+  transition_.FadeIn({fadeInColor, fadeDuration});
   SetupSkillsDependencies();
   SetupSkils();
   SetupCustomizations();
@@ -332,38 +332,13 @@ void SkillsMenuController::UpdateCustomization(CustomizationPanel& panel) {
 void SkillsMenuController::OnBackButton() {
   menu_ui::PlayUiSfx(*this, clickSfx);
   LockUi();
-  SetupFadeOut();
+  // "Main" opens with the skills fade.
+  transition_.LeaveFor("Main", {fadeOutColor, fadeDuration}, {.arrival = GameState::MainFadeType::Skills});
 }
 
 void SkillsMenuController::LockUi() {
   uiLocked_ = true;
   menu_ui::LockUi(skillsMenu.Get());
-}
-
-FadeController* SkillsMenuController::CreateFadeObject() {
-  if (!fadeImagePrefab) return nullptr;
-  Entity* e = Clone(*fadeImagePrefab, fadeImageParent.Get());
-  return e ? e->GetComponent<FadeController>() : nullptr;
-}
-
-void SkillsMenuController::SetupFadeIn() {
-  if (FadeController* fade = CreateFadeObject()) fade->FadeIn(fadeInColor, fadeDuration);
-}
-
-void SkillsMenuController::SetupFadeOut() {
-  if (GameState* state = GameState::instance) state->mainFadeType = GameState::MainFadeType::Skills;
-  if (FadeController* fade = CreateFadeObject()) {
-    fade->FadeOut(fadeOutColor, fadeDuration, [this] { LoadMainScene(); });
-  } else {
-    // Without a fade image the scene still changes.
-    LoadMainScene();
-  }
-}
-
-void SkillsMenuController::LoadMainScene() {
-  if (mainSceneRequested_) return;
-  mainSceneRequested_ = true;
-  SceneManager::LoadScene("Main");
 }
 
 }  // namespace grondel

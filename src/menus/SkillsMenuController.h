@@ -9,13 +9,13 @@
 #include "platform/core/Math.h"
 #include "platform/scene/EntityDesc.h"
 #include "progress/SkillType.h"
+#include "transition/SceneTransition.h"
 
 namespace grondel {
 
 class AudioClip;
 class Button;
 class Entity;
-class FadeController;
 class Text;
 
 /// The scene "Skills Menu", the hero's tent: twelve rows of skills on three tabs, where coins buy levels,
@@ -94,11 +94,6 @@ class SkillsMenuController : public Component {
   void UpdateUpgradeIndicators();
   void UpdateBuyButtons();
   void LockUi();
-  void SetupFadeIn();
-  /// A clone of the fade template under the fade parent; null without a template.
-  FadeController* CreateFadeObject();
-  /// Tells "Main" to open with the skills fade, then fades out and loads it.
-  void SetupFadeOut();
 
   /// The row of that skill; null for None.
   SkillData* GetSkillDataForSkillType(SkillType type);
@@ -121,12 +116,11 @@ class SkillsMenuController : public Component {
   void CheckDeniedPresses();
   void SetRowBackground(Button* background, Color color);
   void ShowSkillOnHero(SkillType type);
-  void LoadMainScene();
 
   Ref<Button> currentSkillBackgroundButton_;
   bool uiLocked_ = false;
-  /// A finished fade out calls its end handler on every frame until the scene changes: one load only.
-  bool mainSceneRequested_ = false;
+  /// The fade in, and the fade out to "Main", which opens with the skills fade.
+  SceneTransition transition_;
 };
 
 }  // namespace grondel

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "audio/AudioController.h"
-#include "game/FadeController.h"
 #include "platform/audio/AudioSource.h"
 #include "game/FullScreenText.h"
 #include "game/MainSceneFixture.h"
@@ -14,6 +13,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/scene/SceneLoader.h"
 #include "progress/GameData.h"
+#include "transition/FadeController.h"
 #include "world/WorldSpeed.h"
 
 namespace grondel {

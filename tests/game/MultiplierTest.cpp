@@ -119,11 +119,11 @@ TEST_F(MultiplierTest, PopUpsShowThePaymentDriftLeftAndComeBackFromAPoolThatOnly
   // The scene makes a few ahead; the first kills take those, and only more at once than that are made.
   const size_t ahead = static_cast<size_t>(Game().coinsAddedTextsAhead);
   ASSERT_GE(ahead, 2u);
-  EXPECT_EQ(Game().CoinsAddedTextsFree(), ahead);
+  EXPECT_EQ(Game().Combo().CoinsAddedTextsFree(), ahead);
   Game().OnEnemyDestroyed(victim);
   Game().OnEnemyDestroyed(victim);
-  ASSERT_EQ(Game().CoinsAddedTextsMade(), 0u);
-  EXPECT_EQ(Game().CoinsAddedTextsFree(), ahead - 2);
+  ASSERT_EQ(Game().Combo().CoinsAddedTextsMade(), 0u);
+  EXPECT_EQ(Game().Combo().CoinsAddedTextsFree(), ahead - 2);
   std::vector<CoinsAddedTextController*> all, popUps;
   Game().coinsAddedParent->GetComponentsInChildren(all, true);
   ASSERT_EQ(all.size(), ahead);
@@ -145,13 +145,13 @@ TEST_F(MultiplierTest, PopUpsShowThePaymentDriftLeftAndComeBackFromAPoolThatOnly
   EXPECT_NEAR(moved.x - start.x, popUps[1]->velocity.x * t - 0.15f * Game().GetWorldSpeed() * t, 1e-3f);
 
   Seconds(0.5f);
-  EXPECT_EQ(Game().CoinsAddedTextsFree(), ahead);
+  EXPECT_EQ(Game().Combo().CoinsAddedTextsFree(), ahead);
   EXPECT_FALSE(second.IsActiveSelf());
   // A thing with a body: the pop-up rises above it by half its height.
   victim.entity->AddComponent<BoxCollider>()->SetSize({10.0f, 16.0f});
   Frames(1);
   Game().OnEnemyDestroyed(victim);
-  EXPECT_EQ(Game().CoinsAddedTextsMade(), 0u) << "taken from the pool";
+  EXPECT_EQ(Game().Combo().CoinsAddedTextsMade(), 0u) << "taken from the pool";
   EXPECT_TRUE(second.IsActiveSelf()) << "last in, first out";
   EXPECT_NEAR(second.LocalPosition().y, -20.0f + Game().coinsAddedOffset.y + 8.0f, 0.05f);
 }

@@ -7,7 +7,6 @@
 
 #include "audio/AudioController.h"
 #include "game/EndOfRunPanel.h"
-#include "game/FadeController.h"
 #include "game/FullScreenText.h"
 #include "game/GameController.h"
 #include "hero/GrondelController.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Ui.h"
 #include "progress/GameData.h"
 #include "progress/GameState.h"
+#include "transition/FadeController.h"
 #include "support/MainRun.h"
 
 namespace grondel::testing {
@@ -258,7 +258,7 @@ TEST_F(NewcomerTest, TheFirstRunAnswersTheJumpReadsInEveryMomentEndsOnTheBoardAn
   Frame();
   engine->System<InputSystem>().Queue(InputEvent::KeyUp(Key::B));
   Frames(75);
-  for (int i = 0; i < 2; ++i) Game().PayForDestruction(Hero().GetEntity(), 0, true);
+  for (int i = 0; i < 2; ++i) Game().Combo().PayForDestruction(Hero().GetEntity(), 0, true);
   ASSERT_TRUE(Game().multiplierSplashText->GetEntity().IsActiveSelf());
   DrawnFrame();
   ExpectReadable({Game().coinsLabel.Get(), Game().distanceLabel.Get(), Game().multiplierSplashText.Get()}, "the fury");

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "game/FadeController.h"
 #include "game/FullScreenText.h"
 #include "game/MainSceneFixture.h"
 #include "game/OptionToggleButton.h"
 #include "game/TutorialPanel.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Ui.h"
+#include "transition/FadeController.h"
+#include "transition/SceneTransition.h"
 
 namespace grondel {
 namespace {
@@ -26,7 +27,7 @@ TEST(FadeController, QuadraticInOutEasesBothWaysAndIsNotClamped) {
 
 TEST_F(MainSceneTest, AFadeOutReachesFullCoverHoldsItAndCallsItsEndEveryFrame) {
   int ends = 0;
-  FadeController* fade = Game().CreateFadeOut(Color::Black(), 1.0f, [&] { ++ends; });
+  FadeController* fade = Game().Transition().FadeOut({Color::Black(), 1.0f}, [&] { ++ends; });
   ASSERT_TRUE(fade);
   Seconds(0.5f);
   EXPECT_NEAR(fade->GetImage()->color.a, 0.5f, 0.02f);
@@ -45,7 +46,7 @@ TEST_F(MainSceneTest, AFadeOutReachesFullCoverHoldsItAndCallsItsEndEveryFrame) {
 TEST_F(MainSceneTest, AFadeInClearsTheScreenAndDestroysItselfInTheFrameItEnds) {
   Seconds(1.0f);  // the scene's own opening fade
   int ends = 0;
-  FadeController* fade = Game().CreateFadeIn(Color::White(), 1.0f);
+  FadeController* fade = Game().Transition().FadeIn({Color::White(), 1.0f});
   fade->onFadeEnd.Subscribe([&] { ++ends; });
   Ref<Entity> entity = &fade->GetEntity();
   Seconds(0.5f);
@@ -54,6 +55,57 @@ TEST_F(MainSceneTest, AFadeInClearsTheScreenAndDestroysItselfInTheFrameItEnds) {
   Frames(1);
   EXPECT_FALSE(entity) << "destroyed at the end of the frame that passed 1";
   EXPECT_EQ(ends, 1);
+}
+
+// How "Main" was reached picks its opening fade: each way its own colour and length (set apart here, as
+// the scene's skills and game-over fades are both white).
+TEST_F(MainSceneTest, TheSceneOpensWithTheFadeOfTheWayItWasReached) {
+  using Type = GameState::MainFadeType;
+  const struct Case {
+    Type type;
+    Color color;
+    float duration;
+  } cases[] = {{Type::First, {0.1f, 0.2f, 0.3f, 1.0f}, 0.7f},
+               {Type::Skills, {0.4f, 0.5f, 0.6f, 1.0f}, 0.4f},
+               {Type::GameOver, {0.7f, 0.8f, 0.9f, 1.0f}, 0.2f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    GameState::instance->mainFadeType = c.type;
+    engine.Scenes().LoadNow("Main");
+    // Created, not yet set up: the opening fade is made at the set-up, in the next frame.
+    GameController& game = Game();
+    game.firstFadeInColor = cases[0].color;
+    game.firstFadeInDuration = cases[0].duration;
+    game.skillsFadeInColor = cases[1].color;
+    game.skillsFadeDuration = cases[1].duration;
+    game.gameOverFadeInColor = cases[2].color;
+    game.gameOverFadeInDuration = cases[2].duration;
+    Frames(1);
+    std::vector<FadeController*> fades;
+    Game().fadeImageParent->GetComponentsInChildren(fades, true);
+    ASSERT_EQ(fades.size(), 1u);
+    EXPECT_TRUE(fades[0]->fadeIn);
+    const Color shown = fades[0]->GetImage()->color;
+    EXPECT_FLOAT_EQ(shown.r, c.color.r);
+    EXPECT_FLOAT_EQ(shown.g, c.color.g);
+    EXPECT_FLOAT_EQ(shown.b, c.color.b);
+    EXPECT_FLOAT_EQ(fades[0]->fadeSpeed, 1.0f / c.duration);
+  }
+}
+
+// Without a fade template there is nothing to wait for: the scene is asked for at once, and only once.
+TEST_F(MainSceneTest, WithoutAFadeImageALeaveLoadsAtOnceAndOnce) {
+  SceneTransition transition;
+  int left = 0;
+  SceneTransition::Leaving leaving;
+  leaving.arrival = GameState::MainFadeType::Skills;
+  leaving.onLeave = [&] { ++left; };
+  EXPECT_EQ(transition.LeaveFor("Main", {Color::Black(), 1.0f}, leaving), nullptr);
+  EXPECT_EQ(transition.PendingScene(), "Main");
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(GameState::instance->mainFadeType, GameState::MainFadeType::Skills);
+  EXPECT_FALSE(transition.Load("Info Menu")) << "one scene change per transition";
+  EXPECT_EQ(transition.PendingScene(), "Main");
 }
 
 // The opening fade takes a second to clear, but the menu under it is there from the first frame: a tap on

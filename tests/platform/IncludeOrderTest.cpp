@@ -38,15 +38,20 @@ struct Order {
 const Order& GameOrder() {
   static const Order order{
       {
-          {{"platform"}, {"content"}, {"progress"}, {"world", "audio", "effects"}, {"adversaries"}, {"hero"},
-           {"game", "menus"}, {"autoplay"}},
+          {{"platform"}, {"content"}, {"progress"}, {"world", "audio", "effects", "transition"}, {"adversaries"},
+           {"hero"}, {"game", "menus"}, {"autoplay"}},
           // The engine's showcase scenes stand on the engine alone, and nothing of the game reaches them.
           {{"platform"}, {"demo"}},
       },
-      {
-          {"menus", "game/FadeController.h", "the scene fade still lives in game/"},
-      },
+      {},
   };
+  return order;
+}
+
+/// The game's order with one exception, for the small trees below: the check of exceptions stays tested
+/// while the game needs none.
+const Order& OrderWithAnException() {
+  static const Order order{GameOrder().chains, {{"menus", "game/FadeController.h", "a fade not yet moved"}}};
   return order;
 }
 
@@ -223,10 +228,11 @@ TEST_P(IncludeOrderOfATree, FindsTheIncludesAgainstTheOrder) {
   Write("menus/SkillsMenuController.cpp", "#include \"game/FadeController.h\"\n");
   Write("autoplay/Autoplayer.h", "#include \"game/GameController.h\"\n#include \"menus/SkillsMenuController.cpp\"\n");
   Write("demo/DemoShowcase.cpp", "#include \"platform/core/Entity.h\"\n");
-  ASSERT_TRUE(IncludeOrderFaults(Src(), GameOrder()).empty()) << Joined(IncludeOrderFaults(Src(), GameOrder()));
+  ASSERT_TRUE(IncludeOrderFaults(Src(), OrderWithAnException()).empty())
+      << Joined(IncludeOrderFaults(Src(), OrderWithAnException()));
 
   Write(c.file, "#pragma once\n\n#include \"" + c.include + "\"\n");
-  const std::vector<std::string> faults = IncludeOrderFaults(Src(), GameOrder());
+  const std::vector<std::string> faults = IncludeOrderFaults(Src(), OrderWithAnException());
   if (c.fault.empty()) {
     EXPECT_TRUE(faults.empty()) << Joined(faults);
   } else {
@@ -246,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         IncludeCase{"a higher folder from a subfolder", "hero/states/SitState.cpp", "game/GameController.h",
                     "src/hero/states/SitState.cpp:3: hero includes game/GameController.h"},
         IncludeCase{"a sibling", "world/Camera.h", "effects/FuryEye.h", "world includes effects/FuryEye.h"},
+        IncludeCase{"the scene fade, below the game and the menus", "menus/InfoMenuController.cpp",
+                    "transition/SceneTransition.h", ""},
+        IncludeCase{"the scene fade reaching the game", "transition/SceneTransition.cpp", "game/GameController.h",
+                    "transition includes game/GameController.h"},
         IncludeCase{"the sibling of the exception", "menus/InfoMenuController.cpp", "game/GameController.h",
                     "menus includes game/GameController.h"},
         IncludeCase{"the exception's include from another folder", "hero/Dialog.cpp", "game/FadeController.h",
@@ -267,7 +277,7 @@ TEST(IncludeOrder, AnExceptionNothingNeedsIsAFault) {
   const fs::path src = fs::path(dir.Path()) / "src";
   fs::create_directories(src / "game");
   std::ofstream(src / "game" / "FadeController.h") << "#pragma once\n";
-  const std::vector<std::string> faults = IncludeOrderFaults(src, GameOrder());
+  const std::vector<std::string> faults = IncludeOrderFaults(src, OrderWithAnException());
   ASSERT_EQ(faults.size(), 1u) << Joined(faults);
   EXPECT_NE(faults[0].find("menus -> game/FadeController.h"), std::string::npos) << faults[0];
   EXPECT_NE(faults[0].find("no longer needed"), std::string::npos) << faults[0];

@@ -1,22 +1,19 @@
-// GameController: the combo multiplier, the coin rewards and the coin pop-ups.
+#include "game/ComboRewards.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 #include "game/CoinsAddedTextController.h"
 #include "game/GameController.h"
 #include "game/MultiplierSplash.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Entity.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
-#include "platform/scene/EntityDesc.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
-#include "progress/GameData.h"
 #include "progress/GameState.h"
-#include "world/GroundController.h"
 
 namespace grondel {
 namespace {
@@ -33,7 +30,14 @@ constexpr const char* TIMES = "\xC3\x97";
 
 }  // namespace
 
-void GameController::PayForDestruction(Entity& destroyed, int coins, bool enemy) {
+void ComboRewards::Setup() {
+  if (Text* splash = game_.multiplierSplashText.Get()) {
+    const Vec3 p = splash->GetEntity().Position();
+    multiplierSplashBasePosition_ = {p.x, p.y};
+  }
+}
+
+void ComboRewards::PayForDestruction(Entity& destroyed, int coins, bool enemy) {
   // The multiplier grows first: the first kill of a combo pays single, the second double.
   IncreaseMultiplier(enemy);
   const int paid = math::SaturatingMultiply(coins, effectiveMultiplier_);
@@ -42,14 +46,14 @@ void GameController::PayForDestruction(Entity& destroyed, int coins, bool enemy)
   ShowCoinsAddedText(destroyed, paid);
 }
 
-void GameController::OnCoinsCollected(int coins) {
+void ComboRewards::OnCoinsCollected(int coins) {
   if (GameState::instance) GameState::instance->saveData.AddCoins(math::SaturatingMultiply(coins, effectiveMultiplier_));
   UpdateCoinsText();
 }
 
-void GameController::IncreaseMultiplier(bool enemy) {
+void ComboRewards::IncreaseMultiplier(bool enemy) {
   ++multiplier_;
-  multiplierDischargeProgress_ = multiplierDischargeTime;
+  multiplierDischargeProgress_ = game_.multiplierDischargeTime;
   effectiveMultiplier_ = std::max(1, multiplier_);
   UpdateCoinsText();
   UpdateMultiplierSplash(enemy);
@@ -59,13 +63,13 @@ void GameController::IncreaseMultiplier(bool enemy) {
   }
 }
 
-void GameController::UpdateMultiplier() {
+void ComboRewards::UpdateMultiplier() {
   if (multiplier_ == 0) return;
   multiplierDischargeProgress_ -= Time::DeltaTime();
   if (multiplierDischargeProgress_ <= 0.0f) ResetMultiplier();
 }
 
-void GameController::ResetMultiplier() {
+void ComboRewards::ResetMultiplier() {
   multiplier_ = 0;
   effectiveMultiplier_ = 1;
   UpdateCoinsText();
@@ -74,8 +78,8 @@ void GameController::ResetMultiplier() {
   lastMultiplierText_.clear();
 }
 
-void GameController::UpdateCoinsText() {
-  Text* label = coinsLabel.Get();
+void ComboRewards::UpdateCoinsText() {
+  Text* label = game_.coinsLabel.Get();
   if (!label) return;
   // Built in a kept buffer: a label changing at every kill allocates nothing.
   std::string& text = textScratch_;
@@ -88,31 +92,16 @@ void GameController::UpdateCoinsText() {
   label->SetText(text);
 }
 
-void GameController::UpdateDistanceText() {
-  Text* label = distanceLabel.Get();
-  const GroundController* ground = groundController.Get();
-  if (!label || !ground || !GameData::instance) return;
-  const int tiles = ground->GetLastRunTilesTraveled();
-  if (tiles == distanceLabelTiles_) return;
-  distanceLabelTiles_ = tiles;
-  // Whole metres, halves to even, as every distance of the game; built in the kept buffer.
-  const GameData& data = *GameData::instance;
-  std::string& text = textScratch_;
-  text.clear();
-  AppendNumber(text, math::RoundToInt(static_cast<float>(tiles) * data.tileSizeInMeters));
-  text += data.distanceTraveledUnit;
-  label->SetText(text);
-}
-
-void GameController::UpdateMultiplierSplash(bool enemy) {
-  Text* splash = multiplierSplashText.Get();
-  if (multiplier_ < 2 || multiplierLevels.empty()) {
+void ComboRewards::UpdateMultiplierSplash(bool enemy) {
+  Text* splash = game_.multiplierSplashText.Get();
+  const std::vector<GameController::MultiplierLevel>& levelsList = game_.multiplierLevels;
+  if (multiplier_ < 2 || levelsList.empty()) {
     HideMultiplierSplash();
     return;
   }
   // Multiplier 2 uses the first level; every multiplier from (levels + 1) upwards the last.
-  const int levels = static_cast<int>(multiplierLevels.size());
-  const MultiplierLevel& level = multiplierLevels[static_cast<size_t>(std::min(multiplier_, levels + 1) - 2)];
+  const int levels = static_cast<int>(levelsList.size());
+  const GameController::MultiplierLevel& level = levelsList[static_cast<size_t>(std::min(multiplier_, levels + 1) - 2)];
   const std::string& name = enemy ? level.enemyText : level.obstacleText;
   if (!hasLastMultiplierText_ || name != lastMultiplierText_) rotateSplashMultiplierLeft_ = !rotateSplashMultiplierLeft_;
   lastMultiplierText_ = name;
@@ -125,29 +114,29 @@ void GameController::UpdateMultiplierSplash(bool enemy) {
   AppendNumber(text, multiplier_);
   text += " in a row";
   splash->SetText(text);
-  splash->color = inFury_ ? multiplierSplashFuryColor : level.color;
+  splash->color = inFury_ ? game_.multiplierSplashFuryColor : level.color;
   splash->GetEntity().SetActive(true);
-  float a = multiplierSplashAngleVariation * 0.5f;
+  float a = game_.multiplierSplashAngleVariation * 0.5f;
   if (rotateSplashMultiplierLeft_) a = -a;
   if (auto* shake = splash->GetComponent<MultiplierSplash>()) {
-    shake->StartShake(multiplierSplashBasePosition_, multiplierPositionVariation, a, a, multiplierRandomizationFrequency,
-                      multiplierRandomizationFrequencyVariation);
+    shake->StartShake(multiplierSplashBasePosition_, game_.multiplierPositionVariation, a, a,
+                      game_.multiplierRandomizationFrequency, game_.multiplierRandomizationFrequencyVariation);
   }
 }
 
-void GameController::HideMultiplierSplash() {
-  if (Text* splash = multiplierSplashText.Get()) splash->GetEntity().SetActive(false);
+void ComboRewards::HideMultiplierSplash() {
+  if (Text* splash = game_.multiplierSplashText.Get()) splash->GetEntity().SetActive(false);
 }
 
 // --- coin pop-ups ------------------------------------------------------------------------------------
 
-void GameController::ShowCoinsAddedText(Entity& go, int coins) {
-  Vec3 p = go.Position() + Vec3(coinsAddedOffset, 0.0f);
+void ComboRewards::ShowCoinsAddedText(Entity& go, int coins) {
+  Vec3 p = go.Position() + Vec3(game_.coinsAddedOffset, 0.0f);
   if (const Collider* collider = go.GetComponent<Collider>()) p.y += collider->GetBounds().Extents().y;
   ShowCoinsAddedTextAtPosition({p.x, p.y}, coins);
 }
 
-void GameController::ShowCoinsAddedTextAtPosition(Vec2 position, int coins) {
+void ComboRewards::ShowCoinsAddedTextAtPosition(Vec2 position, int coins) {
   Entity* popUp = GetCoinsAddedText(position);
   if (!popUp) return;
   if (Text* text = popUp->GetComponentInChildren<Text>(true)) {
@@ -161,7 +150,7 @@ void GameController::ShowCoinsAddedTextAtPosition(Vec2 position, int coins) {
   }
 }
 
-Entity* GameController::GetCoinsAddedText(Vec2 position) {
+Entity* ComboRewards::GetCoinsAddedText(Vec2 position) {
   Entity* popUp = nullptr;
   while (!popUp && !coinsAddedTextsPool_.empty()) {
     // Last in, first out.
@@ -170,25 +159,25 @@ Entity* GameController::GetCoinsAddedText(Vec2 position) {
   }
   if (popUp) {
     popUp->SetActive(true);
-  } else if (coinsAddedPrefab) {
-    popUp = Clone(*coinsAddedPrefab, coinsAddedParent.Get());
+  } else if (game_.coinsAddedPrefab) {
+    popUp = Clone(*game_.coinsAddedPrefab, game_.coinsAddedParent.Get());
     ++coinsAddedTextsMade_;
   }
   if (popUp) popUp->SetLocalPosition(Vec3(position.x, position.y, 0.0f));
   return popUp;
 }
 
-void GameController::PrepareCoinsAddedTexts() {
-  if (!coinsAddedPrefab) return;
+void ComboRewards::PrepareCoinsAddedTexts() {
+  if (!game_.coinsAddedPrefab) return;
   const Random::KeepSequence keep;  // the game plays the same with them made ahead
-  for (int i = static_cast<int>(coinsAddedTextsPool_.size()); i < coinsAddedTextsAhead; ++i) {
-    Entity* popUp = Clone(*coinsAddedPrefab, coinsAddedParent.Get());
+  for (int i = static_cast<int>(coinsAddedTextsPool_.size()); i < game_.coinsAddedTextsAhead; ++i) {
+    Entity* popUp = Clone(*game_.coinsAddedPrefab, game_.coinsAddedParent.Get());
     popUp->SetActive(false);
     coinsAddedTextsPool_.emplace_back(popUp);
   }
 }
 
-void GameController::MoveCoinsAddedTextToPool(Entity* popUp) {
+void ComboRewards::MoveCoinsAddedTextToPool(Entity* popUp) {
   popUp->SetActive(false);
   coinsAddedTextsPool_.emplace_back(popUp);
 }

@@ -1,4 +1,4 @@
-#include "game/FadeController.h"
+#include "transition/FadeController.h"
 
 #include <algorithm>
 
