@@ -20,7 +20,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/Button.h"
 
 namespace grondel {
 namespace {

@@ -22,7 +22,9 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "render/HeadlessFrame.h"
 
 namespace grondel {

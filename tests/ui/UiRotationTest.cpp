@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "platform/input/Input.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "render/HeadlessFrame.h"
 

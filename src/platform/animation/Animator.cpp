@@ -144,10 +144,6 @@ int Animator::ParameterIndex(int nameHash, Type type, const char* what, std::str
   return -1;
 }
 
-bool Animator::HasParameter(std::string_view name) const {
-  return bound_ && bound_->FindParameter(StringToHash(name)) >= 0;
-}
-
 // --- states ------------------------------------------------------------------------------------------
 
 bool Animator::HasState(int layer, int stateNameHash) const {

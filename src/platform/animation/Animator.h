@@ -72,7 +72,6 @@ class Animator : public Component {
   int GetInteger(std::string_view name) const { return Integer(Find(name, Type::Int, "GetInteger")); }
   int GetInteger(int nameHash) const { return Integer(Find(nameHash, Type::Int, "GetInteger")); }
   bool IsTriggerSet(std::string_view name) const { return GetBool(name); }
-  bool HasParameter(std::string_view name) const;
 
   /// Plays a state now, from `normalizedTime` of its clip (0: the start, also when it is already playing).
   /// An unknown state is reported once and changes nothing. Layer 0 is the only layer.
@@ -85,12 +84,10 @@ class Animator : public Component {
   bool HasState(int layer, int stateNameHash) const;
 
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
-  int CurrentStateHash(int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).nameHash; }
   /// Empty without a controller.
   const std::string& CurrentStateName(int layer = 0) const;
   float NormalizedTime(int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).normalizedTime; }
   bool HasTag(std::string_view tag, int layer = 0) const { return GetCurrentAnimatorStateInfo(layer).IsTag(tag); }
-  int LayerCount() const { return controller ? AnimatorController::LAYER_COUNT : 0; }
 
   /// The sprite of the frame being shown (null for an empty frame or before anything plays).
   const Sprite* CurrentSprite() const { return shownSprite_; }

@@ -81,7 +81,6 @@ class Engine {
     double physics = 0.0;
     double simulation = 0.0;
     double drawing = 0.0;
-    double Total() const { return physics + simulation + drawing; }
   };
   const FrameTimes& LastFrameTimes() const { return frameTimes_; }
 

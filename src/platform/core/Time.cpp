@@ -19,7 +19,6 @@ double Time::UnscaledNow() { return Engine::Get().GetClock().unscaledTime; }
 float Time::TimeScale() { return Engine::Get().GetClock().timeScale; }
 void Time::SetTimeScale(float scale) { Engine::Get().GetClock().timeScale = std::max(0.0f, scale); }
 long Time::FrameCount() { return Engine::Get().GetClock().frameCount; }
-bool Time::InPhysicsStep() { return Engine::Get().GetClock().inPhysicsStep; }
 
 int Application::TargetFrameRate() { return Engine::Get().GetSettings().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Engine::Get().GetSettings().targetFrameRate = fps; }

@@ -19,7 +19,6 @@ class Time {
   /// 0 stops scaled time, delayed calls and physics steps.
   static void SetTimeScale(float scale);
   static long FrameCount();
-  static bool InPhysicsStep();
 };
 
 /// Application-wide settings that the program's main loop and the drawing layer honour.

@@ -166,8 +166,6 @@ class ParticleSystem : public Renderer {
   /// Playing or still showing particles.
   bool IsAlive() const { return run_.playing || run_.count > 0; }
   int ParticleCount() const { return run_.count; }
-  /// Seconds into the current cycle.
-  float CycleTime() const { return static_cast<float>(run_.cycleTime); }
 
   /// Copies up to `out.size()` live particles into `out`; returns how many.
   int GetParticles(std::span<Particle> out) const;

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,8 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
 }
 
 Collider::~Collider() = default;
+
+bool Collider::IsInWorld() const { return fixture_ && fixture_->GetBody()->IsEnabled(); }
 
 void Collider::SetOffset(Vec2 value) {
   offset = value;
@@ -79,7 +83,6 @@ int Collider::Cast(Vec2 direction, LayerMask mask, std::span<RaycastHit> results
   if (!shape.circle && shape.count < 3) return 0;
   return world.ShapeCast(shape, direction, distance, mask, results, body_ ? body_->body_ : ownBody_);
 }
-
 
 void Collider::OnActivate() {
   world_ = &GetEntity().GetEngine().System<PhysicsWorld>();

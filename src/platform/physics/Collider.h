@@ -88,7 +88,10 @@ class Collider : public Component {
   void ApplyShapeChange();
 
  private:
-  friend class PhysicsWorld;
+  // The parts of the physics world keep the collider's place in Box2D.
+  friend class BodyLifecycle;
+  friend class ContactTracker;
+  friend class TransformSync;
   friend class Rigidbody;
 
   PhysicsWorld* world_ = nullptr;

@@ -87,7 +87,10 @@ class Rigidbody : public Component {
   void OnReuse() override;
 
  private:
-  friend class PhysicsWorld;
+  // The parts of the physics world keep the body's place in Box2D.
+  friend class BodyLifecycle;
+  friend class ContactTracker;
+  friend class TransformSync;
   friend class Collider;
 
   /// A MovePosition waiting for the next step.

@@ -26,8 +26,6 @@ std::shared_ptr<Material> Material::Copy(const Material& source) {
   return m;
 }
 
-void Material::SetShader(const Shader* shader) { shader_ = shader ? shader : &Shader::DefaultSprite(); }
-
 void Material::SetColor(int id, Color color) {
   if (id == ShaderProperty::Color()) {
     mainColor_ = color;
@@ -48,14 +46,6 @@ Color Material::GetColor(int id) const {
     if (key == id) return value;
   }
   return Color::White();
-}
-
-bool Material::HasColor(int id) const {
-  if (id == ShaderProperty::Color()) return true;
-  for (const auto& entry : colors_) {
-    if (entry.first == id) return true;
-  }
-  return false;
 }
 
 void Material::SetTexture(int id, Texture* texture) {

@@ -27,14 +27,12 @@ class Material : public Asset {
   static std::shared_ptr<Material> Copy(const Material& source);
 
   const Shader& GetShader() const { return *shader_; }
-  void SetShader(const Shader* shader);
 
   void SetColor(int id, Color color);
   void SetColor(std::string_view name, Color color) { SetColor(Shader::PropertyToId(name), color); }
   /// White when the property was never set.
   Color GetColor(int id) const;
   Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToId(name)); }
-  bool HasColor(int id) const;
   /// The main colour "_Color".
   Color GetMainColor() const { return mainColor_; }
   void SetMainColor(Color color) { mainColor_ = color; }

@@ -78,8 +78,6 @@ class RenderDevice {
   void SetPresentSleep(double period) { presentPeriod_ = period; }
   /// When the last present of a window returned, in seconds of the steady clock (0 before the first).
   double LastPresentSeconds() const { return lastPresent_; }
-  /// "opengl", "software", ...
-  const std::string& BackendName() const { return backend_; }
 
   /// Reads the last drawn picture, top row first. False when the driver refuses.
   bool ReadPixels(std::vector<Color32>& out) const;

@@ -51,11 +51,6 @@ class Renderer : public Component {
   /// The world box around a local box drawn with transform t (rotation and mirroring included).
   static Bounds WorldBoundsOf(const Bounds& local, const Transform2D& t);
 
- public:
-
-  /// Order of joining the drawing list; the last tie-breaker of the draw order.
-  uint64_t DrawSequence() const { return drawSequence_; }
-
  private:
   friend class RenderSystem;
   int drawIndex_ = -1;

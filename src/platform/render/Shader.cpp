@@ -17,8 +17,7 @@ struct ShaderTable {
 
 struct PropertyTable {
   std::mutex mutex;
-  std::map<std::string, int, std::less<>> ids;
-  std::vector<std::string> names;
+  std::map<std::string, int, std::less<>> ids;  // ids count up from 0 in order of first use
 };
 
 PropertyTable& Properties() {
@@ -160,17 +159,9 @@ int Shader::PropertyToId(std::string_view name) {
   std::lock_guard lock(t.mutex);
   auto it = t.ids.find(name);
   if (it != t.ids.end()) return it->second;
-  const int id = static_cast<int>(t.names.size());
-  t.names.emplace_back(name);
+  const int id = static_cast<int>(t.ids.size());
   t.ids.emplace(std::string(name), id);
   return id;
-}
-
-const std::string& Shader::PropertyName(int id) {
-  PropertyTable& t = Properties();
-  std::lock_guard lock(t.mutex);
-  static const std::string none;
-  return id >= 0 && id < static_cast<int>(t.names.size()) ? t.names[static_cast<size_t>(id)] : none;
 }
 
 void Shader::SetGlobalColor(int id, Color color) {

@@ -58,7 +58,6 @@ class Shader {
 
   // Property names are turned into small integer ids once; materials and globals are keyed by them.
   static int PropertyToId(std::string_view name);
-  static const std::string& PropertyName(int id);
 
   // Global colour properties, read by every shader that lists them. Unset globals read white.
   static void SetGlobalColor(int id, Color color);

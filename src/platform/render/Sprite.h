@@ -24,7 +24,6 @@ class Sprite : public Asset {
   static std::shared_ptr<Sprite> Create(Texture& texture, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 1.0f);
 
   Texture& GetTexture() const { return *texture_; }
-  const std::shared_ptr<Texture>& SharedTexture() const { return texture_; }
   /// The rectangle of the texture, in texels.
   const Rect& TextureRect() const { return rect_; }
   /// Offset of the drawn pixels inside the rectangle; sprites are never trimmed, so always (0, 0).

@@ -25,7 +25,6 @@ class AsyncSceneLoad {
   float Progress() const { return progress_.load(); }
   bool IsDone() const { return done_.load(); }
   bool allowSceneActivation = true;
-  const std::string& SceneName() const { return name_; }
 
  private:
   friend class SceneManager;

@@ -1,3 +1,5 @@
+#include "platform/ui/Text.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "platform/render/RenderContext.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Ui.h"
 
 namespace grondel {
 

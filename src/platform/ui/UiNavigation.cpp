@@ -5,7 +5,8 @@
 
 #include "platform/input/Input.h"
 #include "platform/render/RenderContext.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 
 namespace grondel {

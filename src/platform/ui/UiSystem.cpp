@@ -7,7 +7,10 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderContext.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiRect.h"
 
 namespace grondel {
 

@@ -6,9 +6,11 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/render/Rect.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/ui/Ui.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiNavigation.h"
+#include "platform/ui/UiTransform.h"
 
 namespace grondel {
 
@@ -42,8 +44,6 @@ class UiSystem : public EngineSystem, public RenderOverlay {
   Selectable* HitTest(Vec2 screen);
   /// The control the keys or the gamepad have focused, while the focus shows.
   Selectable* Focused() const { return navigation_.Focused(); }
-  /// Graphics in draw order after the last layout (tests).
-  const std::vector<Graphic*>& DrawList() const { return drawList_; }
 
  private:
   struct Press {
