@@ -134,7 +134,8 @@ void ComboRewards::ShowCoinsAddedTextAtPosition(Vec2 position, int coins) {
   if (!popUp) return;
   if (Text* text = popUp->GetComponentInChildren<Text>(true)) {
     // The coins this destruction paid.
-    textScratch_.assign("+");
+    textScratch_.clear();
+    textScratch_.push_back('+');
     AppendNumber(textScratch_, coins);
     text->SetText(textScratch_);
   }
