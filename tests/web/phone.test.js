@@ -119,10 +119,12 @@ test('on a phone: the first tap fills the screen, two fingers jump and attack in
     await fingers(cdp, 'touchEnd', []);
     await web.waitFrames(page, 2, web.DEADLINES.saved);
     await cdp.detach();
-    // The hero, in the air, fills the sky above where his head is when he runs (with the device's pixels).
-    const above = [onScreen(web.PHONE, 200, 0).x * 2, 60 * 2, onScreen(web.PHONE, 330, 0).x * 2, 150 * 2];
-    const dark = (image) => 1 - web.shareOf(image, [128, 128, 128], 100, ...above);
-    assert.ok(dark(jumped) - dark(running) > 0.05, `the hero does not jump (the dark share above his head goes from ${dark(running)} to ${dark(jumped)})`);
+    // The hero, in the air, shows his skin above where his head is when he runs (in the device's pixels).
+    // His skin's two tones are in no scenery of the forest, whose windmills and trees pass behind him.
+    const from = onScreen(web.PHONE, 120, 110), to = onScreen(web.PHONE, 276, 305);
+    const above = [from.x * 2, from.y * 2, to.x * 2, to.y * 2];
+    const skin = (image) => web.shareOf(image, [231, 168, 124], 24, ...above) + web.shareOf(image, [200, 130, 90], 24, ...above);
+    assert.ok(skin(jumped) - skin(running) > 0.02, `the hero does not jump (his skin's share above his running head goes from ${skin(running)} to ${skin(jumped)})`);
     const touches = await page.evaluate((n) => grondel.touches.slice(n), read);
     assert.equal(touches.length, 2, 'the game did not read both fingers');
     for (const t of touches) assert.equal(t.seenFrame, t.frame + 1, 'a touch was not read in the frame after its event');
