@@ -86,6 +86,23 @@ function fingers(cdp, type, points) {
   return cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 }
 
+// The top of the hero's face in a phone's shot (in the device's pixels): the first row of his column with
+// his skin in it. His skin's two tones are in no scenery of the forest, whose windmills and trees pass
+// behind him.
+const HERO_COLUMN = [onScreen(web.PHONE, 120, 0).x * 2, onScreen(web.PHONE, 276, 0).x * 2];
+const SKIN = [[231, 168, 124], [200, 130, 90]];
+function headTop(image) {
+  const isSkin = (p) => SKIN.some((c) => Math.abs(p[0] - c[0]) <= 24 && Math.abs(p[1] - c[1]) <= 24 &&
+    Math.abs(p[2] - c[2]) <= 24);
+  for (let y = 0; y < image.height; ++y) {
+    let n = 0;
+    for (let x = HERO_COLUMN[0]; x < HERO_COLUMN[1]; ++x) {
+      if (isSkin(image.at(x, y)) && ++n >= 3) return y;
+    }
+  }
+  return image.height;
+}
+
 test('on a phone: the first tap fills the screen, two fingers jump and attack in a run, each touch read in the next frame; upright, the picture holds the run, which shows its pause when turned back', async () => {
   const phone = await web.launch({ phone: true });
   try {
@@ -112,19 +129,24 @@ test('on a phone: the first tap fills the screen, two fingers jump and attack in
     const running = await web.screenshot(page, path.join(SHOTS, 'phone-run.png'));
     const cdp = await page.context().newCDPSession(page);
     await fingers(cdp, 'touchStart', [left]);
-    await web.waitFrames(page, 4, web.DEADLINES.saved);
+    // He is seen on his way up: a jump lasts far longer than these frames and shots, whatever the
+    // machine's speed, while a shot taken at one moment may catch the attack's dive already.
+    let highest = headTop(running);
+    for (let i = 0; i < 4; ++i) {
+      await web.waitFrames(page, 1, web.DEADLINES.saved);
+      highest = Math.min(highest, headTop(await web.screenshot(page)));
+    }
     await fingers(cdp, 'touchStart', [left, right]);
     await web.waitFrames(page, 6, web.DEADLINES.saved);
     const jumped = await web.screenshot(page, path.join(SHOTS, 'phone-jump-attack.png'));
+    highest = Math.min(highest, headTop(jumped));
     await fingers(cdp, 'touchEnd', []);
     await web.waitFrames(page, 2, web.DEADLINES.saved);
     await cdp.detach();
-    // The hero, in the air, shows his skin above where his head is when he runs (in the device's pixels).
-    // His skin's two tones are in no scenery of the forest, whose windmills and trees pass behind him.
-    const from = onScreen(web.PHONE, 120, 110), to = onScreen(web.PHONE, 276, 305);
-    const above = [from.x * 2, from.y * 2, to.x * 2, to.y * 2];
-    const skin = (image) => web.shareOf(image, [231, 168, 124], 24, ...above) + web.shareOf(image, [200, 130, 90], 24, ...above);
-    assert.ok(skin(jumped) - skin(running) > 0.02, `the hero does not jump (his skin's share above his running head goes from ${skin(running)} to ${skin(jumped)})`);
+    // Running, the top of his face bobs between about 330 and 375 canvas units down the screen.
+    const airborne = onScreen(web.PHONE, 0, 295).y * 2;
+    assert.ok(highest < airborne,
+      `the hero does not jump (the top of his face goes from row ${headTop(running)} to row ${highest} at the highest, not above row ${airborne})`);
     const touches = await page.evaluate((n) => grondel.touches.slice(n), read);
     assert.equal(touches.length, 2, 'the game did not read both fingers');
     for (const t of touches) assert.equal(t.seenFrame, t.frame + 1, 'a touch was not read in the frame after its event');
