@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "support/AllocationCounter.h"
+#include "support/PeakMemory.h"
 
 #include "game/GameController.h"
 #include "hero/GrondelController.h"
@@ -319,8 +320,6 @@ struct RunResult {
   bool ok() const { return h.ok; }
 };
 
-long PeakResidentKb();
-
 /// Runs the program in a child process of its own (the program's content is made once per process, and
 /// each run's memory is its own); the child hands its figures back through a file.
 RunResult RunInChild(const std::filesystem::path& dir, const std::string& input, long frames, unsigned long seed,
@@ -339,7 +338,7 @@ RunResult RunInChild(const std::filesystem::path& dir, const std::string& input,
     h.firstPictureMs = b.firstPictureMs;
     h.mainDrawnFrame = b.mainDrawnFrame;
     h.mainDrawnMs = b.mainDrawnMs;
-    h.peakKb = PeakResidentKb();
+    h.peakKb = bench::PeakResidentKb();
     h.count = b.samples.size();
     std::FILE* out = std::fopen(file.c_str(), "wb");
     bool written = out != nullptr;
@@ -453,18 +452,6 @@ void PrintFigures(const char* title, const Figures& f, bool drawing) {
     PrintRow("drawing", f.drawing);
     PrintRow("full frame", f.full);
   }
-}
-
-long PeakResidentKb() {
-  std::FILE* file = std::fopen("/proc/self/status", "r");
-  if (!file) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, file)) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
-  }
-  std::fclose(file);
-  return kb;
 }
 
 /// The load the floor draws and simulates: the game's busiest stretch.

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/PeakMemory.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -111,19 +113,6 @@ int SpriteSize(int i, int count) {
     if (at < s.upTo) return s.px;
   }
   return 20;
-}
-
-/// The resident high-water mark of this process in KB (VmHWM), or -1.
-long PeakResidentKb() {
-  std::FILE* file = std::fopen("/proc/self/status", "r");
-  if (!file) return -1;
-  char line[256];
-  long kb = -1;
-  while (std::fgets(line, sizeof line, file)) {
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
-  }
-  std::fclose(file);
-  return kb;
 }
 
 double Median(std::vector<double> v) {
@@ -302,7 +291,7 @@ int main(int argc, char** argv) {
   }
   std::printf("floor per frame (median of %zu): physics %.3f ms, draw %.3f ms, full %.3f ms\n", full.size(),
               Median(physics), Median(drawing), Median(full));
-  std::printf("floor peak memory: %ld KB\n", PeakResidentKb());
+  std::printf("floor peak memory: %ld KB\n", grondel::bench::PeakResidentKb());
 
   for (SDL_Texture* t : labels) SDL_DestroyTexture(t);
   SDL_DestroyTexture(atlas);
