@@ -179,5 +179,66 @@ TEST_F(AudioSourceTest, DeactivationSilences_PlayOnAwakeStartsOnActivation) {
   EXPECT_LT(Rms(rig.Listen(0.05)), 1e-4);
 }
 
+TEST_F(AudioSourceTest, AClipStillComingStartsItsSourcesWhenItArrives_UnlessTheyStoppedOrPaused) {
+  auto coming = AudioClip::Coming(RATE, 1);
+  coming->SetName("coming");
+  AudioSource& music = rig.NewSource("music");
+  music.clip = coming.get();
+  music.loop = true;
+  music.Play();
+  AudioSource& stopped = rig.NewSource("stopped");
+  stopped.clip = coming.get();
+  stopped.Play();
+  stopped.Stop();
+  AudioSource& paused = rig.NewSource("paused");
+  paused.clip = coming.get();
+  paused.loop = true;
+  paused.Play();
+  paused.Pause();
+  AudioSource& shot = rig.NewSource("one-shot");
+  shot.PlayOneShot(coming.get());
+  EXPECT_FALSE(music.IsPlaying());
+  EXPECT_TRUE(rig.System().IsWaiting(music));
+  EXPECT_LT(Rms(rig.Listen(0.1)), 1e-4) << "nothing sounds before the clip arrives";
+
+  ASSERT_TRUE(coming->Arrive(std::vector<int16_t>(a440->Samples().begin(), a440->Samples().end())));
+  EXPECT_FALSE(coming->Arrive({})) << "an arrived clip keeps its samples";
+  rig.Listen(0.01);  // the end of the frame it arrives in
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_FALSE(rig.System().IsWaiting(music));
+  EXPECT_FALSE(stopped.IsPlaying()) << "a source stopped meanwhile stays stopped";
+  EXPECT_FALSE(shot.IsPlaying()) << "a one-shot of a clip not yet there is dropped, not played late";
+  EXPECT_TRUE(paused.IsPaused());
+  EXPECT_FALSE(paused.IsPlaying()) << "a paused source starts held";
+  EXPECT_GT(ToneAmplitude(rig.Listen(0.1), 440.0, RATE), 0.1) << "the arrived clip is heard";
+  EXPECT_EQ(rig.System().BusyVoices(), 2) << "the music and the held source: nothing else started";
+  paused.Resume();
+  EXPECT_TRUE(paused.IsPlaying());
+  rig.Listen(0.1);
+  EXPECT_NEAR(paused.Time(), 0.1, 0.02) << "the held one goes on from its start on Resume";
+}
+
+TEST(AudioClipComing, ASourceGoneOrAClipGoneBeforeTheArrivalLeavesNothingBehind) {
+  AudioRig rig(false);  // states and clocks are enough here
+  auto coming = AudioClip::Coming(RATE, 1);
+  Entity* entity = rig.GetEngine().CreateEntity("music");
+  AudioSource& source = *entity->AddComponent<AudioSource>();
+  source.clip = coming.get();
+  source.Play();
+  rig.GetEngine().Destroy(entity);
+  rig.GetEngine().Frame(1.0f / 60.0f);  // gone at the end of the frame
+  auto dropped = AudioClip::Coming(RATE, 1);
+  AudioSource& other = rig.NewSource("other");
+  other.clip = dropped.get();
+  other.Play();
+  ASSERT_TRUE(rig.System().IsWaiting(other));
+  other.clip = nullptr;
+  dropped.reset();  // the clip goes away before it arrives
+  EXPECT_FALSE(rig.System().IsWaiting(other));
+  coming->Arrive(std::vector<int16_t>(4410, 1000));
+  rig.Listen(0.05);
+  EXPECT_EQ(rig.System().BusyVoices(), 0);
+}
+
 }  // namespace
 }  // namespace grondel::testing

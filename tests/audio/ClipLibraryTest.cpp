@@ -104,6 +104,49 @@ TEST(ClipLibrary, WritesEveryClipAsAWholeWavFile) {
   std::filesystem::remove(file);
 }
 
+TEST(ClipLibrary, TheRunsMusicIsMadeAfterStartUpInPiecesAndArrivesWhole) {
+  ClipLibrary::Maker maker(DataPath("audio"));
+  while (maker.ReadNext()) {
+  }
+  float progress = 0.0f;
+  while (!maker.MakeStep(size_t{1} << 15)) {
+    EXPECT_GE(maker.Progress(), progress) << "the bar never moves back";
+    progress = maker.Progress();
+  }
+  EXPECT_EQ(maker.Progress(), 1.0f);
+  const ClipLibrary library = maker.Finish();
+  ASSERT_EQ(library.Entries().size(), GameClips().Entries().size());
+  std::vector<std::string> coming;
+  for (const ClipLibrary::Entry& e : library.Entries()) {
+    if (!e.clip->IsReady()) {
+      coming.push_back(e.name);
+      EXPECT_EQ(e.clip->Length(), 0.0) << e.name;
+      EXPECT_EQ(e.clip->Name(), e.name) << "designer data can name it at once";
+    }
+  }
+  // Every sound is there at once; the music comes behind the first menu.
+  EXPECT_EQ(coming, (std::vector<std::string>{"FuryMusic", "MenuMusic", "RunMusic"}));
+  EXPECT_TRUE(maker.Deliver().empty()) << "nothing arrives before it is made";
+
+  int pieces = 0;
+  std::vector<std::string> arrived;
+  while (!maker.MakeLaterStep(size_t{1} << 15)) {
+    ++pieces;
+    for (const std::string& name : maker.Deliver()) arrived.push_back(name);
+  }
+  for (const std::string& name : maker.Deliver()) arrived.push_back(name);
+  EXPECT_EQ(arrived, (std::vector<std::string>{"MenuMusic", "RunMusic", "FuryMusic"})) << "in the order of their stages";
+  EXPECT_TRUE(maker.Delivered());
+  EXPECT_GT(pieces, 50) << "made in small pieces";
+  for (const ClipLibrary::Entry& e : library.Entries()) {
+    const AudioClip* whole = GameClips().Find(e.name);
+    ASSERT_TRUE(e.clip->IsReady()) << e.name;
+    ASSERT_EQ(e.clip->Samples().size(), whole->Samples().size()) << e.name;
+    EXPECT_TRUE(std::equal(e.clip->Samples().begin(), e.clip->Samples().end(), whole->Samples().begin()))
+        << e.name << " made in stages is not the clip made at once";
+  }
+}
+
 TEST(ClipLibrary, BrokenRecipesAreReportedWithTheirFileAndPlace) {
   struct Case {
     const char* what;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "audio/AudioTestKit.h"
 #include "content/audio/MusicTrack.h"
@@ -120,6 +123,51 @@ TEST(MusicSequencer, BrokenTracksAreReportedWithTheirPlace) {
       EXPECT_EQ(e.File(), "music/test.json");
     }
   }
+}
+
+TEST(MusicSequencer, ATrackMadeInPiecesIsItsWholeRenderSampleForSample) {
+  // Every stage a piece can stop in: chords of a sustained instrument with an echo and a room, drums
+  // without pitch, a rest-only part, and the mastering.
+  MusicTrack track = ClickTrack("A4+C5:3 . x! . E4:2? .:2 A3:6");
+  track.instruments[0].echoMix = 0.4f;
+  track.instruments[0].echoSteps = 3;
+  track.instruments[0].reverbMix = 0.3f;
+  track.instruments[0].sustained = true;
+  MusicInstrument drum = track.instruments[0];
+  drum.name = "drum";
+  drum.pitched = false;
+  drum.sustained = false;
+  drum.echoMix = 0.0f;
+  drum.layers[0].wave = SoundLayer::Wave::Noise;
+  drum.layers[0].filter = SoundLayer::Filter::BandPass;
+  drum.layers[0].cutoff = 1800.0f;
+  track.instruments.push_back(drum);
+  track.patterns[0].parts.push_back(MusicPart{"drum", "x . . x x . x ."});
+  const std::vector<float> whole = MusicSequencer::Render(track, RATE);
+  ASSERT_EQ(whole.size(), MusicSequencer::LoopSamples(track, RATE));
+
+  for (const size_t budget : {size_t{1}, size_t{777}, size_t{1} << 15, std::numeric_limits<size_t>::max()}) {
+    TrackRender render(track, RATE);
+    int steps = 0;
+    while (!render.Step(budget)) ++steps;
+    EXPECT_TRUE(render.Step(budget)) << "a finished render stays finished";
+    const std::vector<float> pieces = render.TakePcm();
+    ASSERT_EQ(pieces.size(), whole.size()) << budget;
+    EXPECT_EQ(std::memcmp(pieces.data(), whole.data(), whole.size() * sizeof(float)), 0) << "in pieces of " << budget;
+    if (budget == 777) {
+      EXPECT_GT(steps, 100) << "small budgets make small pieces";
+    }
+  }
+
+  MusicTrack empty = track;
+  empty.instruments.clear();
+  empty.patterns[0].parts.clear();
+  TrackRender silence(empty, RATE);
+  while (!silence.Step(1000)) {
+  }
+  const std::vector<float> quiet = silence.TakePcm();
+  EXPECT_EQ(quiet.size(), MusicSequencer::LoopSamples(empty, RATE)) << "a track without instruments is silence of its loop";
+  EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](float v) { return v == 0.0f; }));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -62,13 +63,18 @@ class AudioContentModule : public AppModule {
   /// Rendering takes most of the start-up; it runs behind the loading screen.
   float PrepareShare() const override { return 0.9f; }
 
-  void Prepare(const AppOptions& /*options*/) override { library_ = ClipLibrary::Load(); }
+  void Prepare(const AppOptions& /*options*/) override {
+    maker_.emplace();
+    while (maker_->ReadNext()) {
+    }
+    maker_->MakeFirstStage(4);
+    library_ = maker_->Finish();
+  }
 
-  /// One recipe file read at a time, then one sound or one instrument of a track at a time.
+  /// One recipe file read at a time, then one sound or a piece of a track at a time.
   float PrepareStep(const AppOptions& /*options*/) override {
     if (!maker_) {
       maker_.emplace();
-      made_ = 0;
       reading_ = true;
       return 0.0f;
     }
@@ -76,21 +82,37 @@ class AudioContentModule : public AppModule {
       reading_ = maker_->ReadNext();
       if (reading_) return 0.0f;
     }
-    if (made_ < maker_->PieceCount()) {
-      maker_->MakePiece(made_++);
-    } else {
-      library_ = maker_->Finish();
-      maker_.reset();
-      return 1.0f;
-    }
-    return static_cast<float>(made_) / static_cast<float>(maker_->PieceCount() + 1);
+    if (!maker_->MakeStep(PIECE)) return std::min(maker_->Progress(), 0.99f);
+    library_ = maker_->Finish();
+    return 1.0f;
   }
 
   void Publish(Engine& /*engine*/, const AppOptions& /*options*/) override {
     if (!library_) return;
     library_->RegisterAssets();
-    Log::Info("audio: ", library_->Entries().size(), " clips rendered in ",
-              static_cast<int>(library_->RenderSeconds() * 1000.0), " ms, ", library_->ByteSize() / 1024, " KB");
+    size_t coming = 0;
+    std::string names;
+    for (const ClipLibrary::Entry& e : library_->Entries()) {
+      if (e.clip->IsReady()) continue;
+      names += (coming++ ? ", " : "") + e.name;
+    }
+    Log::Info("audio: ", library_->Entries().size() - coming, " clips rendered in ",
+              static_cast<int>(library_->RenderSeconds() * 1000.0), " ms, ", library_->ByteSize() / 1024, " KB",
+              coming ? "; made after start-up: " + names : std::string());
+    laterStarted_ = std::chrono::steady_clock::now();
+  }
+
+  /// The tracks not heard before the player acts, behind the first menu.
+  bool PrepareLaterStep(const AppOptions& /*options*/) override { return !maker_ || maker_->MakeLaterStep(PIECE); }
+
+  void PublishLater(Engine& /*engine*/, const AppOptions& /*options*/) override {
+    if (!maker_) return;
+    for (const std::string& name : maker_->Deliver()) {
+      const AudioClip* clip = library_ ? library_->Find(name) : nullptr;
+      Log::Info("audio: ", name, " made after start-up, ",
+                static_cast<int>(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - laterStarted_).count()),
+                " ms after the others, ", clip ? clip->ByteSize() / 1024 : 0, " KB");
+    }
   }
 
   void Shutdown() override {
@@ -101,9 +123,11 @@ class AudioContentModule : public AppModule {
  private:
   std::string renderDir_;
   std::optional<ClipLibrary> library_;
-  std::optional<ClipLibrary::Maker> maker_;  // the pieces being made, without threads
-  size_t made_ = 0;
+  /// Samples of synthesis and filtering in one piece: a few milliseconds on a phone.
+  static constexpr size_t PIECE = size_t{1} << 15;
+  std::optional<ClipLibrary::Maker> maker_;  // kept for the tracks made after start-up
   bool reading_ = false;
+  std::chrono::steady_clock::time_point laterStarted_;
 };
 
 AudioContentModule module;

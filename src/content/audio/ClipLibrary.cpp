@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <thread>
 
 #include "content/audio/MusicTrack.h"
@@ -33,11 +35,27 @@ std::vector<std::string> JsonFilesIn(const std::filesystem::path& dir) {
 
 }  // namespace
 
-ClipLibrary::Maker::Maker(const std::string& folder) : started_(std::chrono::steady_clock::now()) {
+/// What the later stage hands from the thread that makes it to the one that plays sounds.
+struct ClipLibrary::Maker::Later {
+  std::vector<std::shared_ptr<AudioClip>> clips;  // one per later track, still coming until delivered
+  std::mutex mutex;                                // guards `made`
+  std::vector<std::optional<std::vector<int16_t>>> made;
+  size_t next = 0;  // the later track being made
+  bool converting = false;
+  std::vector<float> pcm;  // its loop, turned into 16 bits in pieces
+  std::vector<int16_t> pcm16;
+  size_t converted = 0;
+  size_t delivered = 0;
+};
+
+ClipLibrary::Maker::Maker(const std::string& folder, bool later)
+    : started_(std::chrono::steady_clock::now()), later_(later) {
   root_ = folder.empty() ? DataPath("audio") : folder;
   soundFiles_ = JsonFilesIn(std::filesystem::path(root_) / "sounds");
   musicFiles_ = JsonFilesIn(std::filesystem::path(root_) / "music");
 }
+
+ClipLibrary::Maker::~Maker() = default;
 
 bool ClipLibrary::Maker::ReadNext() {
   // Everything is read and checked first: nothing is rendered from a broken file.
@@ -81,73 +99,48 @@ bool ClipLibrary::Maker::ReadNext() {
     }
   }
   entries_.resize(names.size());
-  // A track's instruments are mixed into it one by one, each freed once it is in: only one instrument per
-  // track is ever held beside the mix.
-  mixes_.resize(tracks_.size());
-  for (size_t t = 0; t < tracks_.size(); ++t) {
-    trackFirstPiece_.push_back(sounds_.size() + instrumentCount_);
-    instrumentCount_ += tracks_[t].instruments.size();
-  }
+  for (size_t t = 0; t < tracks_.size(); ++t) (later_ && tracks_[t].startUpStage > 0 ? laterTracks_ : firstTracks_).push_back(t);
+  std::stable_sort(laterTracks_.begin(), laterTracks_.end(),
+                   [this](size_t a, size_t b) { return tracks_[a].startUpStage < tracks_[b].startUpStage; });
   read_ = true;
   return false;
 }
 
-size_t ClipLibrary::Maker::PieceCount() const { return sounds_.size() + instrumentCount_; }
-
-void ClipLibrary::Maker::MakePiece(size_t index) {
-  if (index < sounds_.size()) {
-    const SoundRecipe& r = sounds_[index];
-    entries_[index] = {r.name, Synthesizer::MakeClip(r), false, r.loop};
-    return;
-  }
-  size_t t = tracks_.size() - 1;
-  while (trackFirstPiece_[t] > index) --t;
-  const size_t instrument = index - trackFirstPiece_[t];
-  std::vector<float>& mix = mixes_[t];
-  if (mix.empty()) mix.assign(MusicSequencer::LoopSamples(tracks_[t], Synthesizer::SAMPLE_RATE), 0.0f);
-  MusicSequencer::AddBus(mix, MusicSequencer::RenderInstrument(tracks_[t], instrument, Synthesizer::SAMPLE_RATE));
-  if (instrument + 1 == tracks_[t].instruments.size()) FinishTrack(t);
+void ClipLibrary::Maker::MakeSound(size_t index) {
+  const SoundRecipe& r = sounds_[index];
+  entries_[index] = {r.name, Synthesizer::MakeClip(r), false, r.loop};
 }
 
-void ClipLibrary::Maker::FinishTrack(size_t t) {
-  // A finished mix becomes its clip (16-bit) at once and its floats are freed: a track's floats are about
-  // three times its loop (17 MB for the run's), so only one track's are ever held.
-  std::vector<float>& pcm = mixes_[t];
-  if (pcm.empty()) pcm.assign(MusicSequencer::LoopSamples(tracks_[t], Synthesizer::SAMPLE_RATE), 0.0f);
-  MusicSequencer::Master(tracks_[t], pcm, Synthesizer::SAMPLE_RATE);
+void ClipLibrary::Maker::MakeTrack(size_t t, std::vector<float> pcm) {
   entries_[sounds_.size() + t] = {tracks_[t].name, AudioClip::FromFloat(Synthesizer::SAMPLE_RATE, 1, pcm), true, true};
-  std::vector<float>().swap(pcm);
 }
 
-ClipLibrary ClipLibrary::Maker::Finish() {
-  // A track without instruments is silence of its loop's length.
-  for (size_t t = 0; t < tracks_.size(); ++t) {
-    if (!entries_[sounds_.size() + t].clip) FinishTrack(t);
+bool ClipLibrary::Maker::MakeStep(size_t budget) {
+  if (soundsMade_ < sounds_.size()) {
+    MakeSound(soundsMade_++);
+    return soundsMade_ == sounds_.size() && firstTracks_.empty();
   }
-  ClipLibrary library;
-  library.entries_ = std::move(entries_);
-  for (Entry& e : library.entries_) e.clip->SetName(e.name);
-  library.renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-  return library;
+  if (firstTracksMade_ < firstTracks_.size()) {
+    const size_t t = firstTracks_[firstTracksMade_];
+    if (!render_) render_.emplace(tracks_[t], Synthesizer::SAMPLE_RATE);
+    if (!render_->Step(budget)) return false;
+    MakeTrack(t, render_->TakePcm());
+    render_.reset();
+    ++firstTracksMade_;
+  }
+  return firstTracksMade_ == firstTracks_.size();
 }
 
-ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
-  Maker maker(folder);
-  while (maker.ReadNext()) {
-  }
-  // One job per sound, and one that makes the tracks one after another, each track's instruments in their
-  // order: the sums are the same whatever the threads do, and tracks made side by side would hold their
-  // floats at once (most of the program's peak memory).
+void ClipLibrary::Maker::MakeFirstStage(int threads) {
+  // One job per sound, and one that makes the tracks one after another: tracks made side by side would
+  // hold their mixes at once (most of the program's peak memory).
   std::vector<std::function<void()>> jobs;
-  if (!maker.tracks_.empty()) {
-    jobs.push_back([&maker] {
-      for (size_t t = 0; t < maker.tracks_.size(); ++t) {
-        const size_t first = maker.trackFirstPiece_[t];
-        for (size_t i = 0; i < maker.tracks_[t].instruments.size(); ++i) maker.MakePiece(first + i);
-      }
+  if (!firstTracks_.empty()) {
+    jobs.push_back([this] {
+      for (const size_t t : firstTracks_) MakeTrack(t, MusicSequencer::Render(tracks_[t], Synthesizer::SAMPLE_RATE));
     });
   }
-  for (size_t i = 0; i < maker.sounds_.size(); ++i) jobs.push_back([&maker, i] { maker.MakePiece(i); });
+  for (size_t i = 0; i < sounds_.size(); ++i) jobs.push_back([this, i] { MakeSound(i); });
   std::atomic<size_t> next{0};
   const int workers = std::clamp(threads, 1, static_cast<int>(std::max<size_t>(jobs.size(), 1)));
   std::vector<std::thread> pool;
@@ -158,6 +151,90 @@ ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
   }
   for (size_t j; (j = next.fetch_add(1)) < jobs.size();) jobs[j]();
   for (std::thread& t : pool) t.join();
+  soundsMade_ = sounds_.size();
+  firstTracksMade_ = firstTracks_.size();
+}
+
+float ClipLibrary::Maker::Progress() const {
+  // A sound counts one, a track one for each of its instruments.
+  size_t total = sounds_.size(), done = soundsMade_;
+  for (size_t i = 0; i < firstTracks_.size(); ++i) {
+    const size_t instruments = std::max<size_t>(tracks_[firstTracks_[i]].instruments.size(), 1);
+    total += instruments;
+    if (i < firstTracksMade_) done += instruments;
+    if (i == firstTracksMade_ && render_) done += render_->InstrumentsDone();
+  }
+  return total == 0 ? 1.0f : static_cast<float>(done) / static_cast<float>(total);
+}
+
+ClipLibrary ClipLibrary::Maker::Finish() {
+  laterStage_ = std::make_unique<Later>();
+  for (const size_t t : laterTracks_) {
+    auto clip = AudioClip::Coming(Synthesizer::SAMPLE_RATE, 1);
+    entries_[sounds_.size() + t] = {tracks_[t].name, clip, true, true};
+    laterStage_->clips.push_back(std::move(clip));
+  }
+  laterStage_->made.resize(laterTracks_.size());
+  ClipLibrary library;
+  library.entries_ = std::move(entries_);
+  for (Entry& e : library.entries_) e.clip->SetName(e.name);
+  library.renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  return library;
+}
+
+bool ClipLibrary::Maker::MakeLaterStep(size_t budget) {
+  if (!laterStage_) return true;
+  Later& l = *laterStage_;
+  while (l.next < laterTracks_.size()) {
+    if (!l.converting) {
+      if (!render_) render_.emplace(tracks_[laterTracks_[l.next]], Synthesizer::SAMPLE_RATE);
+      if (!render_->Step(budget)) return false;
+      l.pcm = render_->TakePcm();
+      render_.reset();
+      l.pcm16.assign(l.pcm.size(), 0);
+      l.converted = 0;
+      l.converting = true;
+    }
+    const size_t n = std::min(budget, l.pcm.size() - l.converted);
+    AudioClip::ToPcm16(std::span<const float>(l.pcm).subspan(l.converted, n), std::span<int16_t>(l.pcm16).subspan(l.converted, n));
+    l.converted += n;
+    budget -= n;
+    if (l.converted < l.pcm.size()) return false;
+    {
+      const std::lock_guard lock(l.mutex);
+      l.made[l.next] = std::move(l.pcm16);
+    }
+    l.pcm16 = {};
+    std::vector<float>().swap(l.pcm);
+    l.converting = false;
+    ++l.next;
+    if (budget == 0) return l.next == laterTracks_.size();
+  }
+  return true;
+}
+
+std::vector<std::string> ClipLibrary::Maker::Deliver() {
+  std::vector<std::string> names;
+  if (!laterStage_) return names;
+  Later& l = *laterStage_;
+  const std::lock_guard lock(l.mutex);
+  for (size_t i = 0; i < l.made.size(); ++i) {
+    if (!l.made[i]) continue;
+    l.clips[i]->Arrive(std::move(*l.made[i]));
+    l.made[i].reset();
+    ++l.delivered;
+    names.push_back(l.clips[i]->Name());
+  }
+  return names;
+}
+
+bool ClipLibrary::Maker::Delivered() const { return !laterStage_ || laterStage_->delivered == laterTracks_.size(); }
+
+ClipLibrary ClipLibrary::Load(const std::string& folder, int threads) {
+  Maker maker(folder, false);
+  while (maker.ReadNext()) {
+  }
+  maker.MakeFirstStage(threads);
   return maker.Finish();
 }
 

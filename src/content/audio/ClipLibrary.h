@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,38 +26,54 @@ class ClipLibrary {
     bool loops = false;
   };
 
-  /// The making of a library in pieces, for a program that has no threads to spare (the web page): the
-  /// recipes are read and checked one file at a time (DataError for broken ones, naming the file and the
-  /// place), then each piece renders one sound or one instrument of a track, and Finish masters the
-  /// tracks.
+  /// The making of a library in stages, and in pieces for a program that has no threads to spare (the web
+  /// page). The recipes are read and checked one file at a time (DataError for broken ones, naming the
+  /// file and the place). Then the first stage makes every sound and the tracks needed at start-up, one
+  /// sound or a bounded piece of a track at a time; Finish hands over the library, in which each track
+  /// made after start-up is a clip still coming. The later stage makes those, and Deliver fills their
+  /// clips. A maker built with `later` false makes every track in the first stage.
   class Maker {
    public:
     /// Finds the recipe files under `folder` (default: the data root's "audio").
-    explicit Maker(const std::string& folder = {});
+    explicit Maker(const std::string& folder = {}, bool later = true);
+    ~Maker();
     /// Reads and checks the next file; false once every file is read and the whole is checked.
     bool ReadNext();
-    /// Once everything is read.
-    size_t PieceCount() const;
-    /// Pieces in any order, except that a track's instruments go in their own order, one at a time.
-    void MakePiece(size_t index);
-    /// Once every piece is made.
+    /// Once everything is read: a piece of the first stage, of about `budget` samples of work (at least one
+    /// step); true once the first stage is made.
+    bool MakeStep(size_t budget);
+    /// The whole first stage at once, on up to `threads` threads.
+    void MakeFirstStage(int threads);
+    /// 0 to 1: the share of the first stage made.
+    float Progress() const;
+    /// Once the first stage is made: every clip made, and the clips still coming.
     ClipLibrary Finish();
+    /// After Finish: a piece of the later stage (any thread, one at a time); true once it is all made.
+    bool MakeLaterStep(size_t budget);
+    /// On the thread that plays sounds: fills the clips whose tracks are made since the last call, and
+    /// gives their names.
+    std::vector<std::string> Deliver();
+    /// Every clip has arrived.
+    bool Delivered() const;
 
    private:
     friend class ClipLibrary;
-    /// Masters track `t`'s mix into its clip and frees the mix.
-    void FinishTrack(size_t t);
+    struct Later;
+    void MakeSound(size_t index);
+    void MakeTrack(size_t t, std::vector<float> pcm);
     std::chrono::steady_clock::time_point started_;
     std::string root_;
+    bool later_;
     std::vector<std::string> soundFiles_, musicFiles_;
     size_t filesRead_ = 0;
     bool read_ = false;
     std::vector<SoundRecipe> sounds_;
     std::vector<MusicTrack> tracks_;
-    std::vector<size_t> trackFirstPiece_;
-    size_t instrumentCount_ = 0;
-    std::vector<std::vector<float>> mixes_;
+    std::vector<size_t> firstTracks_, laterTracks_;
+    size_t soundsMade_ = 0, firstTracksMade_ = 0;
+    std::optional<TrackRender> render_;  // the track being made, in pieces
     std::vector<Entry> entries_;
+    std::unique_ptr<Later> laterStage_;
   };
 
   /// Reads and renders everything under `folder` (default: the data root's "audio"), using up to

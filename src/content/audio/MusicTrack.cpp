@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "content/audio/Synthesizer.h"
 #include "platform/audio/AudioClip.h"
@@ -43,6 +45,7 @@ void MusicTrack::Describe(TypeBuilder<MusicTrack>& t) {
       .Field("stepsPerBeat", &MusicTrack::stepsPerBeat, 1, 64)
       .Field("level", &MusicTrack::level)
       .Field("seed", &MusicTrack::seed)
+      .Field("startUpStage", &MusicTrack::startUpStage, 0, 100)
       .Field("instruments", &MusicTrack::instruments)
       .Field("patterns", &MusicTrack::patterns)
       .Field("sequence", &MusicTrack::sequence);
@@ -79,31 +82,83 @@ const MusicPattern* FindPattern(const MusicTrack& track, const std::string& name
 
 /// The echoes of a looped bus: e[n] = x[n - d] + feedback × e[n - d]. The delay line runs twice round the
 /// loop and the second pass is kept, so the echoes of the last notes ring on at the start.
-void AddCircularEcho(std::vector<float>& bus, size_t delay, float feedback, float mix) {
-  const size_t n = bus.size();
-  if (n == 0 || delay == 0 || delay >= n || mix <= 0.0f) return;
-  feedback = std::clamp(feedback, 0.0f, 0.9f);
-  std::vector<float> line(delay, 0.0f);
-  size_t at = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < n; ++i) {
-      const float echo = line[at];
-      line[at] = bus[i] + feedback * echo;
-      if (++at == delay) at = 0;
-      if (pass == 1) bus[i] += mix * echo;
-    }
+class CircularEcho {
+ public:
+  CircularEcho(size_t n, size_t delay, float feedback, float mix)
+      : active_(n > 0 && delay > 0 && delay < n && mix > 0.0f), feedback_(std::clamp(feedback, 0.0f, 0.9f)), mix_(mix) {
+    if (active_) line_.assign(delay, 0.0f);
   }
-}
+
+  bool Run(std::vector<float>& bus, size_t& budget) {
+    if (!active_) return true;
+    const bool done = sweep_.Run(bus.size(), 2, budget, [this, &bus](size_t i, bool last) {
+      const float echo = line_[at_];
+      line_[at_] = bus[i] + feedback_ * echo;
+      if (++at_ == line_.size()) at_ = 0;
+      if (last) bus[i] += mix_ * echo;
+    });
+    if (done) std::vector<float>().swap(line_);
+    return done;
+  }
+
+ private:
+  bool active_;
+  float feedback_, mix_;
+  std::vector<float> line_;
+  size_t at_ = 0;
+  Sweep sweep_;
+};
 
 /// A small room: four damped feedback combs summed into two all-passes. Each filter runs twice round the
 /// loop and keeps its second pass, so the tail of the end rings on at the start.
-void AddCircularReverb(std::vector<float>& bus, int sampleRate, float mix) {
-  if (mix <= 0.0f || bus.empty()) return;
-  const double scale = sampleRate / 44100.0;
-  const size_t n = bus.size();
-  std::vector<float> wet(n, 0.0f);
-  // The four combs run side by side, their state in locals: the feedback chains are independent, so the
-  // processor overlaps them.
+class CircularReverb {
+ public:
+  CircularReverb(int sampleRate, float mix) : rate_(sampleRate), mix_(mix) {}
+
+  bool Run(std::vector<float>& bus, size_t& budget) {
+    if (mix_ <= 0.0f || bus.empty()) return true;
+    const size_t n = bus.size();
+    if (wet_.empty() && stage_ == 0) {
+      // Made when the room starts, not before: the wet copy is as long as the loop.
+      const double scale = rate_ / 44100.0;
+      wet_.assign(n, 0.0f);
+      const int combTunings[] = {1361, 1499, 1637, 1789};  // 31 to 41 ms, no common factors
+      for (int c = 0; c < 4; ++c) combs_[c].line.assign(static_cast<size_t>(combTunings[c] * scale), 0.0f);
+      const int allPassTunings[] = {347, 113};
+      for (int a = 0; a < 2; ++a) allPasses_[a].assign(static_cast<size_t>(allPassTunings[a] * scale), 0.0f);
+    }
+    for (; stage_ < 4; ++stage_, sweep_ = Sweep{}, at_ = 0) {
+      bool done;
+      if (stage_ == 0) {
+        // The four combs run side by side: the feedback chains are independent, so the processor overlaps
+        // them.
+        done = sweep_.Run(n, 2, budget, [this, &bus](size_t i, bool last) {
+          const float in = bus[i];
+          const float sum = combs_[0].Step(in) + combs_[1].Step(in) + combs_[2].Step(in) + combs_[3].Step(in);
+          if (last) wet_[i] = 0.25f * sum;
+        });
+      } else if (stage_ < 3) {
+        std::vector<float>& line = allPasses_[stage_ - 1];
+        done = sweep_.Run(n, 2, budget, [this, &line](size_t i, bool last) {
+          const float in = wet_[i];
+          const float delayed = line[at_];
+          line[at_] = in + delayed * 0.5f;
+          if (++at_ == line.size()) at_ = 0;
+          // In place: the second pass reads each input before it writes that sample's output.
+          if (last) wet_[i] = delayed - in;
+        });
+      } else {
+        done = sweep_.Run(n, 1, budget, [this, &bus](size_t i, bool) { bus[i] += mix_ * wet_[i]; });
+      }
+      if (!done) return false;
+    }
+    std::vector<float>().swap(wet_);
+    for (Comb& c : combs_) std::vector<float>().swap(c.line);
+    for (std::vector<float>& line : allPasses_) std::vector<float>().swap(line);
+    return true;
+  }
+
+ private:
   struct Comb {
     std::vector<float> line;
     size_t at = 0;
@@ -116,33 +171,15 @@ void AddCircularReverb(std::vector<float>& bus, int sampleRate, float mix) {
       return out;
     }
   };
-  Comb c0{std::vector<float>(static_cast<size_t>(1361 * scale), 0.0f)};  // 31 to 41 ms, no common factors
-  Comb c1{std::vector<float>(static_cast<size_t>(1499 * scale), 0.0f)};
-  Comb c2{std::vector<float>(static_cast<size_t>(1637 * scale), 0.0f)};
-  Comb c3{std::vector<float>(static_cast<size_t>(1789 * scale), 0.0f)};
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < n; ++i) {
-      const float in = bus[i];
-      const float sum = c0.Step(in) + c1.Step(in) + c2.Step(in) + c3.Step(in);
-      if (pass == 1) wet[i] = 0.25f * sum;
-    }
-  }
-  for (const int tuning : {347, 113}) {
-    std::vector<float> line(static_cast<size_t>(tuning * scale), 0.0f);
-    size_t at = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (size_t i = 0; i < n; ++i) {
-        const float in = wet[i];
-        const float delayed = line[at];
-        line[at] = in + delayed * 0.5f;
-        if (++at == line.size()) at = 0;
-        // In place: the second pass reads each input before it writes that sample's output.
-        if (pass == 1) wet[i] = delayed - in;
-      }
-    }
-  }
-  for (size_t i = 0; i < n; ++i) bus[i] += mix * wet[i];
-}
+  int rate_;
+  float mix_;
+  std::vector<float> wet_;
+  Comb combs_[4];
+  std::vector<float> allPasses_[2];
+  int stage_ = 0;  // the combs, the two all-passes, the mix into the bus
+  size_t at_ = 0;
+  Sweep sweep_;
+};
 
 }  // namespace
 
@@ -290,81 +327,145 @@ size_t MusicSequencer::LoopSamples(const MusicTrack& track, int sampleRate) {
   return static_cast<size_t>(std::llround(track.LoopSeconds() * sampleRate));
 }
 
-std::vector<float> MusicSequencer::RenderInstrument(const MusicTrack& track, size_t index, int sampleRate) {
-  const DenormalsAsZero fast;
-  const double stepSeconds = track.StepSeconds();
-  const size_t loopSamples = LoopSamples(track, sampleRate);
-  if (loopSamples == 0 || index >= track.instruments.size()) return std::vector<float>(loopSamples, 0.0f);
-  const MusicInstrument& instrument = track.instruments[index];
+/// One instrument's part of the loop: every note's layers, folded into the loop, with its echo and room;
+/// not normalised.
+class TrackRender::Instrument {
+ public:
+  Instrument(const MusicTrack& track, size_t index, int sampleRate) : rate_(sampleRate) {
+    const double stepSeconds = track.StepSeconds();
+    loopSamples_ = MusicSequencer::LoopSamples(track, sampleRate);
+    instrument_ = &track.instruments[index];
+    const MusicInstrument& instrument = *instrument_;
 
-  // How far past its written end a note rings: the longest layer plus its release, after the longest note.
-  double ring = 0.0;
-  for (const SoundLayer& l : instrument.layers) ring = std::max(ring, Synthesizer::LayerEnd(l) + l.release);
-  int longestNote = 1;
-  for (const MusicPattern& p : track.patterns) longestNote = std::max(longestNote, p.bars * track.StepsPerBar());
-  const size_t renderSamples = loopSamples + static_cast<size_t>(std::ceil((ring + longestNote * stepSeconds) * sampleRate));
+    // How far past its written end a note rings: the longest layer plus its release, after the longest note.
+    double ring = 0.0;
+    for (const SoundLayer& l : instrument.layers) ring = std::max(ring, Synthesizer::LayerEnd(l) + l.release);
+    int longestNote = 1;
+    for (const MusicPattern& p : track.patterns) longestNote = std::max(longestNote, p.bars * track.StepsPerBar());
+    bus_.assign(loopSamples_ + static_cast<size_t>(std::ceil((ring + longestNote * stepSeconds) * sampleRate)), 0.0f);
 
-  std::vector<float> bus(renderSamples, 0.0f);
-  std::vector<MusicNote> notes;
-  uint32_t seed = track.seed * 2654435761u + static_cast<uint32_t>(index) * 40503u;
-  int stepAt = 0;
-  for (const std::string& patternName : track.sequence) {
-    const MusicPattern* pattern = FindPattern(track, patternName);
-    if (!pattern) continue;
-    const int patternSteps = pattern->bars * track.StepsPerBar();
-    for (const MusicPart& part : pattern->parts) {
-      if (part.instrument != instrument.name) continue;
-      int partSteps = 0;
-      std::string error;
-      if (!ParseNotes(part.notes, notes, partSteps, error) || partSteps <= 0) continue;  // Check reports it
-      for (int rep = 0; rep * partSteps < patternSteps; ++rep) {
-        for (const MusicNote& note : notes) {
-          const double startSeconds = (stepAt + rep * partSteps + note.step) * stepSeconds;
-          const int64_t offset = static_cast<int64_t>(std::llround(startSeconds * sampleRate));
-          const float gain = instrument.gain * note.velocity;
-          for (const SoundLayer& layer : instrument.layers) {
-            const float hold = instrument.sustained ? static_cast<float>(note.length * stepSeconds) + layer.release : 0.0f;
-            seed = seed * 747796405u + 2891336453u;
-            if (!instrument.pitched || note.frequencies.empty()) {
-              Synthesizer::AddLayer(layer, bus, sampleRate, offset, 1.0f, gain, hold, seed);
-            } else {
-              for (const float f : note.frequencies) {
-                Synthesizer::AddLayer(layer, bus, sampleRate, offset, f / 440.0f, gain, hold, seed);
+    // Every layer of every note, in the order they are added (the seed runs on from one to the next).
+    std::vector<MusicNote> notes;
+    uint32_t seed = track.seed * 2654435761u + static_cast<uint32_t>(index) * 40503u;
+    int stepAt = 0;
+    for (const std::string& patternName : track.sequence) {
+      const MusicPattern* pattern = FindPattern(track, patternName);
+      if (!pattern) continue;
+      const int patternSteps = pattern->bars * track.StepsPerBar();
+      for (const MusicPart& part : pattern->parts) {
+        if (part.instrument != instrument.name) continue;
+        int partSteps = 0;
+        std::string error;
+        if (!MusicSequencer::ParseNotes(part.notes, notes, partSteps, error) || partSteps <= 0) continue;  // Check reports it
+        for (int rep = 0; rep * partSteps < patternSteps; ++rep) {
+          for (const MusicNote& note : notes) {
+            const double startSeconds = (stepAt + rep * partSteps + note.step) * stepSeconds;
+            const int64_t offset = static_cast<int64_t>(std::llround(startSeconds * sampleRate));
+            const float gain = instrument.gain * note.velocity;
+            for (size_t l = 0; l < instrument.layers.size(); ++l) {
+              const SoundLayer& layer = instrument.layers[l];
+              const float hold = instrument.sustained ? static_cast<float>(note.length * stepSeconds) + layer.release : 0.0f;
+              seed = seed * 747796405u + 2891336453u;
+              if (!instrument.pitched || note.frequencies.empty()) {
+                hits_.push_back({offset, l, 1.0f, gain, hold, seed});
+              } else {
+                for (const float f : note.frequencies) hits_.push_back({offset, l, f / 440.0f, gain, hold, seed});
               }
             }
           }
         }
       }
+      stepAt += patternSteps;
     }
-    stepAt += patternSteps;
+    const size_t delay = static_cast<size_t>(std::llround(instrument.echoSteps * stepSeconds * sampleRate));
+    echo_.emplace(loopSamples_, delay, instrument.echoFeedback, instrument.echoMix);
+    reverb_.emplace(sampleRate, instrument.reverbMix);
   }
-  Synthesizer::FoldLoop(bus, loopSamples);
-  const size_t delay = static_cast<size_t>(std::llround(instrument.echoSteps * stepSeconds * sampleRate));
-  AddCircularEcho(bus, delay, instrument.echoFeedback, instrument.echoMix);
-  AddCircularReverb(bus, sampleRate, instrument.reverbMix);
-  return bus;
+
+  /// True once the bus is whole.
+  bool Step(size_t& budget) {
+    const DenormalsAsZero fast;
+    while (next_ < hits_.size()) {
+      if (budget == 0) return false;
+      const Hit& h = hits_[next_++];
+      const SoundLayer& layer = instrument_->layers[h.layer];
+      Synthesizer::AddLayer(layer, bus_, rate_, h.offset, h.pitchScale, h.gain, h.hold, h.seed);
+      const float seconds = h.hold > 0.0f ? h.hold : layer.duration;
+      const size_t samples = static_cast<size_t>(std::max(seconds, 0.0f) * static_cast<float>(rate_)) *
+                             static_cast<size_t>(std::max(layer.repeat, 1));
+      budget -= std::min(budget, std::max<size_t>(samples, 1));
+    }
+    if (!folded_) {
+      std::vector<Hit>().swap(hits_);
+      Synthesizer::FoldLoop(bus_, loopSamples_);
+      folded_ = true;
+    }
+    return echo_->Run(bus_, budget) && reverb_->Run(bus_, budget);
+  }
+
+  const std::vector<float>& Bus() const { return bus_; }
+
+ private:
+  struct Hit {
+    int64_t offset;
+    size_t layer;
+    float pitchScale, gain, hold;
+    uint32_t seed;
+  };
+  int rate_;
+  size_t loopSamples_ = 0;
+  const MusicInstrument* instrument_ = nullptr;
+  std::vector<float> bus_;
+  std::vector<Hit> hits_;
+  size_t next_ = 0;
+  bool folded_ = false;
+  std::optional<CircularEcho> echo_;
+  std::optional<CircularReverb> reverb_;
+};
+
+TrackRender::TrackRender(const MusicTrack& track, int sampleRate)
+    : track_(&track), rate_(sampleRate), mix_(MusicSequencer::LoopSamples(track, sampleRate), 0.0f) {}
+
+TrackRender::~TrackRender() = default;
+TrackRender::TrackRender(TrackRender&&) noexcept = default;
+TrackRender& TrackRender::operator=(TrackRender&&) noexcept = default;
+
+bool TrackRender::Step(size_t budget) {
+  // Each instrument's bus is added to the mix in instrument order, and freed: only one is ever held.
+  while (instrument_ < track_->instruments.size()) {
+    if (!current_) {
+      if (budget == 0) return false;
+      current_ = std::make_unique<Instrument>(*track_, instrument_, rate_);
+      added_ = Sweep{};
+    }
+    if (!current_->Step(budget)) return false;
+    const std::vector<float>& bus = current_->Bus();
+    const size_t n = std::min(mix_.size(), bus.size());
+    if (!added_.Run(n, 1, budget, [this, &bus](size_t i, bool) { mix_[i] += bus[i]; })) return false;
+    current_.reset();
+    ++instrument_;
+  }
+  // Mastering: the DC taken out round the loop, then the peak brought to the track's level.
+  if (!dc_) dc_.emplace(mix_, rate_, true);
+  if (!dc_->Run(mix_, budget)) return false;
+  if (!peaked_) {
+    if (!peakSweep_.Run(mix_.size(), 1, budget, [this](size_t i, bool) { peak_ = std::max(peak_, std::fabs(mix_[i])); })) {
+      return false;
+    }
+    peaked_ = true;
+    scale_ = Synthesizer::NormalizingScale(peak_, track_->level);
+  }
+  if (scale_ == 1.0f) return true;
+  return scaleSweep_.Run(mix_.size(), 1, budget, [this](size_t i, bool) { mix_[i] *= scale_; });
 }
 
-std::vector<float> MusicSequencer::Mix(const MusicTrack& track, const std::vector<std::vector<float>>& buses, int sampleRate) {
-  std::vector<float> mix(LoopSamples(track, sampleRate), 0.0f);
-  for (const std::vector<float>& bus : buses) AddBus(mix, bus);
-  Master(track, mix, sampleRate);
-  return mix;
-}
-
-void MusicSequencer::AddBus(std::vector<float>& mix, const std::vector<float>& bus) {
-  for (size_t i = 0; i < mix.size() && i < bus.size(); ++i) mix[i] += bus[i];
-}
-
-void MusicSequencer::Master(const MusicTrack& track, std::vector<float>& mix, int sampleRate) {
-  Synthesizer::RemoveDc(mix, sampleRate, true);
-  Synthesizer::Normalize(mix, track.level);
-}
+std::vector<float> TrackRender::TakePcm() { return std::move(mix_); }
 
 std::vector<float> MusicSequencer::Render(const MusicTrack& track, int sampleRate) {
-  std::vector<std::vector<float>> buses;
-  for (size_t i = 0; i < track.instruments.size(); ++i) buses.push_back(RenderInstrument(track, i, sampleRate));
-  return Mix(track, buses, sampleRate);
+  TrackRender render(track, sampleRate);
+  while (!render.Step(std::numeric_limits<size_t>::max())) {
+  }
+  return render.TakePcm();
 }
 
 std::shared_ptr<AudioClip> MusicSequencer::MakeClip(const MusicTrack& track, int sampleRate) {

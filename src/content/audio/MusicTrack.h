@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "content/audio/SoundRecipe.h"
+#include "content/audio/Synthesizer.h"
 
 namespace grondel {
 
@@ -60,6 +62,9 @@ struct MusicTrack {
   /// Peak of the finished clip, 0..1 of full scale.
   float level = 0.6f;
   uint32_t seed = 1;
+  /// When the program makes it: 0 before the first scene; 1, 2, ... after start-up, behind the first menu,
+  /// in that order (the same order in files). A source asked to play it before then starts once it is made.
+  int startUpStage = 0;
   std::vector<MusicInstrument> instruments;
   std::vector<MusicPattern> patterns;
   std::vector<std::string> sequence;
@@ -79,6 +84,38 @@ struct MusicNote {
   std::vector<float> frequencies;  ///< empty for a hit at the instrument's own pitch
 };
 
+/// A track rendered in pieces, for work that must not hold a frame up (the web page makes its music between
+/// frames): each Step does about `budget` samples of synthesis and filtering, and the finished loop is
+/// Render's, sample for sample. Only one instrument's part is held beside the mix. The track must outlive
+/// the render.
+class TrackRender {
+ public:
+  TrackRender(const MusicTrack& track, int sampleRate);
+  ~TrackRender();
+  TrackRender(TrackRender&&) noexcept;
+  TrackRender& operator=(TrackRender&&) noexcept;
+
+  /// True once the loop is mixed and mastered (and on every later call).
+  bool Step(size_t budget);
+  /// The finished loop; the render is left empty.
+  std::vector<float> TakePcm();
+  /// Instruments mixed in so far, for a progress bar.
+  size_t InstrumentsDone() const { return instrument_; }
+
+ private:
+  class Instrument;
+  const MusicTrack* track_;
+  int rate_;
+  std::vector<float> mix_;
+  size_t instrument_ = 0;
+  std::unique_ptr<Instrument> current_;
+  Sweep added_;
+  std::optional<DcRemover> dc_;
+  Sweep peakSweep_, scaleSweep_;
+  bool peaked_ = false;
+  float peak_ = 0.0f, scale_ = 1.0f;
+};
+
 class MusicSequencer {
  public:
   /// Reads a part's notes, or explains in `error` why not (and where: the token at fault).
@@ -92,15 +129,6 @@ class MusicSequencer {
   static void Check(const MusicTrack& track, const std::string& file);
   /// The loop as mono PCM, normalised to the track's level.
   static std::vector<float> Render(const MusicTrack& track, int sampleRate);
-  /// One instrument's part of the loop, folded and with its echo, not normalised (instruments can be
-  /// rendered on threads of their own, then mixed).
-  static std::vector<float> RenderInstrument(const MusicTrack& track, size_t index, int sampleRate);
-  /// Sums instrument parts and normalises the sum to the track's level.
-  static std::vector<float> Mix(const MusicTrack& track, const std::vector<std::vector<float>>& buses, int sampleRate);
-  /// Mix in steps, one bus at a time and in instrument order (what Mix does, without holding every bus):
-  /// `mix` starts as LoopSamples zeros, each bus is added, and Master finishes it.
-  static void AddBus(std::vector<float>& mix, const std::vector<float>& bus);
-  static void Master(const MusicTrack& track, std::vector<float>& mix, int sampleRate);
   static size_t LoopSamples(const MusicTrack& track, int sampleRate);
   static std::shared_ptr<AudioClip> MakeClip(const MusicTrack& track, int sampleRate);
 };

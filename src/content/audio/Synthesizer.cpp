@@ -309,29 +309,39 @@ void Synthesizer::FoldLoop(std::vector<float>& pcm, size_t loopLength) {
   pcm.resize(loopLength);
 }
 
+DcRemover::DcRemover(std::span<const float> pcm, int sampleRate, bool circular)
+    // One-pole high-pass at 20 Hz. Around a loop it runs twice and keeps the second pass, which starts from
+    // the state the loop's end leaves, so the seam stays closed.
+    : r_(1.0f - 2.0f * std::numbers::pi_v<float> * 20.0f / static_cast<float>(sampleRate)),
+      previousIn_(circular && !pcm.empty() ? pcm.back() : 0.0f),
+      passes_(circular ? 2 : 1) {}
+
+bool DcRemover::Run(std::span<float> pcm, size_t& budget) {
+  return sweep_.Run(pcm.size(), passes_, budget, [this, pcm](size_t i, bool last) {
+    float& v = pcm[i];
+    const float out = v - previousIn_ + r_ * previousOut_;
+    previousIn_ = v;
+    previousOut_ = out;
+    if (last) v = out;
+  });
+}
+
 void Synthesizer::RemoveDc(std::span<float> pcm, int sampleRate, bool circular) {
   if (pcm.empty()) return;
-  // One-pole high-pass at 20 Hz. Around a loop it runs twice and keeps the second pass, which starts from
-  // the state the loop's end leaves, so the seam stays closed.
-  const float r = 1.0f - 2.0f * std::numbers::pi_v<float> * 20.0f / static_cast<float>(sampleRate);
-  float previousIn = circular ? pcm.back() : 0.0f, previousOut = 0.0f;
-  const int passes = circular ? 2 : 1;
-  for (int pass = 0; pass < passes; ++pass) {
-    const bool keep = pass == passes - 1;
-    for (float& v : pcm) {
-      const float out = v - previousIn + r * previousOut;
-      previousIn = v;
-      previousOut = out;
-      if (keep) v = out;
-    }
-  }
+  DcRemover remover(pcm, sampleRate, circular);
+  size_t everything = pcm.size() * 2;
+  remover.Run(pcm, everything);
+}
+
+float Synthesizer::NormalizingScale(float peak, float level) {
+  return peak < 1e-9f ? 1.0f : std::clamp(level, 0.0f, 1.0f) / peak;
 }
 
 void Synthesizer::Normalize(std::span<float> pcm, float level) {
   float peak = 0.0f;
   for (const float v : pcm) peak = std::max(peak, std::fabs(v));
   if (peak < 1e-9f) return;
-  const float scale = std::clamp(level, 0.0f, 1.0f) / peak;
+  const float scale = NormalizingScale(peak, level);
   for (float& v : pcm) v *= scale;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,6 +24,42 @@ class DenormalsAsZero {
 
  private:
   unsigned saved_ = 0;
+};
+
+/// A loop over [0, n) made `passes` times, in pieces: each Run goes on from where the last one stopped,
+/// for at most `budget` samples (taken off it), calling `f(i, last)` with `last` true on the final pass.
+struct Sweep {
+  int pass = 0;
+  size_t at = 0;
+
+  /// True once every pass is made.
+  template <class F>
+  bool Run(size_t n, int passes, size_t& budget, F&& f) {
+    while (pass < passes) {
+      const size_t end = at + std::min(budget, n - at);
+      budget -= end - at;
+      const bool last = pass == passes - 1;
+      for (; at < end; ++at) f(at, last);
+      if (at < n) return false;
+      ++pass;
+      at = 0;
+    }
+    return true;
+  }
+};
+
+/// RemoveDc in pieces, for work that must not hold a frame up: each Run filters up to `budget` samples more
+/// and takes them off it. The result is RemoveDc's, sample for sample.
+class DcRemover {
+ public:
+  DcRemover(std::span<const float> pcm, int sampleRate, bool circular);
+  /// True once the whole buffer (the same one each call) is filtered.
+  bool Run(std::span<float> pcm, size_t& budget);
+
+ private:
+  float r_, previousIn_, previousOut_ = 0.0f;
+  int passes_;
+  Sweep sweep_;
 };
 
 /// Turns recipes into PCM: mono float samples in -1..1 at the given rate.
@@ -53,6 +91,8 @@ class Synthesizer {
   static void RemoveDc(std::span<float> pcm, int sampleRate, bool circular);
   /// Scales so that the loudest sample is `level` (silence stays silence).
   static void Normalize(std::span<float> pcm, float level);
+  /// What Normalize multiplies by for a loudest sample of `peak`; 1 for silence.
+  static float NormalizingScale(float peak, float level);
   /// Fades the first and last `seconds` in and out (no click when a sound starts or stops mid-wave).
   static void FadeEnds(std::span<float> pcm, int sampleRate, float seconds);
 };

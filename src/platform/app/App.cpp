@@ -74,6 +74,13 @@ struct ContentJob {
   float shareDone = 0.0f;
   Engine* engine = nullptr;
   const AppOptions* options = nullptr;
+  // What is made after the publish (AppModule::PrepareLaterStep).
+  bool later = false;                  // being made, and not all published yet
+  std::thread laterWorker;
+  std::atomic<bool> laterMade{false};  // every piece made (or an error kept)
+  std::atomic<bool> stopLater{false};  // the run ends: the worker stops after its piece
+  size_t laterModule = 0;
+  std::exception_ptr laterError;
 };
 
 ContentJob& Content() {
@@ -124,7 +131,61 @@ void PrepareSlice(std::chrono::duration<double> budget) {
   }
 }
 
-/// Publishes the prepared content once (main thread); rethrows a preparation's DataError.
+/// The later content's pieces, module by module, until all are made, the run stops or `budget` is spent
+/// (at least one piece; zero: no limit). True once all are made.
+bool MakeLater(std::chrono::duration<double> budget) {
+  ContentJob& job = Content();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  while (job.laterModule < Modules().size() && !job.stopLater) {
+    const auto pieceStart = Clock::now();
+    if (Modules()[job.laterModule]->PrepareLaterStep(*job.options)) ++job.laterModule;
+    const auto now = Clock::now();
+    if (budget.count() > 0.0 && (now - start) + (now - pieceStart) > budget) break;
+  }
+  return job.laterModule >= Modules().size();
+}
+
+/// Hands what the later content made so far to the modules (main thread); the last time once all is
+/// made. Rethrows a DataError of its making.
+void PublishLater() {
+  ContentJob& job = Content();
+  if (!job.later) return;
+  const bool last = job.laterMade;
+  if (last) {
+    if (job.laterWorker.joinable()) job.laterWorker.join();
+    job.later = false;
+    if (job.laterError) std::rethrow_exception(job.laterError);
+  }
+  for (AppModule* m : Modules()) m->PublishLater(*job.engine, *job.options);
+}
+
+/// After the publish: the later content starts, made at once when `atOnce`, else behind the game.
+void StartLater(bool atOnce) {
+  ContentJob& job = Content();
+  job.later = true;
+  job.laterModule = 0;
+  job.stopLater = false;
+  job.laterError = nullptr;
+  job.laterMade = false;
+  if (atOnce) {
+    MakeLater(std::chrono::duration<double>::zero());
+    job.laterMade = true;
+    PublishLater();
+  } else if (!job.sliced) {
+    job.laterWorker = std::thread([&job] {
+      try {
+        MakeLater(std::chrono::duration<double>::zero());
+      } catch (...) {
+        job.laterError = std::current_exception();
+      }
+      job.laterMade = true;
+    });
+  }
+}
+
+/// Publishes the prepared content once (main thread); rethrows a preparation's DataError. The later
+/// content starts then.
 void PublishContent(bool wait) {
   ContentJob& job = Content();
   if (job.published) return;
@@ -134,7 +195,22 @@ void PublishContent(bool wait) {
   job.published = true;
   if (job.error) std::rethrow_exception(job.error);
   for (AppModule* m : Modules()) m->Publish(*job.engine, *job.options);
+  StartLater(wait);
 }
+
+#ifdef __EMSCRIPTEN__
+/// Without a worker thread: pieces of the later content for at most `budget` after a frame.
+void MakeLaterSlice(std::chrono::duration<double> budget) {
+  ContentJob& job = Content();
+  if (!job.sliced || !job.later || job.laterMade) return;
+  try {
+    if (MakeLater(budget)) job.laterMade = true;
+  } catch (...) {
+    job.laterError = std::current_exception();
+    job.laterMade = true;
+  }
+}
+#endif
 
 /// The signal that asked the run to stop (SIGINT, SIGTERM), or 0.
 volatile std::sig_atomic_t stopSignal = 0;
@@ -207,6 +283,7 @@ bool UsableDataDirectory(const std::string& directory) {
 bool RunFrame(Engine& engine, const AppOptions& options, long frame, float dt) {
   engine.Frame(dt);
   PublishContent(false);
+  PublishLater();
   bool goOn = true;
   for (AppModule* m : Modules()) goOn = m->AfterFrame(engine, options, frame) && goOn;
   // Said once the first frame is done (the content of a fixed-time run is ready by then): from here on a
@@ -219,6 +296,12 @@ bool RunFrame(Engine& engine, const AppOptions& options, long frame, float dt) {
 void EndContent() {
   ContentJob& content = Content();
   if (content.worker.joinable()) content.worker.join();
+  content.stopLater = true;
+  if (content.laterWorker.joinable()) content.laterWorker.join();
+  content.later = false;
+  content.laterMade = false;
+  content.laterModule = 0;
+  content.laterError = nullptr;
   content.progress = 1.0f;
   content.prepared = true;
   content.published = true;
@@ -264,10 +347,13 @@ struct BrowserRun {
 
 BrowserRun browserRun;
 
-/// Time each animation frame gives the content being made, beside the frame itself: the loading screen
-/// keeps moving, at 30 frames a second or more, and no frame holds the page much longer than its
-/// longest piece of work.
-constexpr std::chrono::milliseconds PREPARATION_BUDGET{20};
+/// Time each animation frame gives the content being made, beside the frame itself: together they fill
+/// most of two refreshes of a 60 Hz display, so the loading screen keeps moving at 30 frames a second,
+/// and no frame holds the page much longer than its longest piece of work.
+constexpr std::chrono::milliseconds PREPARATION_BUDGET{26};
+/// What the later content gets beside each frame: the menu it is made behind keeps its 60 frames a second
+/// on a phone.
+constexpr std::chrono::milliseconds LATER_BUDGET{4};
 
 void BrowserFrame() {
   BrowserRun& run = browserRun;
@@ -283,6 +369,7 @@ void BrowserFrame() {
     if (run.options.frames != 0 && run.frame >= run.options.frames) goOn = false;
     // After the frame, and not after the first (the loading screen's set-up): the picture comes first.
     if (goOn && run.frame > 1) PrepareSlice(PREPARATION_BUDGET);
+    if (goOn) MakeLaterSlice(LATER_BUDGET);
     if (goOn && run.holdAfterFrame) {
       run.holdAfterFrame = false;
       run.held = true;
@@ -368,6 +455,8 @@ bool App::IsContentReady() {
 }
 
 float App::ContentProgress() { return Content().progress; }
+
+bool App::IsLaterContentReady() { return Content().published && !Content().later; }
 
 bool App::IsReproducible() { return Content().waitForIt; }
 

@@ -52,6 +52,14 @@ class AppModule {
   virtual float PrepareShare() const { return 0.0f; }
   /// On the main thread once every module has prepared, in module order: registers what was made.
   virtual void Publish(Engine& /*engine*/, const AppOptions& /*options*/) {}
+  /// Content the first scenes do without (the music of a run), made once the rest is published: on a
+  /// worker thread while the game runs, or between the frames of the web page; all at once in a run with a
+  /// fixed frame time and before a scene named on the command line. Each call makes one piece, small
+  /// enough not to hold a frame up, and returns true once nothing is left. It must not touch the engine.
+  virtual bool PrepareLaterStep(const AppOptions& /*options*/) { return true; }
+  /// On the main thread after each frame while later content is made, and once after its last piece:
+  /// registers what is made since the last call.
+  virtual void PublishLater(Engine& /*engine*/, const AppOptions& /*options*/) {}
   /// After each frame (screenshots, recording); false ends the run.
   virtual bool AfterFrame(Engine& /*engine*/, const AppOptions& /*options*/, long /*frame*/) { return true; }
   /// True while this module paces the frames itself (a present that waits for the display's refresh, or
@@ -78,6 +86,8 @@ class App {
   static bool IsContentReady();
   /// 0 to 1: the share of the preparation done.
   static float ContentProgress();
+  /// The content made after start-up is made and published too.
+  static bool IsLaterContentReady();
   /// A run with a fixed frame time: work in the background is waited for where the game needs it, so
   /// that what happens in which frame does not depend on the machine's speed.
   static bool IsReproducible();

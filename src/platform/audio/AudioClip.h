@@ -25,6 +25,17 @@ class AudioClip : public Asset {
 
   /// Converts PCM in -1..1 to 16 bits, rounding to the nearest step and clamping what lies outside.
   static std::shared_ptr<AudioClip> FromFloat(int sampleRate, int channels, std::span<const float> samples);
+  /// FromFloat's conversion, for samples made in pieces: `out` is as long as `in`.
+  static void ToPcm16(std::span<const float> in, std::span<int16_t> out);
+
+  /// A clip whose samples are still being made: designer data can name it at once, it plays nothing, and a
+  /// source asked to play it starts once it arrives.
+  static std::shared_ptr<AudioClip> Coming(int sampleRate, int channels);
+  /// False only for a clip still coming.
+  bool IsReady() const { return ready_; }
+  /// Gives a coming clip its samples (on the thread that plays sounds); a clip that is ready keeps its own.
+  /// False when the clip was not coming.
+  bool Arrive(std::vector<int16_t> samples);
 
   int SampleRate() const { return sampleRate_; }
   int Channels() const { return channels_; }
@@ -42,6 +53,7 @@ class AudioClip : public Asset {
   int channels_;
   std::vector<int16_t> samples_;
   uint64_t serial_;
+  bool ready_ = true;
 };
 
 }  // namespace grondel

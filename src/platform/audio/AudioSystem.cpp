@@ -63,6 +63,7 @@ void AudioSystem::ForgetClip(const AudioClip& clip) {
   for (AudioSystem* system : LiveSystems()) {
     // The back end stops its voices on the clip; their slots are given back here.
     system->backend_->Forget(clip);
+    std::erase_if(system->waiting_, [&clip](const Waiting& w) { return w.clip == &clip; });
     for (int i = 0; i < static_cast<int>(system->slots_.size()); ++i) {
       if (system->slots_[i].owner && system->backend_->State(i) == VoiceState::Stopped) system->Release(i);
     }
@@ -112,6 +113,12 @@ int AudioSystem::TakeVoice() {
 }
 
 int AudioSystem::StartVoice(AudioSource& owner, const AudioClip& clip, bool oneShot, float volumeScale) {
+  if (!clip.IsReady()) {
+    if (oneShot) return -1;
+    std::erase_if(waiting_, [&owner](const Waiting& w) { return w.owner == &owner; });
+    waiting_.push_back({&owner, &clip});
+    return -1;
+  }
   const int voice = TakeVoice();
   if (voice < 0) {
     if (!warnedFull_) Log::Warning("audio: every voice is busy with a looping sound; \"", clip.Name(), "\" and later ones are dropped");
@@ -151,6 +158,7 @@ int AudioSystem::MainVoice(const AudioSource& owner) const {
 }
 
 void AudioSystem::StopVoices(const AudioSource& owner, bool mainOnly) {
+  std::erase_if(waiting_, [&owner](const Waiting& w) { return w.owner == &owner; });
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
     if (slots_[i].owner == &owner && (!mainOnly || !slots_[i].oneShot)) Release(i);
   }
@@ -181,6 +189,10 @@ bool AudioSystem::IsSounding(const AudioSource& owner) const {
   return false;
 }
 
+bool AudioSystem::IsWaiting(const AudioSource& owner) const {
+  return std::any_of(waiting_.begin(), waiting_.end(), [&owner](const Waiting& w) { return w.owner == &owner; });
+}
+
 int AudioSystem::VoicesOf(const AudioSource& owner) const {
   int n = 0;
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
@@ -191,8 +203,24 @@ int AudioSystem::VoicesOf(const AudioSource& owner) const {
 
 void AudioSystem::EndFrame() { Advance(Time::UnscaledDeltaTime()); }
 
+void AudioSystem::StartArrived() {
+  for (size_t w = 0; w < waiting_.size();) {
+    const Waiting entry = waiting_[w];
+    if (!entry.clip->IsReady()) {
+      ++w;
+      continue;
+    }
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(w));
+    // A source whose clip field was changed by hand since then plays what it now holds, by its own Play.
+    if (entry.owner->clip != entry.clip) continue;
+    StartVoice(*entry.owner, *entry.clip, false, 1.0f);
+    if (entry.owner->IsPaused()) PauseVoices(*entry.owner);
+  }
+}
+
 void AudioSystem::Advance(double seconds) {
   backend_->Advance(seconds);
+  if (!waiting_.empty()) StartArrived();
   for (int i = 0; i < static_cast<int>(slots_.size()); ++i) {
     if (!slots_[i].owner) continue;
     if (backend_->State(i) == VoiceState::Stopped) {

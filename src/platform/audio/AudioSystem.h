@@ -59,7 +59,9 @@ class AudioSystem : public EngineSystem {
   void Advance(double seconds);
 
   // --- for AudioSource -------------------------------------------------------------------------------
-  /// Binds the clip to a free (or taken) voice and starts it; -1 when no voice could be had.
+  /// Binds the clip to a free (or taken) voice and starts it; -1 when no voice could be had. A clip still
+  /// coming gives -1 too: a one-shot of it is dropped, a main sound starts at the end of the frame the clip
+  /// arrives in, unless its source stopped or changed its clip since.
   int StartVoice(AudioSource& owner, const AudioClip& clip, bool oneShot, float volumeScale);
   /// The owner's main voice, or -1.
   int MainVoice(const AudioSource& owner) const;
@@ -68,8 +70,10 @@ class AudioSystem : public EngineSystem {
   void ResumeVoices(const AudioSource& owner);
   /// Applies the owner's volume, pitch and loop to its voices now.
   void Refresh(const AudioSource& owner);
-  /// Any voice of the owner sounding (not paused, not ended)?
+  /// Any voice of the owner sounding (not paused, not ended)? Not while it waits for its clip.
   bool IsSounding(const AudioSource& owner) const;
+  /// The owner's main sound waits for its clip to arrive.
+  bool IsWaiting(const AudioSource& owner) const;
   int VoicesOf(const AudioSource& owner) const;
 
  private:
@@ -84,13 +88,22 @@ class AudioSystem : public EngineSystem {
     int loop = -1;
   };
 
+  /// A main sound whose clip is still coming.
+  struct Waiting {
+    AudioSource* owner;
+    const AudioClip* clip;
+  };
+
   int TakeVoice();
+  /// Starts the waiting sounds whose clips have arrived.
+  void StartArrived();
   void Release(int voice);
   void Apply(int voice);
   bool IsFree(int voice) const;
 
   std::unique_ptr<AudioBackend> backend_;
   std::vector<Slot> slots_;
+  std::vector<Waiting> waiting_;
   uint64_t starts_ = 0;
   float masterVolume_ = 1.0f;
   float musicVolume_ = 1.0f;
