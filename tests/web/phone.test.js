@@ -354,7 +354,7 @@ function busiest(frames, from, to, span) {
     worstMs: Number(times[span - 1].toFixed(1)) };
 }
 
-test('on a phone\'s budget, the processor slowed four-fold: the first picture, the menu, a plain run and a fury, and the heap (figures printed and written to build/web-test/phone-speed.json)', async () => {
+test('on a phone\'s budget, the processor slowed four-fold: the first picture, the menu, the menu\'s frames while the music is made behind it, a plain run and a fury, and the heap (figures printed and written to build/web-test/phone-speed.json)', async () => {
   const figures = { cpuSlowdown: 4 };
   // A mid-range phone of 16:9 and 1280 x 720 pixels, on which the recorded touches land where they were
   // made.
@@ -373,13 +373,29 @@ test('on a phone\'s budget, the processor slowed four-fold: the first picture, t
   };
   let run = await slowed();
   try {
-    // A first visit, as a player's: the loading screen's first picture, then the menu.
+    // A first visit, as a player's: the loading screen's first picture, then the menu, and the music made
+    // behind it while the menu plays, each track started by the source that waited for it.
     await web.open(run.phone.context, server.origin + '/');
     await web.waitForLine(run.page, 'scene "Main"', web.DEADLINES.mainMenu * 2);
-    const load = await run.page.evaluate(() => ({ first: grondel.firstFrameAt,
-      menu: grondel.logAt[grondel.log.findIndex((l) => l.includes('scene "Main"'))] }));
+    for (const track of ['MenuMusic', 'RunMusic', 'FuryMusic']) {
+      await web.waitForLine(run.page, `"${track}" has arrived`, web.DEADLINES.mainMenu);
+    }
+    const load = await run.page.evaluate(() => {
+      const at = (text) => grondel.logAt[grondel.log.findIndex((l) => l.includes(text))];
+      return { first: grondel.firstFrameAt, menu: at('scene "Main"'), from: grondel.frameTimesFrom,
+        starts: grondel.frameStarts, times: grondel.frameTimes,
+        music: { menu: at('"MenuMusic" has arrived'), run: at('"RunMusic" has arrived'), fury: at('"FuryMusic" has arrived') } };
+    });
     figures.firstPictureMs = Math.round(load.first);
     figures.menuMs = Math.round(load.menu);
+    figures.musicArrivedMs = Object.fromEntries(Object.entries(load.music).map(([k, v]) => [k, Math.round(v)]));
+    // The menu's frames while the music is made behind it (after its opening fade's first frames).
+    const menuFrames = [];
+    load.starts.forEach((start, i) => {
+      if (start >= load.menu + 500 && start < load.music.fury) menuFrames.push({ start, time: load.times[i] });
+    });
+    assert.ok(menuFrames.length > 30, `only ${menuFrames.length} frames of the menu while its music was made`);
+    figures.menuWhileMusicIsMade = busiest(menuFrames, 0, menuFrames.length - 1, Math.min(120, menuFrames.length - 1));
   } finally {
     await run.phone.close();
   }

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/OpenALBackend.h"
 #include "platform/audio/SilentBackend.h"
+#include "platform/core/Entity.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -213,6 +214,7 @@ void AudioSystem::StartArrived() {
     waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(w));
     // A source whose clip field was changed by hand since then plays what it now holds, by its own Play.
     if (entry.owner->clip != entry.clip) continue;
+    Log::Info("audio: \"", entry.clip->Name(), "\" has arrived; \"", entry.owner->GetEntity().Name(), "\", which waited for it, plays it");
     StartVoice(*entry.owner, *entry.clip, false, 1.0f);
     if (entry.owner->IsPaused()) PauseVoices(*entry.owner);
   }
