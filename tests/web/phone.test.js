@@ -1,9 +1,9 @@
-// The page on an emulated phone (a touch screen, a 19.5:9 screen on its side, twice as many device pixels
-// as CSS pixels): installable (its manifest and icons), offline after one visit with a service worker that
-// takes a new build whole, the first tap to the full screen, the picture fitted from 4:3 to 21:9 and kept
-// out of the display's cut-outs, the "turn your phone" picture holding the game when the phone is upright,
-// two fingers jumping and attacking at once, each touch read in the very next frame, and the browser's back
-// as the menus' back key.
+// The page on an emulated phone (a touch screen, a 19.5:9 screen on its side, twice as many device pixels as
+// CSS pixels): installable (its manifest and icons, maskable ones too), offline after one visit with a
+// service worker that takes a new build whole, the first tap to the full screen, the picture fitted from 4:3
+// to 21:9 and kept out of the display's cut-outs, the "turn your phone" picture holding the game when the
+// phone is upright, two fingers jumping and attacking at once, each touch read in the very next frame, and
+// the browser's back as the menus' back key.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -47,23 +47,37 @@ function pngSize(bytes) {
   return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
 
-test('the manifest names the game, full screen and landscape, with icons of the sizes they say, and Chromium finds the page installable', async () => {
+test('the manifest names the game, full screen and landscape, with icons of the sizes they say (maskable ones opaque to their corners), and Chromium finds the page installable', async () => {
   const manifest = await (await fetch(server.origin + '/manifest.webmanifest')).json();
   assert.equal(manifest.name, 'Grondel');
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'landscape');
   assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
   assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
-  const sizes = [];
+  const sizes = { any: [], maskable: [] };
+  const background = manifest.background_color.match(/[0-9a-f]{2}/g).map((h) => parseInt(h, 16));
   for (const icon of manifest.icons) {
     const response = await fetch(new URL(icon.src, server.origin + '/'));
     assert.equal(response.status, 200, `${icon.src} is not served`);
-    const size = pngSize(Buffer.from(await response.arrayBuffer()));
+    const bytes = Buffer.from(await response.arrayBuffer());
+    const size = pngSize(bytes);
     assert.equal(`${size.width}x${size.height}`, icon.sizes, `${icon.src} is not of the size the manifest says`);
-    sizes.push(icon.sizes);
+    assert.ok(icon.purpose in sizes, `${icon.src} is for "${icon.purpose}"`);
+    sizes[icon.purpose].push(icon.sizes);
+    if (icon.purpose !== 'maskable') continue;
+    // A launcher crops a maskable icon to its own shape: whatever it keeps of the corners is the icon's
+    // opaque background, the page's own colour, never a see-through hole.
+    const image = web.decodePng(bytes);
+    for (const [x, y] of [[0, 0], [size.width - 1, 0], [0, size.height - 1], [size.width - 1, size.height - 1]]) {
+      assert.equal(image.alpha(x, y), 255, `${icon.src}: the corner ${x}, ${y} is see-through`);
+      assert.deepEqual(image.at(x, y), background, `${icon.src}: the corner ${x}, ${y} is not the page's background`);
+    }
   }
-  // What phones ask for: 192 for the home screen, 512 for the splash.
-  assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), `icons of ${sizes.join(', ')}`);
+  // What phones ask for: 192 for the home screen, 512 for the splash, in both forms.
+  for (const purpose of ['any', 'maskable']) {
+    assert.ok(sizes[purpose].includes('192x192') && sizes[purpose].includes('512x512'),
+      `"${purpose}" icons of ${sizes[purpose].join(', ')}`);
+  }
 
   const phone = await web.launch({ phone: true });
   try {
