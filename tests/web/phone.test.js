@@ -1,9 +1,9 @@
 // The page on an emulated phone (a touch screen, a 19.5:9 screen on its side, twice as many device pixels as
-// CSS pixels): installable (its manifest and icons, maskable ones too), offline after one visit with a
-// service worker that takes a new build whole, the first tap to the full screen, the picture fitted from 4:3
-// to 21:9 and kept out of the display's cut-outs, the "turn your phone" picture holding the game when the
-// phone is upright, two fingers jumping and attacking at once, each touch read in the very next frame, and
-// the browser's back as the menus' back key.
+// CSS pixels): installable (its manifest and icons, maskable ones too), its own texts in the game's pixel
+// face, offline after one visit with a service worker that takes a new build whole, the first tap to the full
+// screen, the picture fitted from 4:3 to 21:9 and kept out of the display's cut-outs, the "turn your phone"
+// picture holding the game when the phone is upright, two fingers jumping and attacking at once, each touch
+// read in the very next frame, and the browser's back as the menus' back key.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -94,6 +94,38 @@ test('the manifest names the game, full screen and landscape, with icons of the 
   }
 });
 
+/// How the page sets its own texts, once the fonts it asked for have come: the face of #turn and #about,
+/// whether the game's pixel face is there to draw with (a face whose file is not served fails to load, the
+/// texts fall back to sans-serif, and document.fonts.check still says yes: its status tells), and the size
+/// and line of each text shown.
+function pageTexts(page) {
+  return page.evaluate(async () => {
+    await document.fonts.ready;
+    const faces = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'DotGothic16');
+    const shown = [...document.querySelectorAll('#turn p, #about h1, #about p, #about li')]
+      .filter((e) => e.getClientRects().length > 0)
+      .map((e) => ({ text: e.textContent.trim().slice(0, 20), size: getComputedStyle(e).fontSize,
+        line: getComputedStyle(e).lineHeight }));
+    return { turn: getComputedStyle(document.getElementById('turn')).fontFamily,
+      about: getComputedStyle(document.getElementById('about')).fontFamily,
+      faces: faces.map((f) => f.status), drawn: faces.length > 0 && document.fonts.check('16px "DotGothic16"'), shown };
+  });
+}
+
+/// The page's texts are drawn in the pixel face, each at a multiple of 16 px on whole-pixel lines, so
+/// that its dots stay whole.
+async function assertPixelFace(page, where) {
+  const texts = await pageTexts(page);
+  for (const id of ['turn', 'about']) assert.match(texts[id], /^"?DotGothic16"?, sans-serif$/, `${where}: the face of #${id}`);
+  assert.deepEqual(texts.faces, ['loaded'], `${where}: the pixel face is not there to draw with`);
+  assert.equal(texts.drawn, true, `${where}: document.fonts.check of the pixel face`);
+  assert.ok(texts.shown.length > 0, `${where}: no text of the page is shown`);
+  for (const t of texts.shown) {
+    assert.ok(parseFloat(t.size) % 16 === 0 && Number.isInteger(parseFloat(t.line)),
+      `${where}: "${t.text}" is at ${t.size} on lines of ${t.line}`);
+  }
+}
+
 /// Touch points through the DevTools protocol, in one session (which keeps the fingers that are down):
 /// each call gives all the fingers on the screen after the change, by id.
 function fingers(cdp, type, points) {
@@ -129,6 +161,7 @@ test('on a phone: the first tap fills the screen, two fingers jump and attack in
     await mainMenu(page);
     const menu = await web.screenshot(page, path.join(SHOTS, 'phone-menu.png'));
     assert.ok(web.shareOf(menu, SKY, 30, 0, 0, menu.width, menu.height / 2) > 0.3, 'the main menu\'s sky is not drawn');
+    await assertPixelFace(page, 'on its side');
 
     await web.tap(page, PLAY.x, PLAY.y);
     assert.equal(await page.evaluate(() => document.fullscreenElement === document.documentElement), true,
@@ -174,6 +207,7 @@ test('on a phone: the first tap fills the screen, two fingers jump and attack in
     await pause();  // the frame that hears the application pause runs, then none
     const heldAt = await page.evaluate(() => grondel.frames);
     const upright = await web.screenshot(page, path.join(SHOTS, 'phone-upright.png'));
+    await assertPixelFace(page, 'upright');
     const picture = await page.evaluate(() => {
       const r = document.querySelector('#turn img').getBoundingClientRect();
       return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * 2));
@@ -273,6 +307,7 @@ test('after one visit the page opens to its menu with no network, and a new buil
     const offline = await web.screenshot(page, path.join(SHOTS, 'phone-offline.png'));
     assert.ok(web.shareOf(offline, SKY, 30, 0, 0, offline.width, offline.height / 2) > 0.3, 'the main menu is not drawn offline');
     assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]').content), 'new');
+    await assertPixelFace(page, 'offline');
     assert.equal(await page.evaluate(() => grondel.error), null);
     assert.deepEqual(page.grondelErrors, []);
   } finally {

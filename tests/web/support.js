@@ -35,7 +35,7 @@ const MENU_FRAMES = 120;
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.input': 'text/plain', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json' };
+  '.webmanifest': 'application/manifest+json', '.ttf': 'font/ttf', '.txt': 'text/plain' };
 
 /// Serves the built page at / and the repository's tests/ folder at /tests/ (the recorded inputs), on
 /// 127.0.0.1 at a free port. Only files inside those two folders are served. `setPageDir(dir)` serves
