@@ -1,9 +1,9 @@
-// The page on an emulated phone (a touch screen, a 19.5:9 screen on its side, twice as many device pixels
-// as CSS pixels): installable (its manifest and icons), offline after one visit with a service worker that
-// takes a new build whole, the first tap to the full screen, the picture fitted from 4:3 to 21:9 and kept
-// out of the display's cut-outs, the "turn your phone" picture holding the game when the phone is upright,
-// two fingers jumping and attacking at once, each touch read in the very next frame, and the browser's back
-// as the menus' back key.
+// The page on an emulated phone (a touch screen, a 19.5:9 screen on its side, twice as many device pixels as
+// CSS pixels): installable (its manifest and icons, maskable ones too), its own texts in the game's pixel
+// face, offline after one visit with a service worker that takes a new build whole, the first tap to the full
+// screen, the picture fitted from 4:3 to 21:9 and kept out of the display's cut-outs, the "turn your phone"
+// picture holding the game when the phone is upright, two fingers jumping and attacking at once, each touch
+// read in the very next frame, and the browser's back as the menus' back key.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -47,23 +47,37 @@ function pngSize(bytes) {
   return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
 
-test('the manifest names the game, full screen and landscape, with icons of the sizes they say, and Chromium finds the page installable', async () => {
+test('the manifest names the game, full screen and landscape, with icons of the sizes they say (maskable ones opaque to their corners), and Chromium finds the page installable', async () => {
   const manifest = await (await fetch(server.origin + '/manifest.webmanifest')).json();
   assert.equal(manifest.name, 'Grondel');
   assert.equal(manifest.display, 'fullscreen');
   assert.equal(manifest.orientation, 'landscape');
   assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
   assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
-  const sizes = [];
+  const sizes = { any: [], maskable: [] };
+  const background = manifest.background_color.match(/[0-9a-f]{2}/g).map((h) => parseInt(h, 16));
   for (const icon of manifest.icons) {
     const response = await fetch(new URL(icon.src, server.origin + '/'));
     assert.equal(response.status, 200, `${icon.src} is not served`);
-    const size = pngSize(Buffer.from(await response.arrayBuffer()));
+    const bytes = Buffer.from(await response.arrayBuffer());
+    const size = pngSize(bytes);
     assert.equal(`${size.width}x${size.height}`, icon.sizes, `${icon.src} is not of the size the manifest says`);
-    sizes.push(icon.sizes);
+    assert.ok(icon.purpose in sizes, `${icon.src} is for "${icon.purpose}"`);
+    sizes[icon.purpose].push(icon.sizes);
+    if (icon.purpose !== 'maskable') continue;
+    // A launcher crops a maskable icon to its own shape: whatever it keeps of the corners is the icon's
+    // opaque background, the page's own colour, never a see-through hole.
+    const image = web.decodePng(bytes);
+    for (const [x, y] of [[0, 0], [size.width - 1, 0], [0, size.height - 1], [size.width - 1, size.height - 1]]) {
+      assert.equal(image.alpha(x, y), 255, `${icon.src}: the corner ${x}, ${y} is see-through`);
+      assert.deepEqual(image.at(x, y), background, `${icon.src}: the corner ${x}, ${y} is not the page's background`);
+    }
   }
-  // What phones ask for: 192 for the home screen, 512 for the splash.
-  assert.ok(sizes.includes('192x192') && sizes.includes('512x512'), `icons of ${sizes.join(', ')}`);
+  // What phones ask for: 192 for the home screen, 512 for the splash, in both forms.
+  for (const purpose of ['any', 'maskable']) {
+    assert.ok(sizes[purpose].includes('192x192') && sizes[purpose].includes('512x512'),
+      `"${purpose}" icons of ${sizes[purpose].join(', ')}`);
+  }
 
   const phone = await web.launch({ phone: true });
   try {
@@ -79,6 +93,38 @@ test('the manifest names the game, full screen and landscape, with icons of the 
     await phone.close();
   }
 });
+
+/// How the page sets its own texts, once the fonts it asked for have come: the face of #turn and #about,
+/// whether the game's pixel face is there to draw with (a face whose file is not served fails to load, the
+/// texts fall back to sans-serif, and document.fonts.check still says yes: its status tells), and the size
+/// and line of each text shown.
+function pageTexts(page) {
+  return page.evaluate(async () => {
+    await document.fonts.ready;
+    const faces = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'DotGothic16');
+    const shown = [...document.querySelectorAll('#turn p, #about h1, #about p, #about li')]
+      .filter((e) => e.getClientRects().length > 0)
+      .map((e) => ({ text: e.textContent.trim().slice(0, 20), size: getComputedStyle(e).fontSize,
+        line: getComputedStyle(e).lineHeight }));
+    return { turn: getComputedStyle(document.getElementById('turn')).fontFamily,
+      about: getComputedStyle(document.getElementById('about')).fontFamily,
+      faces: faces.map((f) => f.status), drawn: faces.length > 0 && document.fonts.check('16px "DotGothic16"'), shown };
+  });
+}
+
+/// The page's texts are drawn in the pixel face, each at a multiple of 16 px on whole-pixel lines, so
+/// that its dots stay whole.
+async function assertPixelFace(page, where) {
+  const texts = await pageTexts(page);
+  for (const id of ['turn', 'about']) assert.match(texts[id], /^"?DotGothic16"?, sans-serif$/, `${where}: the face of #${id}`);
+  assert.deepEqual(texts.faces, ['loaded'], `${where}: the pixel face is not there to draw with`);
+  assert.equal(texts.drawn, true, `${where}: document.fonts.check of the pixel face`);
+  assert.ok(texts.shown.length > 0, `${where}: no text of the page is shown`);
+  for (const t of texts.shown) {
+    assert.ok(parseFloat(t.size) % 16 === 0 && Number.isInteger(parseFloat(t.line)),
+      `${where}: "${t.text}" is at ${t.size} on lines of ${t.line}`);
+  }
+}
 
 /// Touch points through the DevTools protocol, in one session (which keeps the fingers that are down):
 /// each call gives all the fingers on the screen after the change, by id.
@@ -115,6 +161,7 @@ test('on a phone: the first tap fills the screen, two fingers jump and attack in
     await mainMenu(page);
     const menu = await web.screenshot(page, path.join(SHOTS, 'phone-menu.png'));
     assert.ok(web.shareOf(menu, SKY, 30, 0, 0, menu.width, menu.height / 2) > 0.3, 'the main menu\'s sky is not drawn');
+    await assertPixelFace(page, 'on its side');
 
     await web.tap(page, PLAY.x, PLAY.y);
     assert.equal(await page.evaluate(() => document.fullscreenElement === document.documentElement), true,
@@ -160,6 +207,7 @@ test('on a phone: the first tap fills the screen, two fingers jump and attack in
     await pause();  // the frame that hears the application pause runs, then none
     const heldAt = await page.evaluate(() => grondel.frames);
     const upright = await web.screenshot(page, path.join(SHOTS, 'phone-upright.png'));
+    await assertPixelFace(page, 'upright');
     const picture = await page.evaluate(() => {
       const r = document.querySelector('#turn img').getBoundingClientRect();
       return [r.left, r.top, r.right, r.bottom].map((v) => Math.round(v * 2));
@@ -259,6 +307,7 @@ test('after one visit the page opens to its menu with no network, and a new buil
     const offline = await web.screenshot(page, path.join(SHOTS, 'phone-offline.png'));
     assert.ok(web.shareOf(offline, SKY, 30, 0, 0, offline.width, offline.height / 2) > 0.3, 'the main menu is not drawn offline');
     assert.equal(await page.evaluate(() => document.querySelector('meta[name="build"]').content), 'new');
+    await assertPixelFace(page, 'offline');
     assert.equal(await page.evaluate(() => grondel.error), null);
     assert.deepEqual(page.grondelErrors, []);
   } finally {

@@ -35,7 +35,7 @@ const MENU_FRAMES = 120;
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.input': 'text/plain', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json' };
+  '.webmanifest': 'application/manifest+json', '.ttf': 'font/ttf', '.txt': 'text/plain' };
 
 /// Serves the built page at / and the repository's tests/ folder at /tests/ (the recorded inputs), on
 /// 127.0.0.1 at a free port. Only files inside those two folders are served. `setPageDir(dir)` serves
@@ -207,8 +207,8 @@ async function waitForSaved(page, what, check) {
   }
 }
 
-/// A screenshot as pixels: { width, height, at(x, y) -> [r, g, b] }. Chromium writes 8-bit RGB or RGBA
-/// PNG without interlacing, which is all this reads.
+/// A screenshot as pixels: { width, height, at(x, y) -> [r, g, b], alpha(x, y) }. Chromium (and the game's
+/// icons) write 8-bit RGB or RGBA PNG without interlacing, which is all decodePng reads.
 async function screenshot(page, file) {
   const png = await page.screenshot({ type: 'png' });
   if (file) fs.writeFileSync(file, png);
@@ -261,6 +261,9 @@ function decodePng(png) {
       const i = y * stride + x * channels;
       return [pixels[i], pixels[i + 1], pixels[i + 2]];
     },
+    alpha(x, y) {
+      return channels === 4 ? pixels[y * stride + x * channels + 3] : 255;
+    },
   };
 }
 
@@ -302,5 +305,5 @@ function difference(a, b, x0, y0, x1, y1) {
 
 module.exports = {
   ROOT, PAGE_DIR, PHONE, PHONE_UPRIGHT, DEADLINES, MENU_FRAMES, serve, launch, open, waitFor, waitForLine, waitFrames, tap,
-  readSaved, writeSaved, waitForSaved, screenshot, shareOf, colourCount, difference,
+  readSaved, writeSaved, waitForSaved, screenshot, decodePng, shareOf, colourCount, difference,
 };

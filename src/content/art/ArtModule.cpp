@@ -38,6 +38,10 @@ class ArtModule : public AppModule {
     cli.add_option("--write-icon", iconPath_, "write the program's icon as a PNG (for a desktop file), then quit");
     cli.add_option("--icon-size", iconSize_, "the side of the icon --write-icon writes, in pixels: a multiple of 32")
         ->check(CLI::Range(32, 1024));
+    cli.add_flag("--icon-maskable", iconMaskable_,
+                 "with --write-icon: the form a phone crops to a circle (the picture in the middle, on the "
+                 "backdrop's colour to the edges)")
+        ->needs("--write-icon");
     cli.add_option("--write-sprite", spriteOutput_, "write the sprite NAME as the PNG FILE, then quit")
         ->type_name("NAME FILE")
         ->expected(2);
@@ -128,9 +132,20 @@ class ArtModule : public AppModule {
         }
         scale = iconSize_ / side;
       }
-      const RgbaImage icon = WindowIcon::Make(set, scale);
+      const int maskableSide = iconSize_ != 0 ? iconSize_ : sprite->image.Width() * WindowIcon::SCALE;
+      if (iconMaskable_ && WindowIcon::MaskableScale(set, maskableSide) == 0) {
+        Log::Error("--icon-maskable: an icon of ", maskableSide, " pixels has no room for the ", sprite->image.Width(),
+                   " x ", sprite->image.Height(), " picture inside its safe zone (a circle of ",
+                   static_cast<int>(WindowIcon::SAFE_ZONE * 100), " % of the side round the centre)");
+        exitCode = 1;
+        return true;
+      }
+      const RgbaImage icon = iconMaskable_ ? WindowIcon::Maskable(set, maskableSide) : WindowIcon::Make(set, scale);
       exitCode = WritePng(iconPath_, icon.width, icon.height, icon.pixels) ? 0 : 1;
-      if (exitCode == 0) Log::Info("art: icon ", icon.width, " x ", icon.height, " written to ", iconPath_);
+      if (exitCode == 0) {
+        Log::Info("art: ", iconMaskable_ ? "maskable icon " : "icon ", icon.width, " x ", icon.height, " written to ",
+                  iconPath_);
+      }
     } catch (const DataError& e) {
       Log::Error(e.what());
       exitCode = 2;
@@ -161,6 +176,7 @@ class ArtModule : public AppModule {
   std::string sheetPath_;
   std::string iconPath_;
   int iconSize_ = 0;  // 0: the window icon's own scale
+  bool iconMaskable_ = false;
   std::vector<std::string> spriteOutput_;
   int spriteScale_ = 1;
   std::set<std::string> earlyNames_;
