@@ -25,6 +25,7 @@
     held: false,          // the phone is upright: the "turn your phone" picture covers the held game
     touches: [],          // each touch the game read: at, frame (its event), seen, seenFrame (the end of the frame that read it)
     wakeLock: 'none',     // 'held' during a run where the browser grants it, else 'none', 'released' or the refusal
+    pixelFace: null,      // a promise: the page's texts are in the game's pixel face (false if they cannot be)
     lines: function (pattern) { return this.log.filter(function (l) { return l.indexOf(pattern) >= 0; }); }
   };
 
@@ -282,6 +283,26 @@
     };
   }
 
+  // The page's own texts are set in the game's pixel face, taken from the copy in the game's data (which
+  // is there once the runtime is up) rather than downloaded a second time; until then they show in the
+  // browser's sans-serif.
+  var PIXEL_FACE_FILE = '/fonts/DotGothic16-Regular.ttf';
+  var facePromised;
+  watch.pixelFace = new Promise(function (resolve) { facePromised = resolve; });
+  function usePixelFace() {
+    try {
+      var face = new FontFace('DotGothic16', window.Module.FS.readFile(PIXEL_FACE_FILE));
+      document.fonts.add(face);
+      face.load().then(function () { facePromised(true); }, function (e) {
+        console.warn('the page\'s texts stay in sans-serif: ' + e);
+        facePromised(false);
+      });
+    } catch (e) {
+      console.warn('the page\'s texts stay in sans-serif: no ' + PIXEL_FACE_FILE + ' in the game\'s data (' + e + ')');
+      facePromised(false);
+    }
+  }
+
   function start(replay) {
     window.Module = {
       canvas: canvas,
@@ -292,6 +313,7 @@
         if (replay !== null) window.Module.FS.writeFile('/replay.input', replay);
       }],
       onRuntimeInitialized: function () {
+        usePixelFace();
         status.textContent = '';
         gameRunning = true;
         window.Module.callMain(args);

@@ -94,12 +94,13 @@ test('the manifest names the game, full screen and landscape, with icons of the 
   }
 });
 
-/// How the page sets its own texts, once the fonts it asked for have come: the face of #turn and #about,
-/// whether the game's pixel face is there to draw with (a face whose file is not served fails to load, the
-/// texts fall back to sans-serif, and document.fonts.check still says yes: its status tells), and the size
-/// and line of each text shown.
+/// How the page sets its own texts, once the game's pixel face has come from its data: the face of #turn
+/// and #about, whether the pixel face is there to draw with (a face that fails to load leaves the texts in
+/// sans-serif, and document.fonts.check still says yes: its status tells), and the size and line of each
+/// text shown.
 function pageTexts(page) {
   return page.evaluate(async () => {
+    await grondel.pixelFace;
     await document.fonts.ready;
     const faces = [...document.fonts].filter((f) => f.family.replace(/"/g, '') === 'DotGothic16');
     const shown = [...document.querySelectorAll('#turn p, #about h1, #about p, #about li')]
