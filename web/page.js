@@ -153,7 +153,10 @@
       var before = performance.now();
       callback(time);
       var after = performance.now();
-      if (watch.firstFrameAt === null) watch.firstFrameAt = before;
+      if (watch.firstFrameAt === null) {
+        watch.firstFrameAt = before;
+        setTimeout(usePixelFace, 0);  // after the game's first picture, which it would hold up
+      }
       watch.frames++;
       watch.frameTimes.push(after - before);
       watch.frameStarts.push(before);
@@ -284,12 +287,15 @@
   }
 
   // The page's own texts are set in the game's pixel face, taken from the copy in the game's data (which
-  // is there once the runtime is up) rather than downloaded a second time; until then they show in the
-  // browser's sans-serif.
+  // is there once the game runs) rather than downloaded a second time; until its first picture they show
+  // in the browser's sans-serif.
   var PIXEL_FACE_FILE = '/fonts/DotGothic16-Regular.ttf';
   var facePromised;
   watch.pixelFace = new Promise(function (resolve) { facePromised = resolve; });
+  var faceAsked = false;
   function usePixelFace() {
+    if (faceAsked) return;
+    faceAsked = true;
     try {
       var face = new FontFace('DotGothic16', window.Module.FS.readFile(PIXEL_FACE_FILE));
       document.fonts.add(face);
@@ -313,7 +319,6 @@
         if (replay !== null) window.Module.FS.writeFile('/replay.input', replay);
       }],
       onRuntimeInitialized: function () {
-        usePixelFace();
         status.textContent = '';
         gameRunning = true;
         window.Module.callMain(args);
@@ -321,6 +326,7 @@
         if (upright.matches) followOrientation();
       },
       onGameEnded: function (code) {
+        usePixelFace();  // a game that ended before its first picture leaves the page's texts readable too
         gameRunning = false;
         watch.ended = true;
         watch.exitCode = code;
