@@ -23,7 +23,7 @@ class DenormalsAsZero {
   DenormalsAsZero& operator=(const DenormalsAsZero&) = delete;
 
  private:
-  unsigned saved_ = 0;
+  [[maybe_unused]] unsigned saved_ = 0;  // the control word, where the processor has one
 };
 
 /// A loop over [0, n) made `passes` times, in pieces: each Run goes on from where the last one stopped,

@@ -456,8 +456,6 @@ bool App::IsContentReady() {
 
 float App::ContentProgress() { return Content().progress; }
 
-bool App::IsLaterContentReady() { return Content().published && !Content().later; }
-
 bool App::IsReproducible() { return Content().waitForIt; }
 
 void App::ReportOutputFailure() { outputFailed = true; }

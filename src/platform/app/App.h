@@ -86,8 +86,6 @@ class App {
   static bool IsContentReady();
   /// 0 to 1: the share of the preparation done.
   static float ContentProgress();
-  /// The content made after start-up is made and published too.
-  static bool IsLaterContentReady();
   /// A run with a fixed frame time: work in the background is waited for where the game needs it, so
   /// that what happens in which frame does not depend on the machine's speed.
   static bool IsReproducible();
