@@ -102,7 +102,7 @@ class AudioContentModule : public AppModule {
     laterStarted_ = std::chrono::steady_clock::now();
   }
 
-  /// The tracks not heard before the player acts, behind the first menu.
+  /// The music tracks, behind the first menu.
   bool PrepareLaterStep(const AppOptions& /*options*/) override { return !maker_ || maker_->MakeLaterStep(PIECE); }
 
   void PublishLater(Engine& /*engine*/, const AppOptions& /*options*/) override {

@@ -427,8 +427,6 @@ TrackRender::TrackRender(const MusicTrack& track, int sampleRate)
     : track_(&track), rate_(sampleRate), mix_(MusicSequencer::LoopSamples(track, sampleRate), 0.0f) {}
 
 TrackRender::~TrackRender() = default;
-TrackRender::TrackRender(TrackRender&&) noexcept = default;
-TrackRender& TrackRender::operator=(TrackRender&&) noexcept = default;
 
 bool TrackRender::Step(size_t budget) {
   // Each instrument's bus is added to the mix in instrument order, and freed: only one is ever held.

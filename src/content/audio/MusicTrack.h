@@ -92,8 +92,6 @@ class TrackRender {
  public:
   TrackRender(const MusicTrack& track, int sampleRate);
   ~TrackRender();
-  TrackRender(TrackRender&&) noexcept;
-  TrackRender& operator=(TrackRender&&) noexcept;
 
   /// True once the loop is mixed and mastered (and on every later call).
   bool Step(size_t budget);
