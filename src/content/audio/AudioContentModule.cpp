@@ -68,7 +68,7 @@ class AudioContentModule : public AppModule {
     while (maker_->ReadNext()) {
     }
     maker_->MakeFirstStage(4);
-    library_ = maker_->Finish();
+    Finish();
   }
 
   /// One recipe file read at a time, then one sound or a piece of a track at a time.
@@ -83,7 +83,7 @@ class AudioContentModule : public AppModule {
       if (reading_) return 0.0f;
     }
     if (!maker_->MakeStep(PIECE)) return std::min(maker_->Progress(), 0.99f);
-    library_ = maker_->Finish();
+    Finish();
     return 1.0f;
   }
 
@@ -99,7 +99,6 @@ class AudioContentModule : public AppModule {
     Log::Info("audio: ", library_->Entries().size() - coming, " clips rendered in ",
               static_cast<int>(library_->RenderSeconds() * 1000.0), " ms, ", library_->ByteSize() / 1024, " KB",
               coming ? "; made after start-up: " + names : std::string());
-    laterStarted_ = std::chrono::steady_clock::now();
   }
 
   /// The music tracks, behind the first menu.
@@ -121,6 +120,11 @@ class AudioContentModule : public AppModule {
   }
 
  private:
+  void Finish() {
+    library_ = maker_->Finish();
+    laterStarted_ = std::chrono::steady_clock::now();
+  }
+
   std::string renderDir_;
   std::optional<ClipLibrary> library_;
   /// Samples of synthesis and filtering in one piece: a few milliseconds on a phone.

@@ -185,7 +185,7 @@ void StartLater(bool atOnce) {
 }
 
 /// Publishes the prepared content once (main thread); rethrows a preparation's DataError. The later
-/// content starts then.
+/// content starts then, or is made first when `wait`.
 void PublishContent(bool wait) {
   ContentJob& job = Content();
   if (job.published) return;
@@ -194,8 +194,10 @@ void PublishContent(bool wait) {
   if (job.worker.joinable()) job.worker.join();
   job.published = true;
   if (job.error) std::rethrow_exception(job.error);
+  // Made at once, the later content is handed over with the rest: nothing published waits for it.
+  if (wait) StartLater(true);
   for (AppModule* m : Modules()) m->Publish(*job.engine, *job.options);
-  StartLater(wait);
+  if (!wait) StartLater(false);
 }
 
 #ifdef __EMSCRIPTEN__

@@ -58,7 +58,8 @@ class AppModule {
   /// enough not to hold a frame up, and returns true once nothing is left. It must not touch the engine.
   virtual bool PrepareLaterStep(const AppOptions& /*options*/) { return true; }
   /// On the main thread after each frame while later content is made, and once after its last piece:
-  /// registers what is made since the last call.
+  /// registers what is made since the last call. Made all at once, it is handed over just before the
+  /// modules' Publish, so that nothing published waits for it.
   virtual void PublishLater(Engine& /*engine*/, const AppOptions& /*options*/) {}
   /// After each frame (screenshots, recording); false ends the run.
   virtual bool AfterFrame(Engine& /*engine*/, const AppOptions& /*options*/, long /*frame*/) { return true; }
